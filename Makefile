@@ -1,0 +1,81 @@
+# VIDPROBE: `make run` builds and runs VIDPROBE on the default simulated PC;
+# `make check` builds everything and runs every test.
+
+BUILD     := build
+ASAN      := $(BUILD)/sanitize
+DOSDIR    := $(BUILD)/dos
+JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all setup build test sanitize dos dos-check check run size clean
+
+all: build dos
+
+setup:
+	@sh tools/setup.sh
+
+$(BUILD)/CMakeCache.txt: | setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+$(ASAN)/CMakeCache.txt: | setup
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVIDPROBE_SANITIZE=ON
+
+sanitize: $(ASAN)/CMakeCache.txt
+	cmake --build $(ASAN) -j $(JOBS)
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+# ---- the DOS program ---------------------------------------------------------
+
+DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os -DVIDPROBE_DOS -I. \
+	-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics \
+	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
+	-mno-80387 -mno-sse -mno-mmx -ffunction-sections -fdata-sections \
+	-fno-tree-loop-distribute-patterns -Wall -Wextra -Werror
+DOS_ASFLAGS  := -m16 -march=i386
+
+# The code shared with the host build, then the DOS side of the machine.
+SHARED_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp \
+	probe/adapter.cpp probe/chinese.cpp probe/chip.cpp \
+	machine/console.cpp machine/format.cpp
+DOS_SRC    := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/dos/runtime.cpp
+VIDPROBE_OBJ := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o \
+	$(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SHARED_SRC) $(DOS_SRC) app/program_entry.cpp)
+
+$(DOSDIR)/obj/%.o: %.cpp | setup
+	@mkdir -p $(dir $@)
+	g++ $(DOS_CXXFLAGS) -c $< -o $@
+
+$(DOSDIR)/obj/%.o: %.S | setup
+	@mkdir -p $(dir $@)
+	g++ $(DOS_ASFLAGS) -c $< -o $@
+
+$(DOSDIR)/VIDPROBE.elf: $(VIDPROBE_OBJ) machine/dos/com.ld
+	ld -m elf_i386 -T machine/dos/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments -Map $(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
+
+$(DOSDIR)/%.COM: $(DOSDIR)/%.elf
+	objcopy -O binary $< $@
+
+dos: $(DOSDIR)/VIDPROBE.COM
+
+# The DOS program has no x87 instruction, so it runs on a 386 without a
+# coprocessor, and holds the title only encoded.
+dos-check: dos
+	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.COM
+
+size: dos
+	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.COM $(VIDPROBE_OBJ)
+
+# ---- everything ------------------------------------------------------------------
+
+check: test sanitize dos-check
+
+run: build
+	@./$(BUILD)/vidprobe-sim; status=$$?; echo "ERRORLEVEL $$status"
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,78 @@
+#include "app/banner.h"
+
+#include "machine/console.h"
+
+namespace {
+
+const char DATE_LINE[] = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
+const double VERSION = 1.21;
+
+// One frame style: each glyph one byte (second byte 0) or two.
+struct FrameGlyphs {
+    uint8_t top_left[2];
+    uint8_t top_right[2];
+    uint8_t bottom_left[2];
+    uint8_t bottom_right[2];
+    uint8_t vertical[2];
+    uint8_t horizontal[2];
+    int8_t step; // columns a horizontal glyph covers
+};
+
+const FrameGlyphs SINGLE_BYTE = {{0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0xBA, 0}, {0xCD, 0}, 1};
+const FrameGlyphs DOUBLE_BYTE = {{0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD},
+                                 {0xF9, 0xF8}, {0xF9, 0xF9}, 2};
+
+void put_glyph(const uint8_t* glyph, int8_t col, int8_t row, int8_t width)
+{
+    console_goto(col, row);
+    console_put_char(glyph[0]);
+    if (width == 2)
+        console_put_char(glyph[1]);
+}
+
+void draw_frame(const FrameGlyphs& g, int8_t left, int8_t top, int8_t right, int8_t bottom)
+{
+    int8_t saved_col = static_cast<int8_t>(console_col());
+    int8_t saved_row = static_cast<int8_t>(console_row());
+    int8_t w = g.step;
+    put_glyph(g.top_left, left, top, w);
+    for (int8_t c = static_cast<int8_t>(left + w); c < right; c = static_cast<int8_t>(c + w)) {
+        put_glyph(g.horizontal, c, top, w);
+        put_glyph(g.horizontal, c, bottom, w);
+    }
+    for (int8_t t = static_cast<int8_t>(top + 1); t < bottom; ++t) {
+        put_glyph(g.vertical, left, t, w);
+        put_glyph(g.vertical, right, t, w);
+    }
+    put_glyph(g.bottom_right, right, bottom, w);
+    put_glyph(g.top_right, right, top, w);
+    put_glyph(g.bottom_left, left, bottom, w);
+    console_goto(saved_col, saved_row);
+}
+
+} // namespace
+
+void draw_frame_single(int8_t left, int8_t top, int8_t right, int8_t bottom)
+{
+    draw_frame(SINGLE_BYTE, left, top, right, bottom);
+}
+
+void draw_frame_double_byte(int8_t left, int8_t top, int8_t right, int8_t bottom)
+{
+    draw_frame(DOUBLE_BYTE, left, top, right, bottom);
+}
+
+void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
+{
+    int8_t bottom = static_cast<int8_t>(top + 3);
+    console_print("\n\n\n\n\n");
+    if (double_byte)
+        draw_frame_double_byte(1, top, 79, bottom);
+    else
+        draw_frame_single(1, top, 79, bottom);
+    console_goto(4, top + 1);
+    console_print(reinterpret_cast<const char*>(title), VERSION);
+    console_goto(4, top + 2);
+    console_print(DATE_LINE);
+    console_goto(1, top + 4);
+}

@@ -1,0 +1,113 @@
+#include "app/vidprobe.h"
+
+#include "app/banner.h"
+#include "app/title.h"
+#include "machine/console.h"
+#include "probe/adapter.h"
+#include "probe/chinese.h"
+#include "probe/chip.h"
+
+const char HELP_TEXT[] =
+    "\n"
+    "   VIDPROBE  will detect current screen mode and return an ERROR CODE to DOS\n"
+    "\n"
+    "   CODE ==  1  --\x10 EGA            CODE ==  11  --\x10 EGA & ZUNO Chinese System\n"
+    "   CODE ==  2  --\x10 VGA (Other)    CODE ==  12  --\x10 VGA & ZUNO Chinese System\n"
+    "   CODE ==  3  --\x10 MGA            CODE ==  13  --\x10 MGA & ZUNO Chinese System\n"
+    "   CODE ==  4  --\x10 VGA ET4000     CODE ==  14  --\x10 VGA & ZUNO Chinese System\n"
+    "   CODE ==  5  --\x10 VGA ET3000     CODE ==  15  --\x10 VGA & ZUNO Chinese System\n"
+    "   CODE ==  6  --\x10 VGA S3         CODE ==  16  --\x10 VGA & ZUNO Chinese System\n"
+    "\n"
+    "   Usage :\n"
+    "\n"
+    "   VIDPROBE [NOMSG]     using option NOMSG , the title message will not show\n";
+
+namespace {
+
+constexpr uint8_t CHINESE_REQUEST = 78;
+
+const char RESULT_FORMAT[] = "\t%s detected.";
+const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
+
+// Adapter names by adapter part.
+const char* const ADAPTER_NAMES[] = {
+    "(unknown)", "EGA", "VGA (unknown)", "MGA", "VGA (ET4000)", "VGA (ET3000)", "VGA (S3)",
+};
+
+// "nomsg" in any letter case, and nothing more.
+bool is_option_nomsg(const char* arg)
+{
+    const char* word = "nomsg";
+    int i = 0;
+    for (; word[i] != '\0'; ++i) {
+        char c = arg[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i])
+            return false;
+    }
+    return arg[i] == '\0';
+}
+
+int8_t banner_row()
+{
+    int8_t row = static_cast<int8_t>(console_row());
+    return row > BANNER_ROW_MAX ? BANNER_ROW_MAX : row;
+}
+
+void write_result_line(ResultCode code)
+{
+    ResultCode adapter = static_cast<ResultCode>(code % CHINESE_PART);
+    bool chinese = code >= CHINESE_PART && adapter != 0;
+    console_print(chinese ? RESULT_FORMAT_CHINESE : RESULT_FORMAT, ADAPTER_NAMES[adapter]);
+}
+
+} // namespace
+
+ResultCode adapter_part(uint16_t adapter_class)
+{
+    switch (adapter_class) {
+    case ADAPTER_EGA:
+        return 1;
+    case ADAPTER_MGA:
+        return 3;
+    case ADAPTER_VGA:
+        // The first check that holds wins; later ones are not made.
+        if (is_et4000() == 1)
+            return 4;
+        if (is_et3000() == 1)
+            return 5;
+        if (is_s3() == 1)
+            return 6;
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void vidprobe_main(int argc, char** argv)
+{
+    int8_t top = banner_row(); // before anything is written
+    bool messages = !(argc >= 2 && is_option_nomsg(argv[1]));
+    ResultCode code = 0;
+
+    bool chinese = chinese_system_present() == 1;
+    uint8_t* title = title_decode(stored_title());
+    if (chinese) {
+        chinese_system_request(CHINESE_REQUEST);
+        if (messages)
+            show_title_banner(top, true, title);
+        code = static_cast<ResultCode>(code + CHINESE_PART);
+    } else if (messages) {
+        show_title_banner(top, false, title);
+    }
+    title_encode(title);
+
+    if (argc >= 2 && messages)
+        console_put_line(HELP_TEXT);
+
+    code = static_cast<ResultCode>(code + adapter_part(detect_adapter_class()));
+    if (messages)
+        write_result_line(code);
+    process_exit(code);
+}

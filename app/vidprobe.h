@@ -1,0 +1,29 @@
+// VIDPROBE's entry routine: probes the machine, shows the banner and the
+// help text, writes the result line and ends the process with the result
+// code as its exit status (ERRORLEVEL):
+//   Chinese part  10 when the ZUNO Chinese System is resident, else 0
+//   adapter part  1 EGA, 2 VGA (chip unknown), 3 MGA, 4 ET4000, 5 ET3000,
+//                 6 S3, 0 unclassified
+// The first argument "nomsg" (any letter case) silences all output; any
+// other first argument adds the help text.
+#ifndef VIDPROBE_APP_VIDPROBE_H
+#define VIDPROBE_APP_VIDPROBE_H
+
+#include <stdint.h>
+
+typedef uint8_t ResultCode;
+
+constexpr ResultCode CHINESE_PART = 10;
+constexpr int8_t BANNER_ROW_MAX = 20;
+
+// The whole run; does not return.
+[[noreturn]] void vidprobe_main(int argc, char** argv);
+
+// The adapter part of the result code for an adapter class; runs the chip
+// checks for a VGA.
+ResultCode adapter_part(uint16_t adapter_class);
+
+// The help text, as written (console_put_line adds one more newline).
+extern const char HELP_TEXT[];
+
+#endif

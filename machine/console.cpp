@@ -1,0 +1,179 @@
+// The text console on the BIOS and DOS.
+#include "machine/console.h"
+
+#include "machine/format.h"
+#include "machine/machine.h"
+
+namespace {
+
+constexpr uint16_t OUTPUT_BUFFER_BYTES = 128;
+constexpr uint16_t STDOUT_HANDLE = 1;
+constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080;
+
+enum StdoutKind : uint8_t { STDOUT_UNKNOWN, STDOUT_DEVICE, STDOUT_FILE };
+
+// The console's state.  The buffer is handed to DOS by address, so it is
+// PROGRAM_DATA.
+PROGRAM_DATA uint8_t output_buffer[OUTPUT_BUFFER_BYTES];
+PROGRAM_DATA uint16_t output_length = 0;
+PROGRAM_DATA uint8_t stdout_kind = STDOUT_UNKNOWN;
+
+// ---- screen ----------------------------------------------------------------
+
+constexpr uint16_t BIOS_DATA_SEGMENT = 0x0040;
+
+int screen_columns()
+{
+    uint16_t cols = read_real_word(real_address(BIOS_DATA_SEGMENT, 0x4A));
+    return cols == 0 ? 80 : cols;
+}
+
+int screen_rows()
+{
+    // An EGA or VGA BIOS keeps rows - 1 at 0040:0084; others leave it zero
+    // and have 25 rows.
+    uint8_t last = read_real_byte(real_address(BIOS_DATA_SEGMENT, 0x84));
+    return last == 0 ? 25 : last + 1;
+}
+
+void read_cursor(int& row, int& col)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = 0x0300;
+    bios_video(r);
+    row = high_byte(r.dx);
+    col = low_byte(r.dx);
+}
+
+void set_cursor(int row, int col)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = 0x0200;
+    r.dx = make_word(static_cast<uint8_t>(row), static_cast<uint8_t>(col));
+    bios_video(r);
+}
+
+void scroll_screen_up(int rows, int cols)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = 0x0601;
+    r.bx = make_word(CONSOLE_ATTRIBUTE, 0);
+    r.dx = make_word(static_cast<uint8_t>(rows - 1), static_cast<uint8_t>(cols - 1));
+    bios_video(r);
+}
+
+// ---- standard output ----------------------------------------------------------
+
+bool stdout_is_device()
+{
+    if (stdout_kind == STDOUT_UNKNOWN) {
+        RegisterSet r = registers_cleared();
+        r.ax = 0x4400;
+        r.bx = STDOUT_HANDLE;
+        dos_call(r);
+        stdout_kind = (r.dx & DEVICE_INFO_IS_DEVICE) ? STDOUT_DEVICE : STDOUT_FILE;
+    }
+    return stdout_kind == STDOUT_DEVICE;
+}
+
+void write_buffer()
+{
+    if (output_length == 0)
+        return;
+    RegisterSet r = registers_cleared();
+    RealAddress data = real_address_of(output_buffer);
+    r.ax = 0x4000;
+    r.bx = STDOUT_HANDLE;
+    r.cx = output_length;
+    r.ds = data.segment;
+    r.dx = data.offset;
+    dos_call(r);
+    output_length = 0;
+}
+
+void buffer_byte(uint8_t byte)
+{
+    if (output_length == OUTPUT_BUFFER_BYTES)
+        write_buffer();
+    output_buffer[output_length++] = byte;
+}
+
+// Text mode: a newline goes out as CR LF.
+void stdout_put(uint8_t byte)
+{
+    if (byte == '\n')
+        buffer_byte('\r');
+    buffer_byte(byte);
+}
+
+// After each call: on the screen the text shows at once.
+void end_of_call()
+{
+    if (stdout_is_device())
+        write_buffer();
+}
+
+} // namespace
+
+void console_goto(int col, int row) { set_cursor(row - 1, col - 1); }
+
+int console_col()
+{
+    int row, col;
+    read_cursor(row, col);
+    return col + 1;
+}
+
+int console_row()
+{
+    int row, col;
+    read_cursor(row, col);
+    return row + 1;
+}
+
+void console_put_char(uint8_t byte)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = make_word(0x09, byte);
+    r.bx = CONSOLE_ATTRIBUTE;
+    r.cx = 1;
+    bios_video(r);
+
+    int row, col;
+    read_cursor(row, col);
+    int cols = screen_columns();
+    int rows = screen_rows();
+    if (++col >= cols) {
+        col = 0;
+        if (row + 1 >= rows)
+            scroll_screen_up(rows, cols); // only the bottom row scrolls
+        else
+            ++row;
+    }
+    set_cursor(row, col);
+}
+
+void console_print(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    format_to(stdout_put, format, args);
+    va_end(args);
+    end_of_call();
+}
+
+void console_put_line(const char* text)
+{
+    for (const char* p = text; *p != '\0'; ++p)
+        stdout_put(static_cast<uint8_t>(*p));
+    stdout_put('\n');
+    end_of_call();
+}
+
+void console_flush() { write_buffer(); }
+
+void process_exit(uint8_t status)
+{
+    console_flush();
+    machine_exit(status);
+}

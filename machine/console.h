@@ -1,0 +1,29 @@
+// The text console: what a DOS C runtime gives a program for the screen
+// and standard output, built on the video BIOS (int 10h) and DOS (int 21h).
+//
+//   - Positions are 1-based, column first.
+//   - console_put_char writes on the screen at the cursor, with the
+//     console's text attribute (07h), not through standard output.
+//   - Standard output is written in text mode (each "\n" goes out as CR LF)
+//     through DOS handle 1.  When it is a device (the screen) every call is
+//     written at once; when it is a file it is buffered and written when
+//     the buffer fills and when the process ends.
+//   - process_exit flushes standard output and ends the process.
+// The results of output operations are not examined.
+#ifndef VIDPROBE_MACHINE_CONSOLE_H
+#define VIDPROBE_MACHINE_CONSOLE_H
+
+#include <stdint.h>
+
+constexpr uint8_t CONSOLE_ATTRIBUTE = 0x07;
+
+void console_goto(int col, int row);
+int console_col();
+int console_row();
+void console_put_char(uint8_t byte);
+void console_print(const char* format, ...);
+void console_put_line(const char* text);
+void console_flush();
+[[noreturn]] void process_exit(uint8_t status);
+
+#endif

@@ -1,0 +1,83 @@
+// Machine services of the DOS build: software interrupts through the
+// thunks of interrupt.S, real-mode memory through FS (a 386 segment
+// register that the compiled code never uses), block moves with rep movsw
+// and rep stosw.  Tiny model: the program's data segment is DS.
+#include "machine/machine.h"
+
+extern "C" void dos_int10(RegisterSet* r);
+extern "C" void dos_int16(RegisterSet* r);
+extern "C" void dos_int21(RegisterSet* r);
+
+void bios_video(RegisterSet& r) { dos_int10(&r); }
+void bios_keyboard(RegisterSet& r) { dos_int16(&r); }
+void dos_call(RegisterSet& r) { dos_int21(&r); }
+
+uint8_t read_real_byte(RealAddress a)
+{
+    uint8_t value;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%%bx), %0" : "=q"(value) : "r"(a.segment), "b"(a.offset) : "memory");
+    return value;
+}
+
+void write_real_byte(RealAddress a, uint8_t value)
+{
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%%bx)" : : "r"(a.segment), "b"(a.offset), "q"(value) : "memory");
+}
+
+uint16_t read_real_word(RealAddress a)
+{
+    uint16_t value;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%%bx), %0" : "=r"(value) : "r"(a.segment), "b"(a.offset) : "memory");
+    return value;
+}
+
+void write_real_word(RealAddress a, uint16_t value)
+{
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%%bx)" : : "r"(a.segment), "b"(a.offset), "r"(value) : "memory");
+}
+
+void copy_real_words(RealAddress dest, RealAddress src, uint16_t count)
+{
+    uint16_t si = src.offset, di = dest.offset;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\t"
+                 "movw %w3, %%ds\n\tmovw %w4, %%es\n\t"
+                 "rep movsw\n\t"
+                 "popw %%es\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(count)
+                 : "a"(src.segment), "d"(dest.segment)
+                 : "memory");
+}
+
+void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count)
+{
+    uint16_t si = src.offset, di = dest.offset;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\t"
+                 "movw %w3, %%ds\n\tmovw %w4, %%es\n\t"
+                 "rep movsb\n\t"
+                 "popw %%es\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(count)
+                 : "a"(src.segment), "d"(dest.segment)
+                 : "memory");
+}
+
+void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)
+{
+    uint16_t di = dest.offset;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep stosw\n\tpopw %%es"
+                 : "+D"(di), "+c"(count)
+                 : "a"(value), "d"(dest.segment)
+                 : "memory");
+}
+
+RealAddress real_address_of(const void* data)
+{
+    uint16_t ds;
+    asm("movw %%ds, %0" : "=r"(ds));
+    return real_address(ds, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data)));
+}
+
+void machine_exit(uint8_t status)
+{
+    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | status)) : "memory");
+    __builtin_unreachable();
+}

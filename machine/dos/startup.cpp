@@ -1,0 +1,59 @@
+// From the start-up code to the program's entry routine: the command-line
+// words from the PSP's command tail, split at blanks and tabs as DOS C
+// runtimes split them (a double-quoted run may hold blanks; the quotes are
+// dropped), then program_main(argc, argv), then the end of the process
+// with its result.
+#include "machine/console.h"
+#include "machine/machine.h"
+
+extern "C" int program_main(int argc, char** argv);
+
+namespace {
+
+constexpr int TAIL_BYTES = 128;
+constexpr int ARGS_MAX = 64;
+
+char words[TAIL_BYTES + 1];
+char* argv_table[ARGS_MAX + 2];
+char program_name[] = "PROGRAM";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+int split_command_tail()
+{
+    RealAddress psp = real_address_of(nullptr); // the PSP is at offset 0 of our segment
+    int length = read_real_byte(real_address(psp.segment, 0x80));
+    if (length > TAIL_BYTES - 1)
+        length = TAIL_BYTES - 1;
+    int argc = 1;
+    argv_table[0] = program_name;
+    int in = 0, out = 0;
+    auto tail = [&](int i) { return static_cast<char>(read_real_byte(real_address(psp.segment, static_cast<uint16_t>(0x81 + i)))); };
+    while (argc <= ARGS_MAX) {
+        while (in < length && is_blank(tail(in)))
+            ++in;
+        if (in >= length || tail(in) == '\r')
+            break;
+        argv_table[argc++] = &words[out];
+        bool quoted = false;
+        while (in < length && tail(in) != '\r' && (quoted || !is_blank(tail(in)))) {
+            char c = tail(in++);
+            if (c == '"')
+                quoted = !quoted;
+            else
+                words[out++] = c;
+        }
+        words[out++] = '\0';
+    }
+    argv_table[argc] = nullptr;
+    return argc;
+}
+
+} // namespace
+
+extern "C" [[noreturn]] void dos_start()
+{
+    int argc = split_command_tail();
+    int status = program_main(argc, argv_table);
+    process_exit(static_cast<uint8_t>(status));
+}

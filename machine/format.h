@@ -1,0 +1,24 @@
+// The formatter behind the console's formatted output: printf conversions
+// without a C library and without the maths coprocessor.
+//
+// Conversions: %s %c %d %i %u %x %X %o %% and the floating-point ones
+// %f %F %e %E %g %G, with the flags - + space # 0, a width and a precision
+// (digits or *), and the length letters h, l and L (a double either way).
+// Floating-point values are converted exactly from their IEEE bits with
+// integer arithmetic and rounded to nearest, ties to even, as the common C
+// libraries print them.  A precision above FORMAT_PRECISION_MAX counts as
+// FORMAT_PRECISION_MAX.  An unknown conversion is written as it stands.
+#ifndef VIDPROBE_MACHINE_FORMAT_H
+#define VIDPROBE_MACHINE_FORMAT_H
+
+#include <stdarg.h>
+#include <stdint.h>
+
+constexpr int FORMAT_PRECISION_MAX = 100;
+
+// Receives the formatted text byte by byte.
+typedef void (*FormatSink)(uint8_t byte);
+
+void format_to(FormatSink sink, const char* format, va_list args);
+
+#endif

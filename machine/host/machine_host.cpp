@@ -1,0 +1,105 @@
+// Machine services of the host build: every call goes to the current
+// simulated PC.  The program's data segment is the PROGRAM_DATA section.
+#include "machine/host/program_image.h"
+#include "machine/machine.h"
+#include "machine/sim/sim_pc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern "C" uint8_t __start_progdata[];
+extern "C" uint8_t __stop_progdata[];
+
+namespace {
+// Makes sure the section exists even in a program with no other PROGRAM_DATA.
+PROGRAM_DATA uint8_t section_anchor = 0;
+
+std::vector<uint8_t>& pristine_image()
+{
+    // Taken before the first program run, while every object still holds
+    // its initial value.
+    static std::vector<uint8_t> image(__start_progdata, __stop_progdata);
+    return image;
+}
+} // namespace
+
+namespace host {
+
+uint8_t* program_image() { return __start_progdata; }
+
+std::size_t program_image_size()
+{
+    return static_cast<std::size_t>(__stop_progdata - __start_progdata);
+}
+
+void reload_program_image()
+{
+    (void)section_anchor;
+    const std::vector<uint8_t>& image = pristine_image();
+    if (image.size() > 0x10000) {
+        std::fprintf(stderr, "program data is %zu bytes, more than one segment\n", image.size());
+        std::abort();
+    }
+    std::memcpy(program_image(), image.data(), image.size());
+}
+
+} // namespace host
+
+void bios_video(RegisterSet& r) { sim::SimPC::current().program_interrupt(0x10, r); }
+void bios_keyboard(RegisterSet& r) { sim::SimPC::current().program_interrupt(0x16, r); }
+void dos_call(RegisterSet& r) { sim::SimPC::current().program_interrupt(0x21, r); }
+
+uint8_t read_real_byte(RealAddress a) { return sim::SimPC::current().program_read_byte(a); }
+
+void write_real_byte(RealAddress a, uint8_t value)
+{
+    sim::SimPC::current().poke(sim::SimPC::linear(a), value);
+}
+
+uint16_t read_real_word(RealAddress a)
+{
+    const sim::SimPC& pc = sim::SimPC::current();
+    return make_word(pc.peek(sim::SimPC::linear(real_offset(a, 1))), pc.peek(sim::SimPC::linear(a)));
+}
+
+void write_real_word(RealAddress a, uint16_t value)
+{
+    sim::SimPC& pc = sim::SimPC::current();
+    pc.poke(sim::SimPC::linear(a), low_byte(value));
+    pc.poke(sim::SimPC::linear(real_offset(a, 1)), high_byte(value));
+}
+
+void copy_real_words(RealAddress dest, RealAddress src, uint16_t count)
+{
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t step = static_cast<uint16_t>(i * 2);
+        write_real_word(real_offset(dest, step), read_real_word(real_offset(src, step)));
+    }
+}
+
+void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count)
+{
+    sim::SimPC& pc = sim::SimPC::current();
+    for (uint16_t i = 0; i < count; ++i)
+        pc.poke(sim::SimPC::linear(real_offset(dest, i)), pc.peek(sim::SimPC::linear(real_offset(src, i))));
+}
+
+void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)
+{
+    for (uint16_t i = 0; i < count; ++i)
+        write_real_word(real_offset(dest, static_cast<uint16_t>(i * 2)), value);
+}
+
+RealAddress real_address_of(const void* data)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    if (p < __start_progdata || p >= __stop_progdata) {
+        std::fprintf(stderr, "real_address_of: %p is not PROGRAM_DATA\n", data);
+        std::abort();
+    }
+    return real_address(sim::PROGRAM_SEGMENT, static_cast<uint16_t>(p - __start_progdata));
+}
+
+void machine_exit(uint8_t status) { sim::SimPC::current().exit_program(status); }

@@ -1,0 +1,105 @@
+// Machine services: the only way the utility and the text-screen library
+// reach the PC.  Firmware interrupts are called with a RegisterSet; memory
+// is reached by real-mode segment:offset address.
+//
+// Two builds implement this header:
+//   - the DOS build (machine/dos/): a real int instruction, memory through
+//     a segment register, rep movsw / rep stosw;
+//   - the host build (machine/host/): the simulated PC of machine/sim/.
+//
+// Real-mode addresses of the program's own data.  The firmware reaches a
+// text or a buffer by a segment:offset pair (ES:BP, ES:BX, DS:DX), so every
+// object that is handed to it, or that the screen library reaches through a
+// RealAddress, must have one.  The rule is the same in both builds: such an
+// object is a static declared PROGRAM_DATA, and real_address_of() gives its
+// address in the program's data segment.
+//   - On DOS (tiny model, CS = DS = SS) every object of the program lies in
+//     that segment; PROGRAM_DATA is empty and the address is DS:pointer.
+//   - In the host build PROGRAM_DATA places the object in the "progdata"
+//     section, which the simulated PC maps as conventional memory at
+//     segment PROGRAM_SEGMENT, the place where its DOS loaded the program.
+//     real_address_of() of anything else is a programming error and stops
+//     the host program with a message.
+// PROGRAM_DATA objects must not be const (one section holds them all).
+#ifndef VIDPROBE_MACHINE_MACHINE_H
+#define VIDPROBE_MACHINE_MACHINE_H
+
+#include <stdint.h>
+
+#if defined(VIDPROBE_DOS)
+#define PROGRAM_DATA
+#else
+#define PROGRAM_DATA __attribute__((section("progdata"), used))
+#endif
+
+// A real-mode address.  Offsets wrap at 64 KiB, as on the 8086.
+struct RealAddress {
+    uint16_t segment;
+    uint16_t offset;
+};
+
+inline RealAddress real_address(uint16_t segment, uint16_t offset)
+{
+    RealAddress a;
+    a.segment = segment;
+    a.offset = offset;
+    return a;
+}
+
+// The address `bytes` bytes further on, in 16-bit offset arithmetic.
+inline RealAddress real_offset(RealAddress a, uint16_t bytes)
+{
+    return real_address(a.segment, static_cast<uint16_t>(a.offset + bytes));
+}
+
+// The registers given to and returned by a software interrupt.  The byte
+// halves are reached with the helpers below (AH is high_byte(r.ax)).
+struct RegisterSet {
+    uint16_t ax, bx, cx, dx, si, di, bp, es;
+    uint16_t ds;   // used by DOS calls only (int 21h DS:DX)
+    uint8_t carry; // returned carry flag; nothing in the program looks at it
+};
+
+inline uint8_t low_byte(uint16_t w) { return static_cast<uint8_t>(w & 0xFF); }
+inline uint8_t high_byte(uint16_t w) { return static_cast<uint8_t>(w >> 8); }
+inline uint16_t make_word(uint8_t high, uint8_t low)
+{
+    return static_cast<uint16_t>((high << 8) | low);
+}
+inline void set_low_byte(uint16_t& w, uint8_t v) { w = make_word(high_byte(w), v); }
+inline void set_high_byte(uint16_t& w, uint8_t v) { w = make_word(v, low_byte(w)); }
+
+// A RegisterSet with every register zero.
+inline RegisterSet registers_cleared()
+{
+    RegisterSet r;
+    r.ax = r.bx = r.cx = r.dx = r.si = r.di = r.bp = r.es = r.ds = 0;
+    r.carry = 0;
+    return r;
+}
+
+// Software interrupts: the registers go in, the returned ones come back in
+// the same record.
+void bios_video(RegisterSet& r);    // int 10h
+void bios_keyboard(RegisterSet& r); // int 16h
+void dos_call(RegisterSet& r);      // int 21h (the console and process exit only)
+
+// Real-mode memory.
+uint8_t read_real_byte(RealAddress a);
+void write_real_byte(RealAddress a, uint8_t value);
+uint16_t read_real_word(RealAddress a);
+void write_real_word(RealAddress a, uint16_t value);
+// Block copy of `count` words (rep movsw) or bytes (rep movsb), ascending.
+void copy_real_words(RealAddress dest, RealAddress src, uint16_t count);
+void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count);
+// Stores `count` copies of `value` from `dest` on (rep stosw).
+void fill_real_words(RealAddress dest, uint16_t value, uint16_t count);
+
+// The real-mode address of a PROGRAM_DATA object (see above).
+RealAddress real_address_of(const void* data);
+
+// Ends the process with an exit status (int 21h function 4Ch); the console
+// flushes standard output before it calls this.
+[[noreturn]] void machine_exit(uint8_t status);
+
+#endif

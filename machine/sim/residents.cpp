@@ -1,0 +1,60 @@
+// Resident programs of the simulated PC, hooked in front of the firmware as
+// they hook the interrupt vectors on a PC: the Chinese system on int 10h and
+// the resident display service on int 16h.
+#include "machine/sim/sim_pc.h"
+
+namespace sim {
+
+namespace {
+
+void write_block_word(SimPC& pc, RealAddress block, uint16_t offset, uint16_t value)
+{
+    pc.poke(SimPC::linear(real_offset(block, offset)), low_byte(value));
+    pc.poke(SimPC::linear(real_offset(block, static_cast<uint16_t>(offset + 1))), high_byte(value));
+}
+
+// The reply word of the presence query, as the service stores it.
+uint16_t presence_reply(ResidentService mode)
+{
+    switch (mode) {
+    case ResidentService::answers:
+        return make_word('H', 'P'); // bytes 'P', 'H'
+    case ResidentService::reversed:
+        return make_word('P', 'H'); // bytes 'H', 'P'
+    default:
+        return make_word('?', '?');
+    }
+}
+
+} // namespace
+
+void SimPC::install_residents()
+{
+    if (config_.chinese_system) {
+        add_hook(0x10, [this](RegisterSet& r) {
+            if (r.ax == 0x9100) {
+                r.bx = config_.chinese_bx;
+                return true;
+            }
+            if (high_byte(r.ax) == 0x80) {
+                chinese_requests.push_back(low_byte(r.ax));
+                return true;
+            }
+            return false;
+        });
+    }
+    if (config_.resident != ResidentService::absent) {
+        add_hook(0x16, [this](RegisterSet& r) {
+            if (r.ax != 0xDB00)
+                return false;
+            RealAddress block = real_address(r.es, r.bx);
+            if (r.dx == 0)
+                write_block_word(*this, block, 2, presence_reply(config_.resident));
+            else if (r.dx == 2)
+                write_block_word(*this, block, 2, config_.resident_class);
+            return true;
+        });
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,208 @@
+// The simulated PC: memory map, program loading and interrupt dispatch.
+#include "machine/sim/sim_pc.h"
+
+#include "machine/host/program_image.h"
+#include "machine/sim/bios_data.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+namespace {
+SimPC* current_pc = nullptr;
+
+constexpr uint32_t ROM_BASE = 0xC0000;
+constexpr uint32_t ROM_MAX = 0x10000;
+constexpr uint32_t PROGRAM_BASE = uint32_t(PROGRAM_SEGMENT) << 4;
+} // namespace
+
+std::string config_problem(const MachineConfig& config)
+{
+    if (config.rows != 25 && config.rows != 43 && config.rows != 50)
+        return "the screen has 25, 43 or 50 rows";
+    if (config.adapter == Adapter::mga && config.rows != 25)
+        return "a monochrome adapter shows 25 rows";
+    if (config.adapter == Adapter::ega && config.rows == 50)
+        return "an EGA shows 25 or 43 rows";
+    if (config.start_row < 1 || config.start_row > config.rows)
+        return "the cursor row must lie on the screen (1 to " + std::to_string(config.rows) + ")";
+    if (config.start_col < 1 || config.start_col > 80)
+        return "the cursor column must lie on the screen (1 to 80)";
+    if (config.video_rom.size() > ROM_MAX)
+        return "a video ROM holds at most 64 KiB";
+    return "";
+}
+
+SimPC::SimPC(const MachineConfig& config) : config_(config), memory_(MEMORY_BYTES, 0), hooks_(256)
+{
+    std::string problem = config_problem(config_);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "simulated PC: %s\n", problem.c_str());
+        std::abort();
+    }
+    if (current_pc != nullptr) {
+        std::fprintf(stderr, "simulated PC: only one at a time\n");
+        std::abort();
+    }
+    current_pc = this;
+    host::reload_program_image();
+    reset_memory();
+    install_residents();
+}
+
+SimPC::~SimPC() { current_pc = nullptr; }
+
+SimPC& SimPC::current()
+{
+    if (current_pc == nullptr) {
+        std::fprintf(stderr, "machine service called with no simulated PC\n");
+        std::abort();
+    }
+    return *current_pc;
+}
+
+// The program's data segment is the host's PROGRAM_DATA section; the rest of
+// the 1 MiB is the simulation's own memory.
+uint8_t SimPC::peek(uint32_t linear) const
+{
+    linear &= MEMORY_BYTES - 1;
+    if (linear >= PROGRAM_BASE && linear - PROGRAM_BASE < host::program_image_size())
+        return host::program_image()[linear - PROGRAM_BASE];
+    return memory_[linear];
+}
+
+void SimPC::poke(uint32_t linear, uint8_t value)
+{
+    linear &= MEMORY_BYTES - 1;
+    if (linear >= PROGRAM_BASE && linear - PROGRAM_BASE < host::program_image_size()) {
+        host::program_image()[linear - PROGRAM_BASE] = value;
+        return;
+    }
+    if (linear >= ROM_BASE && linear < ROM_BASE + ROM_MAX)
+        return; // ROM
+    memory_[linear] = value;
+}
+
+uint8_t SimPC::program_read_byte(RealAddress a)
+{
+    byte_reads.push_back(linear(a));
+    return peek(linear(a));
+}
+
+void SimPC::reset_memory()
+{
+    for (uint32_t i = 0; i < ROM_MAX; ++i)
+        memory_[ROM_BASE + i] = i < config_.video_rom.size() ? config_.video_rom[i] : 0xFF;
+    if (config_.adapter != Adapter::mga) {
+        for (int i = 0; i < 0x10; ++i)
+            palette_[i] = static_cast<uint8_t>(i < 8 ? i : 0x30 + i);
+        palette_[0x06] = 0x14;
+        palette_[0x10] = 0x0C;
+        palette_[0x12] = 0x0F;
+        palette_[0x13] = 0x08;
+    }
+    write_bios_data_area(*this);
+    clear_text_page(*this, 0x07);
+    set_bios_cursor(*this, config_.start_row - 1, config_.start_col - 1);
+}
+
+void SimPC::add_hook(uint8_t vector, InterruptHook hook) { hooks_[vector].push_back(std::move(hook)); }
+
+void SimPC::program_interrupt(uint8_t vector, RegisterSet& r)
+{
+    InterruptCall call;
+    call.vector = vector;
+    call.in = r;
+    interrupt(vector, r);
+    call.out = r;
+    calls.push_back(call);
+}
+
+void SimPC::interrupt(uint8_t vector, RegisterSet& r)
+{
+    // The hook installed last sees the call first, as with a chain of
+    // resident programs that each saved the previous vector.
+    std::vector<InterruptHook>& chain = hooks_[vector];
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if ((*it)(r))
+            return;
+    }
+    switch (vector) {
+    case 0x10:
+        video_bios(r);
+        break;
+    case 0x16:
+        keyboard_bios(r);
+        break;
+    case 0x21:
+        dos(r);
+        break;
+    default:
+        break; // an unused vector: an IRET
+    }
+}
+
+// Functions the keyboard BIOS does not know return with every register
+// and all memory as they were; the program uses none of the known ones.
+void SimPC::keyboard_bios(RegisterSet&) {}
+
+std::vector<InterruptCall> SimPC::calls_to(uint8_t vector) const
+{
+    std::vector<InterruptCall> out;
+    for (const InterruptCall& c : calls) {
+        if (c.vector == vector)
+            out.push_back(c);
+    }
+    return out;
+}
+
+int SimPC::run(int (*entry)(int, char**), const std::vector<std::string>& args)
+{
+    std::vector<std::string> words = args;
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+
+    std::jmp_buf jump;
+    exit_jump_ = &jump;
+    if (setjmp(jump) == 0) {
+        // A program whose entry routine returns ends as a DOS C runtime
+        // ends it: with the returned value as exit status.
+        int status = entry(static_cast<int>(words.size()), argv.data());
+        exit_status = status & 0xFF;
+    }
+    exit_jump_ = nullptr;
+    return exit_status;
+}
+
+void SimPC::exit_program(uint8_t status)
+{
+    exit_status = status;
+    if (exit_jump_ == nullptr) {
+        std::fprintf(stderr, "simulated PC: the program ended outside run()\n");
+        std::abort();
+    }
+    std::longjmp(*static_cast<std::jmp_buf*>(exit_jump_), 1);
+}
+
+uint16_t SimPC::video_segment() const { return config_.adapter == Adapter::mga ? 0xB000 : 0xB800; }
+
+int SimPC::cursor_row() const { return peek(BDA_CURSOR_POS + 1); }
+int SimPC::cursor_col() const { return peek(BDA_CURSOR_POS); }
+uint8_t SimPC::cursor_start_line() const { return peek(BDA_CURSOR_TYPE + 1); }
+uint8_t SimPC::cursor_end_line() const { return peek(BDA_CURSOR_TYPE); }
+
+uint8_t SimPC::cell_char(int row, int col) const
+{
+    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * 160 + col * 2));
+}
+
+uint8_t SimPC::cell_attr(int row, int col) const
+{
+    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * 160 + col * 2 + 1));
+}
+
+} // namespace sim

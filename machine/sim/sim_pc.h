@@ -1,0 +1,143 @@
+// The simulated PC of the host build: 1 MiB of real-mode memory with a BIOS
+// data area, a video ROM at C000h and text video memory, a video and a
+// keyboard BIOS, a small DOS, and resident programs hooked in front of the
+// firmware.  The program under test runs on it unchanged, through the
+// machine services of machine/machine.h; the simulation keeps a record of
+// the program's calls for tests to look at.
+//
+// One SimPC is current at a time: constructing one loads the program
+// afresh (its PROGRAM_DATA statics back to their initial values) and makes
+// it the machine that the machine services reach.
+#ifndef VIDPROBE_MACHINE_SIM_SIM_PC_H
+#define VIDPROBE_MACHINE_SIM_SIM_PC_H
+
+#include "machine/machine.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class Adapter { ega, vga, mga };
+
+// What the resident display service (int 16h AX = DB00h) does.
+enum class ResidentService {
+    absent,   // not loaded: the BIOS ignores the function
+    answers,  // signature "PH", then the configured class word
+    reversed, // signature bytes in the wrong order ("HP")
+    wrong,    // some other reply word
+};
+
+struct MachineConfig {
+    Adapter adapter = Adapter::vga;
+    std::vector<uint8_t> video_rom; // bytes at C000:0000 on; the rest reads FFh
+    bool chinese_system = false;
+    uint16_t chinese_bx = 1;        // what its presence query answers in BX
+    ResidentService resident = ResidentService::absent;
+    uint16_t resident_class = 0;
+    int start_row = 1;              // 1-based cursor row when the program starts
+    int start_col = 1;
+    int rows = 25;                  // 25, 43 (EGA, VGA) or 50 (VGA)
+    bool stdout_redirected = false; // standard output goes to a file
+};
+
+// Video ROM images for the chips the utility tells apart.
+enum class RomPreset { et4000, et3000, s3, vga, ega };
+std::vector<uint8_t> video_rom_preset(RomPreset preset);
+
+// Checks a configuration; returns an empty string or what is wrong with it.
+std::string config_problem(const MachineConfig& config);
+
+// One software interrupt made by the program.
+struct InterruptCall {
+    uint8_t vector;
+    RegisterSet in;
+    RegisterSet out;
+};
+
+// A hook in front of an interrupt, as a resident program would install.
+// It returns true when it has answered the call; otherwise the call goes on
+// to the next hook and finally to the firmware or DOS.
+using InterruptHook = std::function<bool(RegisterSet&)>;
+
+constexpr uint16_t PROGRAM_SEGMENT = 0x1000; // where the program is loaded
+constexpr uint32_t MEMORY_BYTES = 0x100000;
+
+class SimPC {
+public:
+    explicit SimPC(const MachineConfig& config = MachineConfig());
+    ~SimPC();
+    SimPC(const SimPC&) = delete;
+    SimPC& operator=(const SimPC&) = delete;
+
+    static SimPC& current();
+
+    const MachineConfig& config() const { return config_; }
+
+    // Memory, by linear address (wrapped at 1 MiB) or segment:offset.
+    uint8_t peek(uint32_t linear) const;
+    void poke(uint32_t linear, uint8_t value);
+    static uint32_t linear(RealAddress a)
+    {
+        return ((uint32_t(a.segment) << 4) + a.offset) & (MEMORY_BYTES - 1);
+    }
+
+    // An interrupt as the program makes it: recorded, then dispatched.
+    void program_interrupt(uint8_t vector, RegisterSet& r);
+    // An interrupt from inside the machine (DOS calling the BIOS): not
+    // recorded, but resident hooks see it as on a PC.
+    void interrupt(uint8_t vector, RegisterSet& r);
+    void add_hook(uint8_t vector, InterruptHook hook);
+
+    // A byte read by the program through read_real_byte.
+    uint8_t program_read_byte(RealAddress a);
+
+    // Runs a program entry routine with the given arguments (argv[0] is the
+    // program's name); returns its exit status.
+    int run(int (*entry)(int, char**), const std::vector<std::string>& args);
+    [[noreturn]] void exit_program(uint8_t status);
+
+    // What the program did.
+    std::vector<InterruptCall> calls;          // every int 10h/16h/21h
+    std::vector<uint32_t> byte_reads;          // linear addresses, read_real_byte
+    std::vector<uint8_t> chinese_requests;     // AL of each AH = 80h request
+    std::string redirected_output;             // bytes written to a redirected stdout
+    int exit_status = -1;
+
+    // The video state, as the BIOS keeps it.
+    uint16_t video_segment() const;            // B800h or B000h
+    int screen_rows() const { return config_.rows; }
+    int cursor_row() const;                    // 0-based
+    int cursor_col() const;
+    uint8_t cursor_start_line() const;
+    uint8_t cursor_end_line() const;
+    uint8_t cell_char(int row, int col) const;
+    uint8_t cell_attr(int row, int col) const;
+    uint8_t palette_register(int reg) const { return palette_[reg & 0x1F]; }
+
+    // The calls of one vector, for assertions.
+    std::vector<InterruptCall> calls_to(uint8_t vector) const;
+
+private:
+    friend struct VideoBios;
+    friend struct DosKernel;
+
+    void reset_memory();
+    void install_residents();
+    void video_bios(RegisterSet& r);
+    void keyboard_bios(RegisterSet& r);
+    void dos(RegisterSet& r);
+
+    MachineConfig config_;
+    std::vector<uint8_t> memory_;
+    std::vector<std::vector<InterruptHook>> hooks_;
+    uint8_t palette_[0x20] = {};
+    uint8_t con_last_byte_ = 0;
+    void* exit_jump_ = nullptr;
+};
+
+} // namespace sim
+
+#endif

@@ -1,0 +1,76 @@
+// The adapter class probe.  The two request blocks are handed to the
+// resident service by address and live as long as the program: only their
+// length words are written before each call, so a reply word that the
+// service does not write keeps what it last held (zero at first).
+#include "probe/adapter.h"
+
+#include "machine/machine.h"
+
+namespace {
+
+constexpr uint16_t PRESENCE_BLOCK_BYTES = 20;
+constexpr uint16_t CLASS_BLOCK_BYTES = 28;
+constexpr uint16_t STATE_BUFFER_BYTES = 64;
+
+PROGRAM_DATA uint8_t presence_block[PRESENCE_BLOCK_BYTES] = {PRESENCE_BLOCK_BYTES, 0};
+PROGRAM_DATA uint8_t class_block[CLASS_BLOCK_BYTES] = {CLASS_BLOCK_BYTES, 0};
+// Filled by the functionality/state call and never read.  The BIOS needs a
+// real-mode address for it, so it is a static of the data segment rather
+// than a local.
+PROGRAM_DATA uint8_t state_buffer[STATE_BUFFER_BYTES];
+
+constexpr uint8_t SIGNATURE_LOW = 0x50;  // 'P'
+constexpr uint8_t SIGNATURE_HIGH = 0x48; // 'H'
+
+uint16_t block_word(const uint8_t* block, int at) { return make_word(block[at + 1], block[at]); }
+
+void ask_resident_service(uint8_t* block, uint16_t length, uint16_t query)
+{
+    block[0] = low_byte(length);
+    block[1] = high_byte(length);
+    RealAddress at = real_address_of(block);
+    RegisterSet r = registers_cleared();
+    r.ax = 0xDB00;
+    r.cx = 0x0001;
+    r.dx = query;
+    r.es = at.segment;
+    r.bx = at.offset;
+    bios_keyboard(r);
+}
+
+bool video_bios_is_vga()
+{
+    RealAddress at = real_address_of(state_buffer);
+    RegisterSet r = registers_cleared();
+    r.ax = 0x1B00;
+    r.bx = 0x0000;
+    r.es = at.segment;
+    r.di = at.offset;
+    bios_video(r);
+    return low_byte(r.ax) == 0x1B;
+}
+
+uint8_t ega_information_byte() { return read_real_byte(real_address(0x0040, 0x0087)); }
+
+} // namespace
+
+uint16_t resident_display_present()
+{
+    ask_resident_service(presence_block, PRESENCE_BLOCK_BYTES, 0x0000);
+    return presence_block[2] == SIGNATURE_LOW && presence_block[3] == SIGNATURE_HIGH ? 1 : 0;
+}
+
+uint16_t resident_adapter_class()
+{
+    ask_resident_service(class_block, CLASS_BLOCK_BYTES, 0x0002);
+    return block_word(class_block, 2);
+}
+
+AdapterClass detect_adapter_class()
+{
+    if (resident_display_present() != 0)
+        return resident_adapter_class();
+    if (video_bios_is_vga())
+        return ADAPTER_VGA;
+    return ega_information_byte() != 0 ? ADAPTER_EGA : ADAPTER_MGA;
+}

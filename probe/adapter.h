@@ -1,0 +1,22 @@
+// Display adapter class: from a resident display service when one is
+// loaded, else from the video BIOS, else from the BIOS data area.
+#ifndef VIDPROBE_PROBE_ADAPTER_H
+#define VIDPROBE_PROBE_ADAPTER_H
+
+#include <stdint.h>
+
+typedef uint16_t AdapterClass;
+
+constexpr AdapterClass ADAPTER_EGA = 0;
+constexpr AdapterClass ADAPTER_VGA = 2;
+constexpr AdapterClass ADAPTER_MGA = 3;
+
+// 0, 2 or 3 from the firmware; any value the resident service answers.
+AdapterClass detect_adapter_class();
+
+// 1 when the resident display service answers its signature "PH", else 0.
+uint16_t resident_display_present();
+// The service's reply word to the class query, unchanged.
+uint16_t resident_adapter_class();
+
+#endif

@@ -1,0 +1,13 @@
+// The ZUNO Chinese System, a resident program that answers int 10h
+// functions of its own.
+#ifndef VIDPROBE_PROBE_CHINESE_H
+#define VIDPROBE_PROBE_CHINESE_H
+
+#include <stdint.h>
+
+// 1 when the Chinese system answers its presence query, else 0.
+uint8_t chinese_system_present();
+// Hands the Chinese system a one-byte request; nothing comes back.
+void chinese_system_request(uint8_t code);
+
+#endif

@@ -1,0 +1,59 @@
+// The chip checks share one scratch buffer into which the ROM bytes are
+// copied before each comparison; only equality of bytes counts.
+#include "probe/chip.h"
+
+#include "machine/machine.h"
+
+namespace {
+
+constexpr uint16_t VIDEO_ROM_SEGMENT = 0xC000;
+constexpr int ROM_SCRATCH_BYTES = 20;
+constexpr int HEADER_BYTES = 3;
+
+PROGRAM_DATA uint8_t rom_scratch[ROM_SCRATCH_BYTES];
+
+const char TSENG_TEXT[] = "Tseng Lab";
+const char S3_TEXT[] = " S3 86C8";
+const uint8_t HEADER_32K[HEADER_BYTES] = {0x55, 0xAA, 0x40};
+const uint8_t HEADER_24K[HEADER_BYTES] = {0x55, 0xAA, 0x30};
+
+int text_length(const char* text)
+{
+    int n = 0;
+    while (text[n] != '\0')
+        ++n;
+    return n;
+}
+
+// Copies n ROM bytes from `offset` into the scratch buffer, NUL after them.
+void copy_rom(uint16_t offset, int n)
+{
+    for (int i = 0; i < n; ++i)
+        rom_scratch[i] = read_real_byte(real_address(VIDEO_ROM_SEGMENT, static_cast<uint16_t>(offset + i)));
+    rom_scratch[n] = 0;
+}
+
+bool scratch_equals(const uint8_t* expected, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (rom_scratch[i] != expected[i])
+            return false;
+    }
+    return true;
+}
+
+uint8_t rom_matches(const char* text, uint16_t offset, const uint8_t* header)
+{
+    int n = text_length(text);
+    copy_rom(offset, n);
+    if (!scratch_equals(reinterpret_cast<const uint8_t*>(text), n))
+        return 0;
+    copy_rom(0, HEADER_BYTES);
+    return scratch_equals(header, HEADER_BYTES) ? 1 : 0;
+}
+
+} // namespace
+
+uint8_t is_et4000() { return rom_matches(TSENG_TEXT, 0x76, HEADER_32K); }
+uint8_t is_et3000() { return rom_matches(TSENG_TEXT, 0x76, HEADER_24K); }
+uint8_t is_s3() { return rom_matches(S3_TEXT, 0x4B, HEADER_32K); }

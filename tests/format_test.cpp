@@ -1,0 +1,108 @@
+// The console's formatter against the host C library's printf.
+#include "machine/format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string formatted;
+
+void collect(uint8_t byte) { formatted.push_back(char(byte)); }
+
+std::string ours(const char* format, ...)
+{
+    formatted.clear();
+    va_list args;
+    va_start(args, format);
+    format_to(collect, format, args);
+    va_end(args);
+    return formatted;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+std::string libc(const char* format, double value)
+{
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+#pragma GCC diagnostic pop
+
+const char* const DOUBLE_FORMATS[] = {
+    "%f", "%.0f", "%.1f", "%.2f", "%.10f", "%#.0f", "%+f", "% f", "%12.3f", "%-12.3f|", "%012.3f", "%F",
+    "%e", "%.0e", "%.3e", "%#.0e", "%E", "%+.2e", "%15.4e", "%-15.4e|", "%015.4e",
+    "%g", "%.0g", "%.1g", "%.3g", "%.10g", "%#g", "%#.3g", "%G", "%+g", "%12g", "%-12g|", "%012g", "%.17g",
+};
+
+TEST(Format, DoublesMatchTheCLibraryOnChosenValues)
+{
+    const double values[] = {0.0, -0.0, 1.0, 1.21, -1.21, 0.5, 1.5, 2.5, 0.125, 9.995, 99.5, 999999.5, 1e-5,
+                             123456789.0, 1e21, 1e-300, 4.9406564584124654e-324, 1.7976931348623157e308,
+                             0.1, 0.3, 2.0 / 3.0, 9.9999999, 0.00001234, 5e-5, 1234567.0, 100000.0, 999999.0};
+    for (const char* f : DOUBLE_FORMATS) {
+        for (double v : values) {
+            if (std::strcmp(f, "%#g") == 0 && v == 999999.5)
+                continue; // glibc drops the zeros here; see below
+            EXPECT_EQ(ours(f, v), libc(f, v)) << f << " of " << v;
+        }
+    }
+}
+
+TEST(Format, AlternateGKeepsTrailingZerosWhenRoundingCarries)
+{
+    // C keeps the zeros of %#g; glibc prints "1.e+06" for this one.
+    EXPECT_EQ(ours("%#g", 999999.5), "1.00000e+06");
+}
+
+TEST(Format, DoublesMatchTheCLibraryOnRandomBitPatterns)
+{
+    std::mt19937_64 rng(1994);
+    for (int i = 0; i < 4000; ++i) {
+        uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, 8);
+        const char* f = DOUBLE_FORMATS[i % (sizeof DOUBLE_FORMATS / sizeof *DOUBLE_FORMATS)];
+        EXPECT_EQ(ours(f, v), libc(f, v)) << f << " of bits " << std::hex << bits;
+    }
+}
+
+TEST(Format, InfinityAndNan)
+{
+    double inf = __builtin_inf();
+    EXPECT_EQ(ours("%f|%E|%5g", inf, -inf, inf), "inf|-INF|  inf");
+    EXPECT_EQ(ours("%F", __builtin_nan("")), "NAN");
+}
+
+TEST(Format, PrecisionAboveTheLimitCountsAsTheLimit)
+{
+    std::string s = ours("%.500f", 1.0);
+    EXPECT_EQ(s.size(), size_t(2 + FORMAT_PRECISION_MAX));
+}
+
+TEST(Format, StringsCharactersAndIntegers)
+{
+    EXPECT_EQ(ours("\t%s detected.", "VGA (S3)"), "\tVGA (S3) detected.");
+    EXPECT_EQ(ours("[%5s|%-5s|%.2s]", "ab", "ab", "abc"), "[   ab|ab   |ab]");
+    EXPECT_EQ(ours("%s", static_cast<const char*>(nullptr)), "(null)");
+    EXPECT_EQ(ours("%c%c", 'O', 'K'), "OK");
+    EXPECT_EQ(ours("%d %i %+d % d %05d %-4d|", -42, 7, 3, 3, -12, 9), "-42 7 +3  3 -0012 9   |");
+    EXPECT_EQ(ours("%u %x %X %#o %o %.3d %.0d|", 40000u, 255u, 255u, 8u, 0u, 5, 0), "40000 ff FF 010 0 005 |");
+    EXPECT_EQ(ours("%ld %lu", -100000L, 4000000000UL), "-100000 4000000000");
+    EXPECT_EQ(ours("%*d|%-*d|%.*f", 4, 1, 3, 2, 1, 1.25), "   1|2  |1.2");
+}
+
+TEST(Format, PercentAndUnknownConversions)
+{
+    EXPECT_EQ(ours("100%% sure"), "100% sure");
+    EXPECT_EQ(ours("%q and %"), "%q and %");
+    EXPECT_EQ(ours("no conversion at all"), "no conversion at all");
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+// Helpers for tests that run code on the simulated PC.
+#ifndef VIDPROBE_TESTS_SIM_FIXTURE_H
+#define VIDPROBE_TESTS_SIM_FIXTURE_H
+
+#include "machine/sim/sim_pc.h"
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+inline sim::MachineConfig vga_machine(sim::RomPreset rom = sim::RomPreset::s3)
+{
+    sim::MachineConfig c;
+    c.adapter = sim::Adapter::vga;
+    c.video_rom = sim::video_rom_preset(rom);
+    return c;
+}
+
+inline sim::MachineConfig ega_machine()
+{
+    sim::MachineConfig c;
+    c.adapter = sim::Adapter::ega;
+    c.video_rom = sim::video_rom_preset(sim::RomPreset::ega);
+    return c;
+}
+
+inline sim::MachineConfig mga_machine()
+{
+    sim::MachineConfig c;
+    c.adapter = sim::Adapter::mga;
+    return c;
+}
+
+// A ROM of 32 KB or 24 KB (header size byte) with texts placed in it.
+inline std::vector<uint8_t> rom_with(uint8_t size_byte, std::vector<std::pair<size_t, std::string>> texts)
+{
+    std::vector<uint8_t> rom(0x8000, 0);
+    rom[0] = 0x55;
+    rom[1] = 0xAA;
+    rom[2] = size_byte;
+    for (auto& [at, text] : texts)
+        for (size_t i = 0; i < text.size(); ++i)
+            rom[at + i] = uint8_t(text[i]);
+    return rom;
+}
+
+// The characters of one screen row (0-based) as bytes.
+inline std::string row_bytes(const sim::SimPC& pc, int row)
+{
+    std::string s;
+    for (int col = 0; col < 80; ++col)
+        s.push_back(char(pc.cell_char(row, col)));
+    return s;
+}
+
+} // namespace testing_support
+
+#endif

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Checks a linked DOS program: no x87 instruction anywhere in its code, and
+# the title's plain text nowhere in the file.
+elf="$1"
+com="$2"
+x87=$(objdump -d -M i8086 -j .text "$elf" | awk -F'\t' 'NF >= 3 { print $3 }' |
+      grep -E '^(f[a-z0-9]+|wait|fwait)( |$)' | sort -u)
+if [ -n "$x87" ]; then
+    echo "check_dos_image: x87 instructions in $elf:" >&2
+    echo "$x87" >&2
+    exit 1
+fi
+if grep -q -a 'display adapter and Chinese system detector' "$com"; then
+    echo "check_dos_image: the title's plain text is in $com" >&2
+    exit 1
+fi
+size=$(wc -c <"$com")
+echo "$com: $size bytes, no x87 instruction, title stored encoded"

@@ -1,0 +1,85 @@
+#include "tools/screen_text.h"
+
+namespace tools {
+
+namespace {
+
+const char* const CP437[256] = {
+    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
+    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",
+    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
+    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",
+    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
+};
+
+// A Big5 box glyph: what its left and its right cell show.
+struct BoxGlyph {
+    uint8_t lead, trail;
+    const char* left;
+    const char* right;
+};
+
+const BoxGlyph BOX_GLYPHS[] = {
+    {0xF9, 0xF8, "║", " "}, {0xF9, 0xF9, "═", "═"}, {0xF9, 0xFA, "╭", "═"},
+    {0xF9, 0xFB, "╮", " "}, {0xF9, 0xFC, "╰", "═"}, {0xF9, 0xFD, "╯", " "},
+    {0xA2, 0x77, "─", "─"}, {0xA2, 0x78, "│", " "}, {0xA2, 0x7A, "┌", "─"},
+    {0xA2, 0x7B, "┐", " "}, {0xA2, 0x7C, "└", "─"}, {0xA2, 0x7D, "┘", " "},
+};
+
+const BoxGlyph* box_glyph(uint8_t lead, uint8_t trail)
+{
+    for (const BoxGlyph& g : BOX_GLYPHS) {
+        if (g.lead == lead && g.trail == trail)
+            return &g;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char* cp437_to_utf8(uint8_t byte) { return CP437[byte]; }
+
+std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes)
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < pc.screen_rows(); ++row) {
+        std::string line;
+        std::string pending_blanks;
+        auto add = [&](const std::string& cell) {
+            if (cell == " ") {
+                pending_blanks += cell;
+                return;
+            }
+            line += pending_blanks + cell;
+            pending_blanks.clear();
+        };
+        for (int col = 0; col < 80; ++col) {
+            uint8_t ch = pc.cell_char(row, col);
+            const BoxGlyph* g = nullptr;
+            if (big5_boxes && col < 79)
+                g = box_glyph(ch, pc.cell_char(row, col + 1));
+            if (g) {
+                add(g->left);
+                add(g->right);
+                ++col;
+            } else {
+                add(cp437_to_utf8(ch));
+            }
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+} // namespace tools

@@ -1,0 +1,24 @@
+// The simulated PC's text screen as a person sees it: code page 437 shown
+// as Unicode, and, where the Chinese system draws them, Big5 box glyphs as
+// box characters.
+#ifndef VIDPROBE_TOOLS_SCREEN_TEXT_H
+#define VIDPROBE_TOOLS_SCREEN_TEXT_H
+
+#include "machine/sim/sim_pc.h"
+
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// The UTF-8 text of one code page 437 byte.
+const char* cp437_to_utf8(uint8_t byte);
+
+// Every row of the screen, trailing blanks removed.  With big5_boxes the
+// box glyphs of the Big5 box-drawing extension are shown as box
+// characters across their two cells.
+std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes);
+
+} // namespace tools
+
+#endif

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs what the build and the tests need on a fresh Debian machine.
+# Quiet when everything is there already.
+missing=""
+need() { # command-or-file package
+    case "$1" in
+        /*) [ -e "$1" ] || missing="$missing $2" ;;
+        *) command -v "$1" >/dev/null 2>&1 || missing="$missing $2" ;;
+    esac
+}
+need cmake cmake
+need g++ g++
+need make make
+need ld binutils
+need /usr/include/gtest/gtest.h libgtest-dev
+need /usr/lib/x86_64-linux-gnu/libgtest.a libgtest-dev
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" != 0 ]; then
+    echo "setup: missing packages:$missing (install them, or run as root)" >&2
+    exit 1
+fi
+echo "setup: installing$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq >/dev/null && apt-get install -y -qq $missing >/dev/null
