@@ -50,32 +50,42 @@ const BoxGlyph* box_glyph(uint8_t lead, uint8_t trail)
 
 const char* cp437_to_utf8(uint8_t byte) { return CP437[byte]; }
 
-std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes)
+std::vector<std::vector<ShownCell>> screen_cells(const sim::SimPC& pc, bool big5_boxes)
 {
-    std::vector<std::string> rows;
+    std::vector<std::vector<ShownCell>> rows;
     for (int row = 0; row < pc.screen_rows(); ++row) {
-        std::string line;
-        std::string pending_blanks;
-        auto add = [&](const std::string& cell) {
-            if (cell == " ") {
-                pending_blanks += cell;
-                return;
-            }
-            line += pending_blanks + cell;
-            pending_blanks.clear();
-        };
+        std::vector<ShownCell> cells;
         for (int col = 0; col < 80; ++col) {
             uint8_t ch = pc.cell_char(row, col);
             const BoxGlyph* g = nullptr;
             if (big5_boxes && col < 79)
                 g = box_glyph(ch, pc.cell_char(row, col + 1));
             if (g) {
-                add(g->left);
-                add(g->right);
+                cells.push_back({g->left, pc.cell_attr(row, col)});
+                cells.push_back({g->right, pc.cell_attr(row, col + 1)});
                 ++col;
             } else {
-                add(cp437_to_utf8(ch));
+                cells.push_back({cp437_to_utf8(ch), pc.cell_attr(row, col)});
             }
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes)
+{
+    std::vector<std::string> rows;
+    for (const std::vector<ShownCell>& cells : screen_cells(pc, big5_boxes)) {
+        std::string line;
+        std::string pending_blanks;
+        for (const ShownCell& cell : cells) {
+            if (cell.glyph == " ") {
+                pending_blanks += cell.glyph;
+                continue;
+            }
+            line += pending_blanks + cell.glyph;
+            pending_blanks.clear();
         }
         rows.push_back(line);
     }

@@ -14,6 +14,15 @@ namespace tools {
 // The UTF-8 text of one code page 437 byte.
 const char* cp437_to_utf8(uint8_t byte);
 
+// What one cell shows: its glyph (UTF-8) and its attribute.
+struct ShownCell {
+    std::string glyph;
+    uint8_t attr;
+};
+
+// Every cell of the screen, row by row.
+std::vector<std::vector<ShownCell>> screen_cells(const sim::SimPC& pc, bool big5_boxes);
+
 // Every row of the screen, trailing blanks removed.  With big5_boxes the
 // box glyphs of the Big5 box-drawing extension are shown as box
 // characters across their two cells.

@@ -52,7 +52,14 @@ SimPC::SimPC(const MachineConfig& config) : config_(config), memory_(MEMORY_BYTE
     install_residents();
 }
 
-SimPC::~SimPC() { current_pc = nullptr; }
+SimPC::~SimPC()
+{
+    for (std::FILE* f : files_) {
+        if (f != nullptr)
+            std::fclose(f);
+    }
+    current_pc = nullptr;
+}
 
 SimPC& SimPC::current()
 {

@@ -14,6 +14,7 @@
 #include "machine/machine.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct MachineConfig {
     int start_col = 1;
     int rows = 25;                  // 25, 43 (EGA, VGA) or 50 (VGA)
     bool stdout_redirected = false; // standard output goes to a file
+    bool stderr_captured = false;   // handle 2 goes to error_output, not the screen
+    std::string directory = ".";    // the host folder DOS file names are taken in
 };
 
 // Video ROM images for the chips the utility tells apart.
@@ -104,6 +107,7 @@ public:
     std::vector<uint32_t> byte_reads;          // linear addresses, read_real_byte
     std::vector<uint8_t> chinese_requests;     // AL of each AH = 80h request
     std::string redirected_output;             // bytes written to a redirected stdout
+    std::string error_output;                  // bytes written to a captured stderr
     int exit_status = -1;
 
     // The video state, as the BIOS keeps it.
@@ -134,7 +138,7 @@ private:
     std::vector<uint8_t> memory_;
     std::vector<std::vector<InterruptHook>> hooks_;
     uint8_t palette_[0x20] = {};
-    uint8_t con_last_byte_ = 0;
+    std::vector<std::FILE*> files_;            // DOS handle 5 on
     void* exit_jump_ = nullptr;
 };
 

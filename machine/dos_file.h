@@ -1,0 +1,20 @@
+// DOS file handles, as a C runtime's open/read/write/close give them
+// (int 21h functions 3Ch, 3Dh, 3Eh, 3Fh, 40h).  Names and buffers are
+// real-mode addresses (PROGRAM_DATA objects, see machine.h).
+#ifndef VIDPROBE_MACHINE_DOS_FILE_H
+#define VIDPROBE_MACHINE_DOS_FILE_H
+
+#include "machine/machine.h"
+
+constexpr int DOS_STDOUT = 1;
+constexpr int DOS_STDERR = 2;
+
+// A handle (0 or more), or -1 when DOS refused.
+int dos_create(RealAddress name);
+int dos_open_read(RealAddress name);
+// Bytes transferred, or -1.
+int dos_read(int handle, RealAddress buffer, uint16_t count);
+int dos_write(int handle, RealAddress buffer, uint16_t count);
+void dos_close(int handle);
+
+#endif

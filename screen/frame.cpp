@@ -1,0 +1,48 @@
+// Frames of Big5 box glyphs, each glyph two cells wide.
+#include "screen/scr.h"
+#include "screen/vid.h"
+
+namespace {
+
+constexpr int GLYPH_BYTES = 2;
+
+// A 3 x 3 picture of a frame, row by row; the middle glyph is never drawn.
+PROGRAM_DATA uint8_t frame_glyphs[9 * GLYPH_BYTES + 1] = {
+    0xA2, 0x7A, 0xA2, 0x77, 0xA2, 0x7B, // ┌ ─ ┐
+    0xA2, 0x78, 0x20, 0x20, 0xA2, 0x78, // │   │
+    0xA2, 0x7C, 0xA2, 0x77, 0xA2, 0x7D, // └ ─ ┘
+    0x00,
+};
+PROGRAM_DATA uint8_t* frame_glyph_table = frame_glyphs;
+
+enum Glyph { TOP_LEFT, TOP, TOP_RIGHT, LEFT, INSIDE, RIGHT, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT };
+
+RealAddress glyph(Glyph g) { return real_address_of(frame_glyph_table + g * GLYPH_BYTES); }
+
+void put_glyph(Glyph g, int32_t row, int32_t col, uint16_t attr)
+{
+    scr_write(glyph(g), static_cast<int16_t>(row), static_cast<int16_t>(col), GLYPH_BYTES, attr);
+}
+
+} // namespace
+
+void scr_frame(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr)
+{
+    put_glyph(TOP_LEFT, top, left, attr);
+    for (int32_t k = 0; k < int32_t(right) - left - 2; k += 2) {
+        put_glyph(TOP, top, left + 2 + k, attr);
+        put_glyph(BOTTOM, bottom, left + 2 + k, attr);
+    }
+    put_glyph(TOP_RIGHT, top, right, attr);
+    put_glyph(BOTTOM_LEFT, bottom, left, attr);
+    for (int32_t k = 0; k < int32_t(bottom) - top - 1; ++k) {
+        put_glyph(LEFT, top + 1 + k, left, attr);
+        put_glyph(RIGHT, top + 1 + k, right, attr);
+    }
+    // The last two cells of the screen: a write string there would move
+    // the BIOS's position past the end and scroll the screen.
+    if (bottom == SCREEN_ROWS - 1 && right == SCREEN_COLS - 2)
+        vid_direct_write(glyph(BOTTOM_RIGHT), bottom, right, GLYPH_BYTES, attr);
+    else
+        put_glyph(BOTTOM_RIGHT, bottom, right, attr);
+}

@@ -1,0 +1,95 @@
+// Saved regions: rows of cells copied from the direct target into the
+// caller's buffer, and put back through the BIOS or straight into memory.
+#include "screen/clip.h"
+#include "screen/vid.h"
+
+namespace {
+
+constexpr uint16_t HEADER_BYTES = 2;
+
+int32_t clamp(int32_t v, int32_t high) { return v < 0 ? 0 : v > high ? high : v; }
+
+// The part of a stored row that a restore writes: a character byte of 0 in
+// the row's first or last cell keeps that screen cell.
+struct RowRun {
+    int32_t first; // stored cell the run begins with
+    int32_t count;
+};
+
+RowRun trim_row(RealAddress row_cells, int32_t width)
+{
+    RowRun run = {0, width};
+    if (width <= 0)
+        return RowRun{0, 0};
+    if (read_real_byte(row_cells) == 0) {
+        run.first = 1;
+        run.count -= 1;
+    }
+    if (run.count > 0 && read_real_byte(real_offset(row_cells, static_cast<uint16_t>((width - 1) * 2))) == 0)
+        run.count -= 1;
+    return run;
+}
+
+RealAddress stored_row(RealAddress region, int32_t width, int32_t i)
+{
+    return real_offset(region, static_cast<uint16_t>(HEADER_BYTES + 2 * width * i));
+}
+
+} // namespace
+
+void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width, int16_t height)
+{
+    int32_t w = clamp(width, SCREEN_COLS);
+    int32_t h = clamp(height, SCREEN_ROWS);
+    write_real_byte(buffer, static_cast<uint8_t>(w));
+    write_real_byte(real_offset(buffer, 1), static_cast<uint8_t>(h));
+    for (int32_t i = 0; i < h; ++i) {
+        RealAddress dest = stored_row(buffer, w, i);
+        CellRun run = clip_run(cell_index(row + i, col), w);
+        // Cells off the screen are saved as 0.
+        fill_real_words(dest, 0, static_cast<uint16_t>(run.skipped < w ? run.skipped : w));
+        RealAddress inside = real_offset(dest, static_cast<uint16_t>(2 * run.skipped));
+        copy_real_words(inside, direct_cell(run.first), static_cast<uint16_t>(run.count));
+        int32_t after = w - run.skipped - run.count;
+        if (after > 0)
+            fill_real_words(real_offset(inside, static_cast<uint16_t>(2 * run.count)), 0, static_cast<uint16_t>(after));
+    }
+}
+
+void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
+{
+    int32_t w = read_real_byte(region);
+    int32_t h = read_real_byte(real_offset(region, 1));
+    int32_t top = low_byte(static_cast<uint16_t>(row));
+    int32_t left = low_byte(static_cast<uint16_t>(col));
+    for (int32_t i = 0; i < h; ++i) {
+        RealAddress cells = stored_row(region, w, i);
+        RowRun row_run = trim_row(cells, w);
+        CellRun run = clip_run(cell_index(top + i, left + row_run.first), row_run.count);
+        if (run.count == 0)
+            continue;
+        RealAddress pairs = real_offset(cells, static_cast<uint16_t>(2 * (row_run.first + run.skipped)));
+        RegisterSet r = registers_cleared();
+        r.ax = 0x1302; // character and attribute pairs, cursor not moved
+        r.cx = static_cast<uint16_t>(run.count);
+        r.dx = make_word(static_cast<uint8_t>(run.first / SCREEN_COLS), static_cast<uint8_t>(run.first % SCREEN_COLS));
+        r.es = pairs.segment;
+        r.bp = pairs.offset;
+        bios_video(r);
+    }
+}
+
+void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col)
+{
+    int32_t w = read_real_byte(region);
+    int32_t h = read_real_byte(real_offset(region, 1));
+    for (int32_t i = 0; i < h; ++i) {
+        RealAddress cells = stored_row(region, w, i);
+        RowRun row_run = trim_row(cells, w);
+        CellRun run = clip_run(cell_index(row + i, col + row_run.first), row_run.count);
+        if (run.count == 0)
+            continue;
+        RealAddress from = real_offset(cells, static_cast<uint16_t>(2 * (row_run.first + run.skipped)));
+        copy_real_bytes(direct_cell(run.first), from, static_cast<uint16_t>(2 * run.count));
+    }
+}

@@ -1,0 +1,54 @@
+// Text and window clears on the current target: cell stores on the shadow
+// screen, the video BIOS on video memory.
+#include "screen/clip.h"
+#include "screen/scr.h"
+#include "screen/vid.h"
+
+namespace {
+
+int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+
+// Scroll-window call (AX = 0700h: all lines blanked) for the part of the
+// window on the screen.  An empty or inverted window makes no call: a BIOS
+// given one may blank more than was asked.
+void bios_clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr)
+{
+    int32_t t = clamp(top, 0, SCREEN_ROWS), b = clamp(bottom, -1, SCREEN_ROWS - 1);
+    int32_t l = clamp(left, 0, SCREEN_COLS), rt = clamp(right, -1, SCREEN_COLS - 1);
+    if (t > b || l > rt)
+        return;
+    RegisterSet r = registers_cleared();
+    r.ax = 0x0700;
+    r.bx = make_word(low_byte(attr), 0);
+    r.cx = make_word(static_cast<uint8_t>(t), static_cast<uint8_t>(l));
+    r.dx = make_word(static_cast<uint8_t>(b), static_cast<uint8_t>(rt));
+    bios_video(r);
+}
+
+} // namespace
+
+void scr_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr)
+{
+    if (scr_target_is_buffer() != 0)
+        vid_direct_write(text, row, col, length, attr);
+    else
+        vid_bios_write(text, row, col, length, attr);
+}
+
+void scr_write_str(RealAddress text, int16_t row, int16_t col, uint16_t attr)
+{
+    uint16_t length = 0;
+    while (length < 0xFFFF && read_real_byte(real_offset(text, length)) != 0)
+        ++length;
+    scr_write(text, row, col, length, attr);
+}
+
+void scr_clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr)
+{
+    if (scr_target_is_buffer() != 0)
+        vid_direct_clear(top, left, bottom, right, attr);
+    else
+        bios_clear_window(top, left, bottom, right, attr);
+}
+
+void scr_clear_screen() { scr_clear_window(0, 0, SCREEN_ROWS - 1, SCREEN_COLS - 1, 0x07); }

@@ -1,0 +1,70 @@
+// The text-screen library's cell layer: single video BIOS functions, and
+// stores of whole cells at the direct target, a base address to which the
+// cell (row, col) adds row * 160 + col * 2 (16-bit offset arithmetic).
+// Read geometry.h first: addresses, and what happens outside the screen.
+//
+// Limits the caller keeps (outside them nothing is written off the screen,
+// but the result is not specified): rows 0..24, columns 0..79, runs that
+// end on the screen (row * 80 + col + length <= 2000), rectangles on the
+// screen with bottom >= top - 1 and right >= left - 1 (one less is empty).
+// Attributes are passed through unchanged; the firmware takes the low 8
+// bits of rows, columns, attributes and register numbers.
+#ifndef VIDPROBE_SCREEN_VID_H
+#define VIDPROBE_SCREEN_VID_H
+
+#include "screen/geometry.h"
+
+// ---- direct target -------------------------------------------------------
+// At program start B000h:0000h.  scr_select_target aims it at video memory
+// or at the shadow screen; set it yourself to draw on any 4000 bytes.
+void vid_set_direct_target(uint16_t segment, uint16_t offset);
+RealAddress vid_direct_target();
+
+// Writes `length` cells from (row, col) on: the text's bytes as characters,
+// each with attr.  A run goes on across rows.
+void vid_direct_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr);
+// Fills the rectangle, corners inclusive, with blanks (20h, attr).
+void vid_direct_clear(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr);
+
+// ---- through the video BIOS (page 0) -------------------------------------
+// Writes `length` bytes of text from (row, col), with attr; the cursor does
+// not move (int 10h AX = 1300h).
+void vid_bios_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr);
+// Writes `rows` rows of `width` bytes: row i takes bytes i*width.. of text
+// and goes to (row + i, col).
+void vid_bios_write_block(RealAddress text, int16_t row, int16_t col, uint16_t width, uint16_t rows,
+                          uint16_t attr);
+// Gives `count` cells from (row, col) rightwards the attribute attr, keeping
+// their characters; the run stays on its row (col + count <= 80) and the
+// cursor is left on its last cell.
+void vid_recolor_run(int16_t row, int16_t col, uint16_t count, uint16_t attr);
+// Palette registers (int 10h AX = 1000h, 1007h).  Where the BIOS cannot
+// read them back (an EGA, a monochrome adapter) vid_get_palette gives 0.
+void vid_set_palette(uint16_t reg, uint16_t value);
+uint16_t vid_get_palette(uint16_t reg);
+
+// ---- saved regions --------------------------------------------------------
+// A SavedRegion is the caller's buffer: width byte (1..80), height byte
+// (0..25), then height rows of width cells.  Its size is 2 + 2*width*height
+// bytes; a whole screen takes SAVED_REGION_MAX_BYTES.
+constexpr int SAVED_REGION_MAX_BYTES = 2 + SCREEN_BYTES;
+
+struct SavedRegion {
+    uint8_t width;
+    uint8_t height;
+    Cell cells[SCREEN_CELLS];
+};
+
+// Saves the rectangle at (row, col), width x height, from the direct
+// target.  A width above 80 or a height above 25 counts as 80 or 25, so a
+// SavedRegion always holds what is saved; cells off the screen save as 0.
+void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width, int16_t height);
+// Put a saved region back with its top-left cell at (row, col): through the
+// video BIOS (int 10h AX = 1302h, page 0, whatever the output target; row
+// and col taken as 8-bit values), or straight into the direct target.  In
+// each row a character byte of 0 in the first or the last cell keeps that
+// screen cell as it is.  A stored width of 0 writes nothing.
+void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col);
+void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col);
+
+#endif
