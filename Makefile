@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize dos dos-check check run size clean
+.PHONY: all setup build test sanitize fuzz dos dos-check check run size clean
 
 all: build dos
 
@@ -29,7 +29,13 @@ sanitize: $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
-# ---- the DOS program ---------------------------------------------------------
+# The text-screen library's fuzz test, long (make check runs it briefly).
+FUZZ_ITERATIONS ?= 300000
+fuzz: sanitize
+	VIDPROBE_FUZZ_ITERATIONS=$(FUZZ_ITERATIONS) VIDPROBE_FUZZ_SEED=$${SEED:-$$(date +%s)} \
+		$(ASAN)/vidprobe_tests --gtest_filter='ScreenFuzz.*'
+
+# ---- the DOS programs ---------------------------------------------------------
 
 DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os -DVIDPROBE_DOS -I. \
 	-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics \
@@ -43,8 +49,13 @@ SHARED_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp \
 	probe/adapter.cpp probe/chinese.cpp probe/chip.cpp \
 	machine/console.cpp machine/format.cpp
 DOS_SRC    := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/dos/runtime.cpp
-VIDPROBE_OBJ := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o \
-	$(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SHARED_SRC) $(DOS_SRC) app/program_entry.cpp)
+SCREEN_SRC := $(wildcard screen/*.cpp)
+PLAYER_SRC := machine/console.cpp machine/format.cpp machine/dos_file.cpp \
+	player/routines.cpp player/script_line.cpp player/scrplay_main.cpp
+START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
+VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SHARED_SRC) $(DOS_SRC) app/program_entry.cpp)
+SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_SRC) \
+	player/program_entry.cpp)
 
 $(DOSDIR)/obj/%.o: %.cpp | setup
 	@mkdir -p $(dir $@)
@@ -54,18 +65,24 @@ $(DOSDIR)/obj/%.o: %.S | setup
 	@mkdir -p $(dir $@)
 	g++ $(DOS_ASFLAGS) -c $< -o $@
 
+DOS_LD := ld -m elf_i386 -T machine/dos/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments
+
 $(DOSDIR)/VIDPROBE.elf: $(VIDPROBE_OBJ) machine/dos/com.ld
-	ld -m elf_i386 -T machine/dos/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments -Map $(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
+	$(DOS_LD) -Map $(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
+
+$(DOSDIR)/SCRPLAY.elf: $(SCRPLAY_OBJ) machine/dos/com.ld
+	$(DOS_LD) -Map $(DOSDIR)/SCRPLAY.map -o $@ $(SCRPLAY_OBJ)
 
 $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 	objcopy -O binary $< $@
 
-dos: $(DOSDIR)/VIDPROBE.COM
+dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM
 
 # The DOS program has no x87 instruction, so it runs on a 386 without a
 # coprocessor, and holds the title only encoded.
 dos-check: dos
-	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.COM
+	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.COM title
+	@sh tools/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
 
 size: dos
 	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.COM $(VIDPROBE_OBJ)

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks a linked DOS program: no x87 instruction anywhere in its code, and
-# the title's plain text nowhere in the file.
+# (with "title") the title's plain text nowhere in the file.
 elf="$1"
 com="$2"
+what="$3"
 x87=$(objdump -d -M i8086 -j .text "$elf" | awk -F'\t' 'NF >= 3 { print $3 }' |
       grep -E '^(f[a-z0-9]+|wait|fwait)( |$)' | sort -u)
 if [ -n "$x87" ]; then
@@ -10,9 +11,9 @@ if [ -n "$x87" ]; then
     echo "$x87" >&2
     exit 1
 fi
-if grep -q -a 'display adapter and Chinese system detector' "$com"; then
+if [ "$what" = title ] && grep -q -a 'display adapter and Chinese system detector' "$com"; then
     echo "check_dos_image: the title's plain text is in $com" >&2
     exit 1
 fi
 size=$(wc -c <"$com")
-echo "$com: $size bytes, no x87 instruction, title stored encoded"
+echo "$com: $size bytes, no x87 instruction${what:+, title stored encoded}"

@@ -60,8 +60,9 @@ void write_real_byte(RealAddress a, uint8_t value)
 
 uint16_t read_real_word(RealAddress a)
 {
-    const sim::SimPC& pc = sim::SimPC::current();
-    return make_word(pc.peek(sim::SimPC::linear(real_offset(a, 1))), pc.peek(sim::SimPC::linear(a)));
+    sim::SimPC& pc = sim::SimPC::current();
+    uint8_t low = pc.program_peek(sim::SimPC::linear(a));
+    return make_word(pc.program_peek(sim::SimPC::linear(real_offset(a, 1))), low);
 }
 
 void write_real_word(RealAddress a, uint16_t value)
@@ -83,7 +84,7 @@ void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count)
 {
     sim::SimPC& pc = sim::SimPC::current();
     for (uint16_t i = 0; i < count; ++i)
-        pc.poke(sim::SimPC::linear(real_offset(dest, i)), pc.peek(sim::SimPC::linear(real_offset(src, i))));
+        pc.poke(sim::SimPC::linear(real_offset(dest, i)), pc.program_peek(sim::SimPC::linear(real_offset(src, i))));
 }
 
 void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)

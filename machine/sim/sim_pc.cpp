@@ -83,6 +83,8 @@ uint8_t SimPC::peek(uint32_t linear) const
 void SimPC::poke(uint32_t linear, uint8_t value)
 {
     linear &= MEMORY_BYTES - 1;
+    if (memory_watch)
+        memory_watch(linear, true);
     if (linear >= PROGRAM_BASE && linear - PROGRAM_BASE < host::program_image_size()) {
         host::program_image()[linear - PROGRAM_BASE] = value;
         return;
@@ -95,7 +97,14 @@ void SimPC::poke(uint32_t linear, uint8_t value)
 uint8_t SimPC::program_read_byte(RealAddress a)
 {
     byte_reads.push_back(linear(a));
-    return peek(linear(a));
+    return program_peek(linear(a));
+}
+
+uint8_t SimPC::program_peek(uint32_t linear)
+{
+    if (memory_watch)
+        memory_watch(linear & (MEMORY_BYTES - 1), false);
+    return peek(linear);
 }
 
 void SimPC::reset_memory()

@@ -94,8 +94,15 @@ public:
     void interrupt(uint8_t vector, RegisterSet& r);
     void add_hook(uint8_t vector, InterruptHook hook);
 
-    // A byte read by the program through read_real_byte.
+    // A byte read by the program through read_real_byte (recorded), and
+    // any other read the program makes through the machine services.
     uint8_t program_read_byte(RealAddress a);
+    uint8_t program_peek(uint32_t linear);
+
+    // Called for every byte written to memory (by the program or by the
+    // firmware) and every byte the program reads, for tests that check
+    // where a routine reaches.
+    std::function<void(uint32_t linear, bool write)> memory_watch;
 
     // Runs a program entry routine with the given arguments (argv[0] is the
     // program's name); returns its exit status.

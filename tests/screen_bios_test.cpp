@@ -1,0 +1,176 @@
+// The firmware routines, checked on the simulated PC's call record, and
+// the target-aware writes and clears.
+#include "screen_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+class BiosText : public ScreenTest {
+protected:
+    std::vector<sim::InterruptCall> video_calls() const { return pc->calls_to(0x10); }
+};
+
+TEST_F(BiosText, WriteStringRegisters)
+{
+    RealAddress t = text("Hello");
+    vid_bios_write(t, 3, 7, 5, 0x1E);
+    auto calls = video_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const RegisterSet& in = calls[0].in;
+    EXPECT_EQ(in.ax, 0x1300);
+    EXPECT_EQ(in.bx, 0x001E);
+    EXPECT_EQ(in.cx, 5);
+    EXPECT_EQ(in.dx, 0x0307);
+    EXPECT_EQ(in.es, t.segment);
+    EXPECT_EQ(in.bp, t.offset);
+    EXPECT_EQ(video_row(3, 7, 5), "Hello");
+    EXPECT_EQ(pc->cursor_row(), 0);
+    EXPECT_EQ(pc->cursor_col(), 0);
+}
+
+TEST_F(BiosText, WriteBlockMakesOneCallPerRow)
+{
+    RealAddress t = text("abcdef");
+    vid_bios_write_block(t, 4, 10, 3, 2, 0x07);
+    auto calls = video_calls();
+    ASSERT_EQ(calls.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(calls[i].in.dx, make_word(uint8_t(4 + i), 10));
+        EXPECT_EQ(calls[i].in.bp, uint16_t(t.offset + 3 * i));
+        EXPECT_EQ(calls[i].in.cx, 3);
+    }
+    EXPECT_EQ(video_row(4, 10, 3), "abc");
+    EXPECT_EQ(video_row(5, 10, 3), "def");
+    vid_bios_write_block(t, 4, 10, 3, 0, 0x07);
+    EXPECT_EQ(video_calls().size(), 2u);
+}
+
+TEST_F(BiosText, RecolorRunSetsItsRegistersOnceAndLeavesTheCursorOnTheLastCell)
+{
+    fill_video_pattern();
+    vid_recolor_run(4, 10, 3, 0x4E);
+    auto calls = video_calls();
+    ASSERT_EQ(calls.size(), 9u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(high_byte(calls[3 * i].in.ax), 0x02);
+        EXPECT_EQ(high_byte(calls[3 * i + 1].in.ax), 0x08);
+        EXPECT_EQ(high_byte(calls[3 * i + 2].in.ax), 0x09);
+        EXPECT_EQ(low_byte(calls[3 * i + 2].in.ax), uint8_t('A' + (4 * 80 + 10 + i) % 26));
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(calls[3 * i + k].in.bx, 0x004E);
+            EXPECT_EQ(calls[3 * i + k].in.cx, 1);
+            EXPECT_EQ(calls[3 * i + k].in.dx, make_word(4, uint8_t(10 + i)));
+        }
+        EXPECT_EQ(video_attr(4, 10 + i), 0x4E);
+    }
+    EXPECT_EQ(video_attr(4, 13), uint8_t(4 * 80 + 13));
+    EXPECT_EQ(pc->cursor_row(), 4);
+    EXPECT_EQ(pc->cursor_col(), 12);
+
+    pc->calls.clear();
+    vid_recolor_run(9, 9, 0, 0x4E);
+    EXPECT_TRUE(video_calls().empty());
+    EXPECT_EQ(pc->cursor_col(), 12);
+}
+
+TEST_F(BiosText, PaletteRegisters)
+{
+    vid_set_palette(0x03, 0x3F);
+    EXPECT_EQ(pc->palette_register(3), 0x3F);
+    EXPECT_EQ(vid_get_palette(0x03), 0x3F);
+    EXPECT_EQ(vid_get_palette(0x06), 0x14);
+    auto calls = video_calls();
+    EXPECT_EQ(calls[0].in.ax, 0x1000);
+    EXPECT_EQ(calls[0].in.bx, 0x3F03);
+    EXPECT_EQ(calls[1].in.ax, 0x1007);
+    EXPECT_EQ(low_byte(calls[1].in.bx), 0x03);
+
+    make_pc(ega_machine()); // an EGA cannot read them back
+    EXPECT_EQ(vid_get_palette(0x03), 0);
+}
+
+TEST_F(BiosText, ClearWindowOnEachTarget)
+{
+    fill_video_pattern();
+    scr_clear_window(2, 3, 4, 6, 0x1E);
+    auto calls = video_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].in.ax, 0x0700);
+    EXPECT_EQ(calls[0].in.bx, 0x1E00);
+    EXPECT_EQ(calls[0].in.cx, 0x0203);
+    EXPECT_EQ(calls[0].in.dx, 0x0406);
+    EXPECT_EQ(video_row(3, 3, 4), "    ");
+    EXPECT_EQ(video_attr(4, 6), 0x1E);
+    EXPECT_EQ(video_char(4, 7), uint8_t('A' + (4 * 80 + 7) % 26));
+
+    pc->calls.clear();
+    scr_select_target(1);
+    scr_clear_screen();
+    EXPECT_TRUE(video_calls().empty());
+    for (uint32_t i = 0; i < 4000; i += 2) {
+        ASSERT_EQ(shadow(i), 0x20);
+        ASSERT_EQ(shadow(i + 1), 0x07);
+    }
+    EXPECT_EQ(video_char(0, 0), 'A');
+}
+
+TEST_F(BiosText, ClearScreenOnVideoMemoryBlanksWithAttributeSeven)
+{
+    fill_video_pattern();
+    scr_clear_screen();
+    auto calls = video_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].in.bx, 0x0700);
+    EXPECT_EQ(calls[0].in.cx, 0x0000);
+    EXPECT_EQ(calls[0].in.dx, 0x184F);
+    EXPECT_EQ(video_char(24, 79), ' ');
+    EXPECT_EQ(video_attr(24, 79), 0x07);
+}
+
+TEST_F(BiosText, WriteFollowsTheTarget)
+{
+    use_colour_video();
+    scr_write(text("vid"), 1, 1, 3, 0x07);
+    scr_select_target(1);
+    scr_write(text("buf"), 1, 1, 3, 0x70);
+    scr_write_str(text(""), 2, 2, 0x70);
+    scr_write_str(text("str"), 2, 2, 0x70);
+    EXPECT_EQ(video_calls().size(), 1u);
+    EXPECT_EQ(video_row(1, 1, 3), "vid");
+    EXPECT_EQ(shadow(162), 'b');
+    EXPECT_EQ(shadow(2 * 160 + 4), 's');
+    EXPECT_EQ(shadow(2 * 160 + 8), 'r');
+}
+
+struct ShapeCase {
+    int16_t start, end;
+    uint8_t want_start, want_end;
+};
+
+TEST_F(BiosText, CursorShapeOrDefault)
+{
+    const ShapeCase cases[] = {
+        {6, 7, 6, 7}, {5, 5, 5, 5}, {0, 31, 0, 31}, {7, 6, 12, 13}, {0, 32, 12, 13},
+        {3, -1, 12, 13}, {32, 0, 12, 13}, {-1, 5, 12, 13}, {31, 31, 31, 31},
+    };
+    for (const ShapeCase& c : cases) {
+        scr_cursor_shape_or_default(c.start, c.end);
+        EXPECT_EQ(pc->cursor_start_line(), c.want_start) << c.start << "," << c.end;
+        EXPECT_EQ(pc->cursor_end_line(), c.want_end) << c.start << "," << c.end;
+    }
+}
+
+TEST_F(BiosText, CursorHideAndMove)
+{
+    scr_cursor_hide();
+    EXPECT_EQ(video_calls().back().in.ax, 0x0100);
+    EXPECT_EQ(video_calls().back().in.cx, 0x2000);
+    scr_cursor_move(24, 79);
+    EXPECT_EQ(video_calls().back().in.ax, 0x0200);
+    EXPECT_EQ(video_calls().back().in.bx, 0x0000);
+    EXPECT_EQ(pc->cursor_row(), 24);
+    EXPECT_EQ(pc->cursor_col(), 79);
+}
+
+} // namespace

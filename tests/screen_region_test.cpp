@@ -1,0 +1,159 @@
+// Region save and restore.
+#include "screen_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+class Regions : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        use_colour_video();
+        fill_video_pattern();
+    }
+    RealAddress region(int i = 0) { return real_address_of(&test_regions[i]); }
+    SavedRegion& saved(int i = 0) { return test_regions[i]; }
+    uint8_t pattern_char(int row, int col) const { return uint8_t('A' + (row * 80 + col) % 26); }
+    uint8_t pattern_attr(int row, int col) const { return uint8_t(row * 80 + col); }
+};
+
+TEST_F(Regions, SaveStoresTheHeaderAndRowsOfCells)
+{
+    vid_save_region(region(), 2, 10, 5, 3);
+    EXPECT_EQ(saved().width, 5);
+    EXPECT_EQ(saved().height, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(saved().cells[r * 5 + c].character, pattern_char(2 + r, 10 + c));
+            EXPECT_EQ(saved().cells[r * 5 + c].attribute, pattern_attr(2 + r, 10 + c));
+        }
+}
+
+TEST_F(Regions, WholeScreenSave)
+{
+    vid_save_region(region(), 0, 0, 80, 25);
+    EXPECT_EQ(saved().width, 0x50);
+    EXPECT_EQ(saved().height, 0x19);
+    for (uint32_t i = 0; i < 4000; ++i)
+        ASSERT_EQ(reinterpret_cast<uint8_t*>(saved().cells)[i], byte_at(0xB800, i));
+}
+
+TEST_F(Regions, RestoreElsewhereBothWays)
+{
+    vid_save_region(region(), 2, 10, 5, 3);
+    SavedRegion kept = saved(); // a new machine loads the program afresh
+    for (bool through_bios : {false, true}) {
+        make_pc(vga_machine());
+        use_colour_video();
+        saved() = kept;
+        if (through_bios)
+            vid_bios_restore_region(region(), 10, 40);
+        else
+            vid_direct_restore_region(region(), 10, 40);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 5; ++c) {
+                EXPECT_EQ(video_char(10 + r, 40 + c), pattern_char(2 + r, 10 + c));
+                EXPECT_EQ(video_attr(10 + r, 40 + c), pattern_attr(2 + r, 10 + c));
+            }
+        EXPECT_EQ(video_char(10, 39), ' ');
+        EXPECT_EQ(video_char(10, 45), ' ');
+        if (through_bios) {
+            auto calls = pc->calls_to(0x10);
+            ASSERT_EQ(calls.size(), 3u);
+            EXPECT_EQ(calls[1].in.ax, 0x1302);
+            EXPECT_EQ(high_byte(calls[1].in.bx), 0);
+            EXPECT_EQ(calls[1].in.cx, 5);
+            EXPECT_EQ(calls[1].in.dx, 0x0B28);
+            EXPECT_EQ(calls[1].in.bp, uint16_t(region().offset + 2 + 10));
+        }
+    }
+}
+
+struct TrimCase {
+    const char* name;
+    int width;
+    std::vector<int> zero_cells; // stored cells of row 0 whose character is 0
+    int first_col;               // first screen column written (of col 20)
+    int count;                   // cells written
+};
+
+TEST_F(Regions, TrimmingOfTheRowEndsOnBothRestores)
+{
+    const TrimCase cases[] = {
+        {"no zero", 5, {}, 20, 5},
+        {"first zero", 5, {0}, 21, 4},
+        {"last zero", 5, {4}, 20, 4},
+        {"both zero", 5, {0, 4}, 21, 3},
+        {"inner zero is written", 5, {2}, 20, 5},
+        {"width 2, both zero", 2, {0, 1}, 0, 0},
+        {"width 1, zero", 1, {0}, 0, 0},
+    };
+    for (bool through_bios : {false, true}) {
+        for (const TrimCase& c : cases) {
+            make_pc(vga_machine());
+            use_colour_video();
+            fill_video_pattern();
+            saved().width = uint8_t(c.width);
+            saved().height = 1;
+            for (int i = 0; i < c.width; ++i)
+                saved().cells[i] = Cell{uint8_t('0' + i), 0x5F};
+            for (int z : c.zero_cells)
+                saved().cells[z].character = 0;
+            if (through_bios)
+                vid_bios_restore_region(region(), 7, 20);
+            else
+                vid_direct_restore_region(region(), 7, 20);
+            for (int col = 18; col < 28; ++col) {
+                bool written = col >= c.first_col && col < c.first_col + c.count;
+                EXPECT_EQ(video_attr(7, col) == 0x5F, written) << c.name << " column " << col
+                                                                 << (through_bios ? " (bios)" : " (direct)");
+                if (written) {
+                    EXPECT_EQ(video_char(7, col), saved().cells[col - 20].character) << c.name;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Regions, HeightZeroStoresTheHeaderAndRestoresNothing)
+{
+    saved().cells[0] = Cell{'Q', 0x11};
+    vid_save_region(region(), 3, 3, 4, 0);
+    EXPECT_EQ(saved().width, 4);
+    EXPECT_EQ(saved().height, 0);
+    EXPECT_EQ(saved().cells[0].character, 'Q');
+    pc->calls.clear();
+    vid_bios_restore_region(region(), 0, 0);
+    vid_direct_restore_region(region(), 0, 0);
+    EXPECT_TRUE(pc->calls_to(0x10).empty());
+    EXPECT_EQ(video_char(0, 0), 'A');
+}
+
+TEST_F(Regions, OnTheShadowScreenTheBiosRestoreStillWritesPageZero)
+{
+    vid_save_region(region(), 0, 0, 3, 1);
+    scr_select_target(1);
+    pc->poke(0x450, 9); // cursor column 9
+    vid_bios_restore_region(region(), 5, 5);
+    vid_direct_restore_region(region(), 6, 6);
+    EXPECT_EQ(video_row(5, 5, 3), "ABC");
+    EXPECT_EQ(pc->cursor_col(), 9);
+    EXPECT_EQ(shadow(6 * 160 + 12), 'A');
+    EXPECT_NE(video_char(6, 6), 'A');
+}
+
+TEST_F(Regions, ZeroScreenComesBackWithoutItsFirstAndLastColumns)
+{
+    scr_select_target(1); // the shadow screen: all zero bytes
+    vid_save_region(region(), 0, 0, 10, 2);
+    scr_select_target(0);
+    vid_direct_restore_region(region(), 0, 0);
+    EXPECT_EQ(video_char(0, 0), 'A');
+    EXPECT_EQ(video_char(0, 9), 'J');
+    EXPECT_EQ(video_char(0, 1), 0);
+    EXPECT_EQ(video_char(1, 8), 0);
+}
+
+} // namespace
