@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-check check run size clean
+.PHONY: all setup build test sanitize fuzz dos dos-check dosbox-test check run run-sim size clean
 
 all: build dos
 
@@ -20,14 +20,14 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE dosbox
 
 $(ASAN)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVIDPROBE_SANITIZE=ON
 
 sanitize: $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
-	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE dosbox
 
 # The text-screen library's fuzz test, long (make check runs it briefly).
 FUZZ_ITERATIONS ?= 300000
@@ -76,7 +76,21 @@ $(DOSDIR)/SCRPLAY.elf: $(SCRPLAY_OBJ) machine/dos/com.ld
 $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 	objcopy -O binary $< $@
 
-dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM
+# Test-only DOS programs: a screen dump, the probes' view of the machine,
+# and resident stand-ins for the Chinese system and the display service.
+DOS_TEST_PROGRAMS := $(DOSDIR)/SCRDUMP.COM $(DOSDIR)/MACHINFO.COM $(DOSDIR)/ZUNOSTUB.COM $(DOSDIR)/DISPSTUB.COM
+
+define nasm_program
+$(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
+	@mkdir -p $(DOSDIR)
+	nasm -f bin -I tests/dos/ -o $$@ $$<
+endef
+$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
+
+dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOS_TEST_PROGRAMS)
+
+dosbox-test: build dos
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosbox
 
 # The DOS program has no x87 instruction, so it runs on a 386 without a
 # coprocessor, and holds the title only encoded.
@@ -89,10 +103,19 @@ size: dos
 
 # ---- everything ------------------------------------------------------------------
 
-check: test sanitize dos-check
+check: test sanitize dos-check dosbox-test
 
-run: build
-	@./$(BUILD)/vidprobe-sim; status=$$?; echo "ERRORLEVEL $$status"
+# The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
+# svga_et4000|hercules, ARGS=VIDPROBE's arguments.
+MACHINE ?= svga_s3
+ARGS    ?=
+run: build dos
+	@sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
+
+# The same on the simulated PC (a VGA with an S3 ROM unless SIM_ARGS say otherwise).
+SIM_ARGS ?=
+run-sim: build
+	@./$(BUILD)/vidprobe-sim $(SIM_ARGS) -- $(ARGS); status=$$?; echo "ERRORLEVEL $$status (simulated PC)"
 
 clean:
 	rm -rf $(BUILD)

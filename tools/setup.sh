@@ -14,6 +14,8 @@ need make make
 need ld binutils
 need /usr/include/gtest/gtest.h libgtest-dev
 need /usr/lib/x86_64-linux-gnu/libgtest.a libgtest-dev
+need nasm nasm
+need dosbox dosbox
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" != 0 ]; then
     echo "setup: missing packages:$missing (install them, or run as root)" >&2

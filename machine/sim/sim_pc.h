@@ -41,6 +41,7 @@ struct MachineConfig {
     int start_row = 1;              // 1-based cursor row when the program starts
     int start_col = 1;
     int rows = 25;                  // 25, 43 (EGA, VGA) or 50 (VGA)
+    int ega_info_byte = -1;         // 0040:0087 as a given BIOS leaves it (-1: the adapter's usual)
     bool stdout_redirected = false; // standard output goes to a file
     bool stderr_captured = false;   // handle 2 goes to error_output, not the screen
     std::string directory = ".";    // the host folder DOS file names are taken in

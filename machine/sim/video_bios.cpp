@@ -198,12 +198,14 @@ void write_bios_data_area(SimPC& pc)
     pc.poke(BDA_CURSOR_TYPE + 1, mono ? 0x0B : 0x06);
     pc.poke(BDA_CRTC_PORT, mono ? 0xB4 : 0xD4);
     pc.poke(BDA_CRTC_PORT + 1, 0x03);
+    if (c.ega_info_byte >= 0)
+        pc.poke(BDA_EGA_INFO, static_cast<uint8_t>(c.ega_info_byte));
     if (mono)
         return; // the monochrome adapter's BIOS leaves the EGA fields zero
     int char_height = c.rows == 25 ? (c.adapter == Adapter::vga ? 16 : 14) : 8;
     pc.poke(BDA_ROWS_MINUS_1, static_cast<uint8_t>(c.rows - 1));
     pc.poke(BDA_CHAR_HEIGHT, static_cast<uint8_t>(char_height));
-    pc.poke(BDA_EGA_INFO, 0x60);
+    pc.poke(BDA_EGA_INFO, c.ega_info_byte >= 0 ? static_cast<uint8_t>(c.ega_info_byte) : 0x60);
     pc.poke(BDA_EGA_SWITCHES, 0xF9);
     if (c.adapter == Adapter::vga)
         pc.poke(BDA_VGA_FLAGS, 0x11);

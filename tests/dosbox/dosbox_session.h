@@ -1,0 +1,42 @@
+// Running DOS programs in a headless DOSBox: one session is one batch file
+// on one machine type, in a fresh folder mounted as C:.
+#ifndef VIDPROBE_TESTS_DOSBOX_SESSION_H
+#define VIDPROBE_TESTS_DOSBOX_SESSION_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dosbox {
+
+struct Session {
+    std::string machine;            // DOSBox's machine type
+    std::filesystem::path folder;   // mounted as C:
+    std::vector<std::string> lines; // the batch file RUN.BAT
+    int timeout_seconds = 120;
+    std::string cycles = "max";
+};
+
+// Where the DOS programs were built (VIDPROBE_DOS_DIR, or build/dos).
+std::filesystem::path dos_programs();
+
+// A new empty folder for a session.
+std::filesystem::path fresh_folder(const std::string& name);
+
+// Copies a built DOS program into the folder.
+void copy_program(const Session& s, const std::string& file);
+
+// Runs the session; false when DOSBox failed or did not end in time.
+bool run(const Session& s, std::string& problem);
+
+// Batch lines that write the ERRORLEVEL, 0..255 exactly, to FILE.
+std::vector<std::string> errorlevel_to(const std::string& file);
+
+// A file of the session's folder: its bytes, or "" when missing.
+std::string read_file(const std::filesystem::path& path);
+// The number a file holds as text, or -1.
+int read_number(const std::filesystem::path& path);
+
+} // namespace dosbox
+
+#endif
