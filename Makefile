@@ -40,7 +40,8 @@ fuzz: sanitize
 DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os -DVIDPROBE_DOS -I. \
 	-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
-	-mno-80387 -mno-sse -mno-mmx -ffunction-sections -fdata-sections \
+	-mno-80387 -mno-sse -mno-mmx -mregparm=3 -mpreferred-stack-boundary=2 \
+	-ffunction-sections -fdata-sections \
 	-fno-tree-loop-distribute-patterns -Wall -Wextra -Werror
 DOS_ASFLAGS  := -m16 -march=i386
 

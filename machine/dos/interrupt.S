@@ -1,7 +1,7 @@
 # Software interrupts with a RegisterSet, for 16-bit code that follows the
-# 32-bit C calling convention of g++ -m16: the return address is 32 bits
-# (calll / retl), the one argument (the RegisterSet's address) sits at
-# 4(%esp), and EBX, ESI, EDI, EBP, DS and ES must come back unchanged.
+# 32-bit C calling convention of g++ -m16 -mregparm=3: the return address
+# is 32 bits (calll / retl), the one argument (the RegisterSet's address)
+# comes in EAX, and EBX, ESI, EDI, EBP, DS and ES must come back unchanged.
 #
 # RegisterSet: ax 0, bx 2, cx 4, dx 6, si 8, di 10, bp 12, es 14, ds 16,
 # carry 18.  BP and ES go in like any other register; DS goes in last.
@@ -21,7 +21,7 @@
         pushl   %edi
         pushw   %ds
         pushw   %es
-        movl    24(%esp), %ebx          # the RegisterSet
+        movl    %eax, %ebx              # the RegisterSet
         pushw   %bx                     # kept for the way back
         movw    0(%bx), %ax
         movw    4(%bx), %cx
