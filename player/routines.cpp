@@ -102,8 +102,9 @@ int dump(const char* name, uint16_t line_number)
         report_line_error(line_number, "dump: '%s' is longer than 8 characters", name);
         return PLAYER_EXIT_SCRIPT;
     }
+    // DOS names are upper case; the same name on every system.
     for (int i = 0; i < n; ++i)
-        dump_file_name[i] = name[i];
+        dump_file_name[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
     const char* extension = ".BIN";
     for (int i = 0; i <= 4; ++i)
         dump_file_name[n + i] = extension[i];

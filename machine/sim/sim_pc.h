@@ -42,6 +42,7 @@ struct MachineConfig {
     int start_col = 1;
     int rows = 25;                  // 25, 43 (EGA, VGA) or 50 (VGA)
     int ega_info_byte = -1;         // 0040:0087 as a given BIOS leaves it (-1: the adapter's usual)
+    int cursor_shape = -1;          // start line << 8 | end line at start (-1: the BIOS's usual)
     bool stdout_redirected = false; // standard output goes to a file
     bool stderr_captured = false;   // handle 2 goes to error_output, not the screen
     std::string directory = ".";    // the host folder DOS file names are taken in
@@ -137,6 +138,7 @@ private:
     friend struct DosKernel;
 
     void reset_memory();
+    bool colour_memory_present() const;
     void install_residents();
     void video_bios(RegisterSet& r);
     void keyboard_bios(RegisterSet& r);

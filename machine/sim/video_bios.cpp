@@ -194,8 +194,9 @@ void write_bios_data_area(SimPC& pc)
     pc.poke(BDA_COLUMNS + 1, 0);
     pc.poke(BDA_PAGE_SIZE, low_byte(size));
     pc.poke(BDA_PAGE_SIZE + 1, high_byte(size));
-    pc.poke(BDA_CURSOR_TYPE, mono ? 0x0C : 0x07);
-    pc.poke(BDA_CURSOR_TYPE + 1, mono ? 0x0B : 0x06);
+    uint16_t shape = c.cursor_shape >= 0 ? static_cast<uint16_t>(c.cursor_shape) : mono ? 0x0B0C : 0x0607;
+    pc.poke(BDA_CURSOR_TYPE, low_byte(shape));
+    pc.poke(BDA_CURSOR_TYPE + 1, high_byte(shape));
     pc.poke(BDA_CRTC_PORT, mono ? 0xB4 : 0xD4);
     pc.poke(BDA_CRTC_PORT + 1, 0x03);
     if (c.ega_info_byte >= 0)
