@@ -94,6 +94,11 @@ void copy_real_words(RealAddress dest, RealAddress src, uint16_t count);
 void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count);
 // Stores `count` copies of `value` from `dest` on (rep stosw).
 void fill_real_words(RealAddress dest, uint16_t value, uint16_t count);
+// Text-screen stores: `count` words, each a byte from `src` with `high` as
+// its high byte (a text becoming cells of one attribute); and `value` into
+// every second byte, `count` times (the attribute bytes of a run of cells).
+void copy_bytes_to_words(RealAddress dest, RealAddress src, uint8_t high, uint16_t count);
+void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count);
 
 // The real-mode address of a PROGRAM_DATA object (see above).
 RealAddress real_address_of(const void* data);

@@ -27,10 +27,8 @@ RealAddress vid_direct_target() { return real_address(direct_segment, direct_off
 void vid_direct_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr)
 {
     CellRun run = clip_run(cell_index(row, col), length);
-    for (int32_t i = 0; i < run.count; ++i) {
-        uint8_t ch = read_real_byte(real_offset(text, static_cast<uint16_t>(run.skipped + i)));
-        write_real_word(direct_cell(run.first + i), cell_word(ch, low_byte(attr)));
-    }
+    copy_bytes_to_words(direct_cell(run.first), real_offset(text, static_cast<uint16_t>(run.skipped)), low_byte(attr),
+                        static_cast<uint16_t>(run.count));
 }
 
 void vid_direct_clear(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr)

@@ -39,8 +39,8 @@ void scr_fill_attr(int16_t row, int16_t col, int16_t width, int16_t height, uint
         if (start >= SCREEN_CELLS)
             break;
         CellRun run = clip_run(start, width);
-        for (int32_t i = 0; i < run.count; ++i)
-            write_real_byte(real_offset(screen, static_cast<uint16_t>((run.first + i) * 2 + 1)), low_byte(attr));
+        fill_every_second_byte(real_offset(screen, static_cast<uint16_t>(run.first * 2 + 1)), low_byte(attr),
+                               static_cast<uint16_t>(run.count));
     }
 }
 

@@ -50,20 +50,49 @@ void copy_real_words(RealAddress dest, RealAddress src, uint16_t count)
 
 void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count)
 {
+    // Words while there are two bytes left, then the odd byte: the same
+    // bytes in the same order as rep movsb, in half the steps.
     uint16_t si = src.offset, di = dest.offset;
     asm volatile("pushw %%ds\n\tpushw %%es\n\t"
                  "movw %w3, %%ds\n\tmovw %w4, %%es\n\t"
-                 "rep movsb\n\t"
+                 "shrw $1, %%cx\n\trep movsw\n\tadcw %%cx, %%cx\n\trep movsb\n\t"
                  "popw %%es\n\tpopw %%ds"
                  : "+S"(si), "+D"(di), "+c"(count)
                  : "a"(src.segment), "d"(dest.segment)
-                 : "memory");
+                 : "memory", "cc");
 }
 
 void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)
 {
     uint16_t di = dest.offset;
     asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep stosw\n\tpopw %%es"
+                 : "+D"(di), "+c"(count)
+                 : "a"(value), "d"(dest.segment)
+                 : "memory");
+}
+
+void copy_bytes_to_words(RealAddress dest, RealAddress src, uint8_t high, uint16_t count)
+{
+    if (count == 0)
+        return;
+    uint16_t si = src.offset, di = dest.offset;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\t"
+                 "movw %w4, %%ds\n\tmovw %w5, %%es\n\t"
+                 "1:\n\tlodsb\n\tstosw\n\tloop 1b\n\t"
+                 "popw %%es\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(count)
+                 : "a"(static_cast<uint16_t>(high << 8)), "b"(src.segment), "d"(dest.segment)
+                 : "memory");
+}
+
+void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
+{
+    if (count == 0)
+        return;
+    uint16_t di = dest.offset;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\t"
+                 "1:\n\tstosb\n\tincw %%di\n\tloop 1b\n\t"
+                 "popw %%es"
                  : "+D"(di), "+c"(count)
                  : "a"(value), "d"(dest.segment)
                  : "memory");

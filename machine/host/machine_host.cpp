@@ -93,6 +93,21 @@ void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)
         write_real_word(real_offset(dest, static_cast<uint16_t>(i * 2)), value);
 }
 
+void copy_bytes_to_words(RealAddress dest, RealAddress src, uint8_t high, uint16_t count)
+{
+    sim::SimPC& pc = sim::SimPC::current();
+    for (uint16_t i = 0; i < count; ++i) {
+        uint8_t low = pc.program_peek(sim::SimPC::linear(real_offset(src, i)));
+        write_real_word(real_offset(dest, static_cast<uint16_t>(i * 2)), make_word(high, low));
+    }
+}
+
+void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
+{
+    for (uint16_t i = 0; i < count; ++i)
+        write_real_byte(real_offset(dest, static_cast<uint16_t>(i * 2)), value);
+}
+
 RealAddress real_address_of(const void* data)
 {
     const uint8_t* p = static_cast<const uint8_t*>(data);
