@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-check dosbox-test check run run-sim size clean
+.PHONY: all setup build test sanitize fuzz dos dos-check dosbox-test check run run-sim size bench clean
 
 all: build dos
 
@@ -42,7 +42,7 @@ DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os -DVIDPROBE_DOS -I. \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
 	-mno-80387 -mno-sse -mno-mmx -mregparm=3 -mpreferred-stack-boundary=2 \
 	-ffunction-sections -fdata-sections \
-	-fno-tree-loop-distribute-patterns -Wall -Wextra -Werror
+	-fno-tree-loop-distribute-patterns -Wall -Wextra -Werror -MMD -MP
 DOS_ASFLAGS  := -m16 -march=i386
 
 # The code shared with the host build, then the DOS side of the machine.
@@ -66,10 +66,16 @@ $(DOSDIR)/obj/%.o: %.S | setup
 	@mkdir -p $(dir $@)
 	g++ $(DOS_ASFLAGS) -c $< -o $@
 
+BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,machine/console.cpp machine/format.cpp \
+	$(SCREEN_SRC) $(DOS_SRC) bench/bench.cpp)
+
 DOS_LD := ld -m elf_i386 -T machine/dos/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments
 
 $(DOSDIR)/VIDPROBE.elf: $(VIDPROBE_OBJ) machine/dos/com.ld
 	$(DOS_LD) -Map $(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
+
+$(DOSDIR)/BENCH.elf: $(BENCH_OBJ) machine/dos/com.ld
+	$(DOS_LD) -o $@ $(BENCH_OBJ)
 
 $(DOSDIR)/SCRPLAY.elf: $(SCRPLAY_OBJ) machine/dos/com.ld
 	$(DOS_LD) -Map $(DOSDIR)/SCRPLAY.map -o $@ $(SCRPLAY_OBJ)
@@ -89,6 +95,8 @@ $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
 endef
 $(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
 
+-include $(shell find $(DOSDIR)/obj -name '*.d' 2>/dev/null)
+
 dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOS_TEST_PROGRAMS)
 
 dosbox-test: build dos
@@ -102,6 +110,12 @@ dos-check: dos
 
 size: dos
 	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.COM $(VIDPROBE_OBJ)
+
+# The library's block routines against plain baselines, in DOSBox with a
+# fixed cycle count.
+BENCH_CYCLES ?= 20000
+bench: $(DOSDIR)/BENCH.COM
+	@sh tools/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
 
 # ---- everything ------------------------------------------------------------------
 

@@ -84,11 +84,35 @@ void bios_video(RegisterSet& r);    // int 10h
 void bios_keyboard(RegisterSet& r); // int 16h
 void dos_call(RegisterSet& r);      // int 21h (the console and process exit only)
 
-// Real-mode memory.
+// Real-mode memory.  On DOS these are a few instructions through FS (a 386
+// segment register the compiled code never uses), so they are inline.
+#if defined(VIDPROBE_DOS)
+inline uint8_t read_real_byte(RealAddress a)
+{
+    uint8_t value;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%%bx), %0" : "=q"(value) : "r"(a.segment), "b"(a.offset) : "memory");
+    return value;
+}
+inline void write_real_byte(RealAddress a, uint8_t value)
+{
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%%bx)" : : "r"(a.segment), "b"(a.offset), "q"(value) : "memory");
+}
+inline uint16_t read_real_word(RealAddress a)
+{
+    uint16_t value;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%%bx), %0" : "=r"(value) : "r"(a.segment), "b"(a.offset) : "memory");
+    return value;
+}
+inline void write_real_word(RealAddress a, uint16_t value)
+{
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%%bx)" : : "r"(a.segment), "b"(a.offset), "r"(value) : "memory");
+}
+#else
 uint8_t read_real_byte(RealAddress a);
 void write_real_byte(RealAddress a, uint8_t value);
 uint16_t read_real_word(RealAddress a);
 void write_real_word(RealAddress a, uint16_t value);
+#endif
 // Block copy of `count` words (rep movsw) or bytes (rep movsb), ascending.
 void copy_real_words(RealAddress dest, RealAddress src, uint16_t count);
 void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count);

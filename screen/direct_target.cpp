@@ -37,12 +37,18 @@ void vid_direct_clear(int16_t top, int16_t left, int16_t bottom, int16_t right, 
     int32_t height = int32_t(bottom) - top + 1;
     if (width <= 0 || height <= 0)
         return; // negative sizes are empty too
+    // Whole rows follow one another in memory: one block store for all.
+    if (width == SCREEN_COLS) {
+        width *= height;
+        height = 1;
+    }
+    uint16_t blank = cell_word(BLANK, low_byte(attr));
     for (int32_t r = 0; r < height; ++r) {
         int32_t start = cell_index(top + r, left);
         if (start >= SCREEN_CELLS)
             break;
         CellRun run = clip_run(start, width);
         if (run.count > 0)
-            fill_real_words(direct_cell(run.first), cell_word(BLANK, low_byte(attr)), static_cast<uint16_t>(run.count));
+            fill_real_words(direct_cell(run.first), blank, static_cast<uint16_t>(run.count));
     }
 }

@@ -35,6 +35,20 @@ RealAddress stored_row(RealAddress region, int32_t width, int32_t i)
     return real_offset(region, static_cast<uint16_t>(HEADER_BYTES + 2 * width * i));
 }
 
+// Copies `count` cells from the screen cell `start` on into the buffer;
+// cells off the screen are saved as 0.
+void save_run(RealAddress dest, int32_t start, int32_t count)
+{
+    CellRun run = clip_run(start, count);
+    int32_t before = run.skipped < count ? run.skipped : count;
+    fill_real_words(dest, 0, static_cast<uint16_t>(before));
+    RealAddress inside = real_offset(dest, static_cast<uint16_t>(2 * before));
+    copy_real_words(inside, direct_cell(run.first), static_cast<uint16_t>(run.count));
+    int32_t after = count - before - run.count;
+    if (after > 0)
+        fill_real_words(real_offset(inside, static_cast<uint16_t>(2 * run.count)), 0, static_cast<uint16_t>(after));
+}
+
 } // namespace
 
 void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width, int16_t height)
@@ -43,17 +57,13 @@ void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width
     int32_t h = clamp(height, SCREEN_ROWS);
     write_real_byte(buffer, static_cast<uint8_t>(w));
     write_real_byte(real_offset(buffer, 1), static_cast<uint8_t>(h));
-    for (int32_t i = 0; i < h; ++i) {
-        RealAddress dest = stored_row(buffer, w, i);
-        CellRun run = clip_run(cell_index(row + i, col), w);
-        // Cells off the screen are saved as 0.
-        fill_real_words(dest, 0, static_cast<uint16_t>(run.skipped < w ? run.skipped : w));
-        RealAddress inside = real_offset(dest, static_cast<uint16_t>(2 * run.skipped));
-        copy_real_words(inside, direct_cell(run.first), static_cast<uint16_t>(run.count));
-        int32_t after = w - run.skipped - run.count;
-        if (after > 0)
-            fill_real_words(real_offset(inside, static_cast<uint16_t>(2 * run.count)), 0, static_cast<uint16_t>(after));
+    if (w == SCREEN_COLS) {
+        // Whole rows lie one after another on the screen and in the buffer.
+        save_run(stored_row(buffer, w, 0), cell_index(row, col), w * h);
+        return;
     }
+    for (int32_t i = 0; i < h; ++i)
+        save_run(stored_row(buffer, w, i), cell_index(row + i, col), w);
 }
 
 void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
@@ -83,6 +93,10 @@ void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col)
 {
     int32_t w = read_real_byte(region);
     int32_t h = read_real_byte(real_offset(region, 1));
+    // Runs that continue one another both in the region and on the screen
+    // (whole rows, untrimmed) go out as one block.
+    RealAddress pending_from = region;
+    int32_t pending_first = 0, pending_count = 0;
     for (int32_t i = 0; i < h; ++i) {
         RealAddress cells = stored_row(region, w, i);
         RowRun row_run = trim_row(cells, w);
@@ -90,6 +104,15 @@ void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col)
         if (run.count == 0)
             continue;
         RealAddress from = real_offset(cells, static_cast<uint16_t>(2 * (row_run.first + run.skipped)));
-        copy_real_bytes(direct_cell(run.first), from, static_cast<uint16_t>(2 * run.count));
+        bool continues = pending_count > 0 && run.first == pending_first + pending_count &&
+                         from.offset == static_cast<uint16_t>(pending_from.offset + 2 * pending_count);
+        if (!continues) {
+            copy_real_bytes(direct_cell(pending_first), pending_from, static_cast<uint16_t>(2 * pending_count));
+            pending_from = from;
+            pending_first = run.first;
+            pending_count = 0;
+        }
+        pending_count += run.count;
     }
+    copy_real_bytes(direct_cell(pending_first), pending_from, static_cast<uint16_t>(2 * pending_count));
 }

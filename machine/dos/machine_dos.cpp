@@ -1,7 +1,7 @@
 // Machine services of the DOS build: software interrupts through the
-// thunks of interrupt.S, real-mode memory through FS (a 386 segment
-// register that the compiled code never uses), block moves with rep movsw
-// and rep stosw.  Tiny model: the program's data segment is DS.
+// thunks of interrupt.S, block moves with rep movsw and rep stosw (the byte
+// and word accesses are inline in machine.h).  Tiny model: the program's
+// data segment is DS.
 #include "machine/machine.h"
 
 extern "C" void dos_int10(RegisterSet* r);
@@ -11,30 +11,6 @@ extern "C" void dos_int21(RegisterSet* r);
 void bios_video(RegisterSet& r) { dos_int10(&r); }
 void bios_keyboard(RegisterSet& r) { dos_int16(&r); }
 void dos_call(RegisterSet& r) { dos_int21(&r); }
-
-uint8_t read_real_byte(RealAddress a)
-{
-    uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%%bx), %0" : "=q"(value) : "r"(a.segment), "b"(a.offset) : "memory");
-    return value;
-}
-
-void write_real_byte(RealAddress a, uint8_t value)
-{
-    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%%bx)" : : "r"(a.segment), "b"(a.offset), "q"(value) : "memory");
-}
-
-uint16_t read_real_word(RealAddress a)
-{
-    uint16_t value;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%%bx), %0" : "=r"(value) : "r"(a.segment), "b"(a.offset) : "memory");
-    return value;
-}
-
-void write_real_word(RealAddress a, uint16_t value)
-{
-    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%%bx)" : : "r"(a.segment), "b"(a.offset), "r"(value) : "memory");
-}
 
 void copy_real_words(RealAddress dest, RealAddress src, uint16_t count)
 {
@@ -71,31 +47,35 @@ void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)
                  : "memory");
 }
 
+// The two text-screen stores, unrolled by four: on these runs the loop
+// instruction would otherwise cost as much as the stores.
 void copy_bytes_to_words(RealAddress dest, RealAddress src, uint8_t high, uint16_t count)
 {
-    if (count == 0)
-        return;
     uint16_t si = src.offset, di = dest.offset;
     asm volatile("pushw %%ds\n\tpushw %%es\n\t"
                  "movw %w4, %%ds\n\tmovw %w5, %%es\n\t"
-                 "1:\n\tlodsb\n\tstosw\n\tloop 1b\n\t"
-                 "popw %%es\n\tpopw %%ds"
+                 "pushw %%cx\n\tshrw $2, %%cx\n\tjcxz 2f\n"
+                 "1:\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tloop 1b\n"
+                 "2:\n\tpopw %%cx\n\tandw $3, %%cx\n\tjcxz 4f\n"
+                 "3:\n\tlodsb\n\tstosw\n\tloop 3b\n"
+                 "4:\n\tpopw %%es\n\tpopw %%ds"
                  : "+S"(si), "+D"(di), "+c"(count)
                  : "a"(static_cast<uint16_t>(high << 8)), "b"(src.segment), "d"(dest.segment)
-                 : "memory");
+                 : "memory", "cc");
 }
 
 void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
 {
-    if (count == 0)
-        return;
     uint16_t di = dest.offset;
     asm volatile("pushw %%es\n\tmovw %w3, %%es\n\t"
-                 "1:\n\tstosb\n\tincw %%di\n\tloop 1b\n\t"
-                 "popw %%es"
+                 "pushw %%cx\n\tshrw $2, %%cx\n\tjcxz 2f\n"
+                 "1:\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tloop 1b\n"
+                 "2:\n\tpopw %%cx\n\tandw $3, %%cx\n\tjcxz 4f\n"
+                 "3:\n\tstosb\n\tincw %%di\n\tloop 3b\n"
+                 "4:\n\tpopw %%es"
                  : "+D"(di), "+c"(count)
                  : "a"(value), "d"(dest.segment)
-                 : "memory");
+                 : "memory", "cc");
 }
 
 RealAddress real_address_of(const void* data)
