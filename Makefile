@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-check dosbox-test check run run-sim size bench clean
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test check run run-sim size bench clean
 
 all: build dos
 
@@ -60,11 +60,13 @@ SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(
 
 $(DOSDIR)/obj/%.o: %.cpp | setup
 	@mkdir -p $(dir $@)
-	g++ $(DOS_CXXFLAGS) -c $< -o $@
+	@echo "  CXX16   $<"
+	@g++ $(DOS_CXXFLAGS) -c $< -o $@
 
 $(DOSDIR)/obj/%.o: %.S | setup
 	@mkdir -p $(dir $@)
-	g++ $(DOS_ASFLAGS) -c $< -o $@
+	@echo "  AS16    $<"
+	@g++ $(DOS_ASFLAGS) -c $< -o $@
 
 BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,machine/console.cpp machine/format.cpp \
 	$(SCREEN_SRC) $(DOS_SRC) bench/bench.cpp)
@@ -72,16 +74,17 @@ BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,machine/console.cpp
 DOS_LD := ld -m elf_i386 -T machine/dos/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments
 
 $(DOSDIR)/VIDPROBE.elf: $(VIDPROBE_OBJ) machine/dos/com.ld
-	$(DOS_LD) -Map $(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
+	@$(DOS_LD) -Map $(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
 
 $(DOSDIR)/BENCH.elf: $(BENCH_OBJ) machine/dos/com.ld
-	$(DOS_LD) -o $@ $(BENCH_OBJ)
+	@$(DOS_LD) -o $@ $(BENCH_OBJ)
 
 $(DOSDIR)/SCRPLAY.elf: $(SCRPLAY_OBJ) machine/dos/com.ld
-	$(DOS_LD) -Map $(DOSDIR)/SCRPLAY.map -o $@ $(SCRPLAY_OBJ)
+	@$(DOS_LD) -Map $(DOSDIR)/SCRPLAY.map -o $@ $(SCRPLAY_OBJ)
 
 $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
-	objcopy -O binary $< $@
+	@echo "  COM     $@"
+	@objcopy -O binary $< $@
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
 # and resident stand-ins for the Chinese system and the display service.
@@ -91,13 +94,42 @@ DOS_TEST_PROGRAMS := $(DOSDIR)/SCRDUMP.COM $(DOSDIR)/MACHINFO.COM $(DOSDIR)/ZUNO
 define nasm_program
 $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
 	@mkdir -p $(DOSDIR)
-	nasm -f bin -I tests/dos/ -o $$@ $$<
+	@echo "  NASM    $$<"
+	@nasm -f bin -I tests/dos/ -o $$@ $$<
 endef
 $(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
 
+# The library kit for DOS programmers: the library, its headers, the
+# start-up code and the linker script; HELLO.COM is built with the kit alone.
+SDK := $(DOSDIR)/sdk
+SDK_LIB_SRC := $(SCREEN_SRC) machine/console.cpp machine/format.cpp machine/dos_file.cpp $(DOS_SRC)
+SDK_HEADERS := machine/machine.h machine/console.h machine/format.h machine/dos_file.h \
+	screen/geometry.h screen/vid.h screen/scr.h
+
+$(SDK)/lib/libvidscreen.a: $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SDK_LIB_SRC)) $(DOSDIR)/obj/machine/dos/interrupt.o
+	@mkdir -p $(dir $@)
+	@rm -f $@ && ar rcs $@ $^
+
+$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK_HEADERS)
+	@mkdir -p $(SDK)/include/machine $(SDK)/include/screen
+	@cp $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
+	@for h in $(SDK_HEADERS); do cp $$h $(SDK)/include/$$h; done
+	@touch $@
+
+$(DOSDIR)/obj/examples/hello.o: examples/hello.cpp $(SDK)/.stamp
+	@mkdir -p $(dir $@)
+	@echo "  CXX16   $< (with the kit)"
+	@g++ $(filter-out -I.,$(DOS_CXXFLAGS)) -I $(SDK)/include -c $< -o $@
+
+$(DOSDIR)/HELLO.elf: $(DOSDIR)/obj/examples/hello.o $(SDK)/.stamp
+	@ld -m elf_i386 -T $(SDK)/lib/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments \
+		-o $@ $(SDK)/lib/crt0.o $< $(SDK)/lib/libvidscreen.a
+
+dos-sdk: $(SDK)/.stamp
+
 -include $(shell find $(DOSDIR)/obj -name '*.d' 2>/dev/null)
 
-dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOS_TEST_PROGRAMS)
+dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS)
 
 dosbox-test: build dos
 	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosbox
