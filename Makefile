@@ -42,7 +42,7 @@ DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os -DVIDPROBE_DOS -I. \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
 	-mno-80387 -mno-sse -mno-mmx -mregparm=3 -mpreferred-stack-boundary=2 \
 	-ffunction-sections -fdata-sections \
-	-fno-tree-loop-distribute-patterns -Wall -Wextra -Werror -MMD -MP
+	-fno-tree-loop-distribute-patterns -fno-jump-tables -Wall -Wextra -Werror -MMD -MP
 DOS_ASFLAGS  := -m16 -march=i386
 
 # The code shared with the host build, then the DOS side of the machine.
