@@ -92,3 +92,5 @@ option_word:
         .asciz  "nomsg"
 old_processor_message:
         .ascii  "This program needs a 386 or later processor.\r\n$"
+
+        .section .note.GNU-stack, "", @progbits

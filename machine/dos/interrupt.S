@@ -70,3 +70,5 @@
         INTERRUPT_CALL dos_int10, 0x10
         INTERRUPT_CALL dos_int16, 0x16
         INTERRUPT_CALL dos_int21, 0x21
+
+        .section .note.GNU-stack, "", @progbits
