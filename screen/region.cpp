@@ -66,6 +66,28 @@ void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width
         save_run(stored_row(buffer, w, i), cell_index(row + i, col), w);
 }
 
+namespace {
+
+// The part of stored row i that a restore at (top, left) writes: trimmed,
+// then cut to the screen.  Gives the run's first screen cell and count, and
+// where its cells are stored.
+struct RestoreRun {
+    int32_t first;
+    int32_t count;
+    RealAddress from;
+};
+
+RestoreRun restore_run(RealAddress region, int32_t width, int32_t i, int32_t top, int32_t left)
+{
+    RealAddress cells = stored_row(region, width, i);
+    RowRun row_run = trim_row(cells, width);
+    CellRun run = clip_run(cell_index(top + i, left + row_run.first), row_run.count);
+    RealAddress from = real_offset(cells, static_cast<uint16_t>(2 * (row_run.first + run.skipped)));
+    return RestoreRun{run.first, run.count, from};
+}
+
+} // namespace
+
 void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
 {
     int32_t w = read_real_byte(region);
@@ -73,18 +95,15 @@ void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
     int32_t top = low_byte(static_cast<uint16_t>(row));
     int32_t left = low_byte(static_cast<uint16_t>(col));
     for (int32_t i = 0; i < h; ++i) {
-        RealAddress cells = stored_row(region, w, i);
-        RowRun row_run = trim_row(cells, w);
-        CellRun run = clip_run(cell_index(top + i, left + row_run.first), row_run.count);
+        RestoreRun run = restore_run(region, w, i, top, left);
         if (run.count == 0)
             continue;
-        RealAddress pairs = real_offset(cells, static_cast<uint16_t>(2 * (row_run.first + run.skipped)));
         RegisterSet r = registers_cleared();
         r.ax = 0x1302; // character and attribute pairs, cursor not moved
         r.cx = static_cast<uint16_t>(run.count);
         r.dx = make_word(static_cast<uint8_t>(run.first / SCREEN_COLS), static_cast<uint8_t>(run.first % SCREEN_COLS));
-        r.es = pairs.segment;
-        r.bp = pairs.offset;
+        r.es = run.from.segment;
+        r.bp = run.from.offset;
         bios_video(r);
     }
 }
@@ -95,24 +114,19 @@ void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col)
     int32_t h = read_real_byte(real_offset(region, 1));
     // Runs that continue one another both in the region and on the screen
     // (whole rows, untrimmed) go out as one block.
-    RealAddress pending_from = region;
-    int32_t pending_first = 0, pending_count = 0;
+    RestoreRun pending = {0, 0, region};
     for (int32_t i = 0; i < h; ++i) {
-        RealAddress cells = stored_row(region, w, i);
-        RowRun row_run = trim_row(cells, w);
-        CellRun run = clip_run(cell_index(row + i, col + row_run.first), row_run.count);
+        RestoreRun run = restore_run(region, w, i, row, col);
         if (run.count == 0)
             continue;
-        RealAddress from = real_offset(cells, static_cast<uint16_t>(2 * (row_run.first + run.skipped)));
-        bool continues = pending_count > 0 && run.first == pending_first + pending_count &&
-                         from.offset == static_cast<uint16_t>(pending_from.offset + 2 * pending_count);
-        if (!continues) {
-            copy_real_bytes(direct_cell(pending_first), pending_from, static_cast<uint16_t>(2 * pending_count));
-            pending_from = from;
-            pending_first = run.first;
-            pending_count = 0;
+        bool continues = pending.count > 0 && run.first == pending.first + pending.count &&
+                         run.from.offset == static_cast<uint16_t>(pending.from.offset + 2 * pending.count);
+        if (continues) {
+            pending.count += run.count;
+            continue;
         }
-        pending_count += run.count;
+        copy_real_bytes(direct_cell(pending.first), pending.from, static_cast<uint16_t>(2 * pending.count));
+        pending = run;
     }
-    copy_real_bytes(direct_cell(pending_first), pending_from, static_cast<uint16_t>(2 * pending_count));
+    copy_real_bytes(direct_cell(pending.first), pending.from, static_cast<uint16_t>(2 * pending.count));
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs VIDPROBE.COM in a headless DOSBox: run_in_dosbox.sh DOSDIR SHOW MACHINE [ARGS...]
 # Prints the screen it left and its ERRORLEVEL.
+. "$(dirname "$0")/dosbox_run.sh"
 dosdir="$1"; show="$2"; machine="$3"; shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -11,26 +12,7 @@ cp "$dosdir/VIDPROBE.COM" "$dosdir/SCRDUMP.COM" "$work/"
     while [ $n -le 255 ]; do printf 'IF ERRORLEVEL %d SET EL=%d\r\n' $n $n; n=$((n + 1)); done
     printf 'ECHO %%EL%%>EL.TXT\r\nSCRDUMP SCREEN.BIN\r\n'
 } >"$work/RUN.BAT"
-cat >"$work/dosbox.conf" <<CONF
-[sdl]
-output=surface
-[dosbox]
-machine=$machine
-memsize=4
-[cpu]
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[autoexec]
-mount c "$work"
-c:
-call RUN.BAT
-exit
-CONF
-if ! (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 \
-        dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null); then
+if ! dosbox_run "$work" "$machine" max 60; then
     echo "run_in_dosbox: DOSBox failed on machine '$machine'" >&2
     exit 1
 fi

@@ -220,6 +220,16 @@ int SimPC::cursor_col() const { return peek(BDA_CURSOR_POS); }
 uint8_t SimPC::cursor_start_line() const { return peek(BDA_CURSOR_TYPE + 1); }
 uint8_t SimPC::cursor_end_line() const { return peek(BDA_CURSOR_TYPE); }
 
+std::string SimPC::screen_and_cursor() const
+{
+    std::string bytes;
+    for (uint32_t i = 0; i < 4000; ++i)
+        bytes.push_back(char(peek((uint32_t(video_segment()) << 4) + i)));
+    bytes.push_back(char(cursor_row()));
+    bytes.push_back(char(cursor_col()));
+    return bytes;
+}
+
 uint8_t SimPC::cell_char(int row, int col) const
 {
     return peek((uint32_t(video_segment()) << 4) + uint32_t(row * 160 + col * 2));

@@ -129,6 +129,9 @@ public:
     uint8_t cell_char(int row, int col) const;
     uint8_t cell_attr(int row, int col) const;
     uint8_t palette_register(int reg) const { return palette_[reg & 0x1F]; }
+    // The 4000 bytes of the text page the adapter shows, then the cursor's
+    // row and column: what a screen dump on DOS holds, but the cursor shape.
+    std::string screen_and_cursor() const;
 
     // The calls of one vector, for assertions.
     std::vector<InterruptCall> calls_to(uint8_t vector) const;

@@ -72,10 +72,7 @@ Played play_on_sim(sim::Adapter adapter, const fs::path& folder)
     Played p;
     p.status = pc.run(player_entry, {"SCRPLAY", "SCRIPT.SCR"});
     p.output = pc.redirected_output;
-    for (int i = 0; i < SCREEN_BYTES; ++i)
-        p.screen.push_back(char(pc.peek((uint32_t(pc.video_segment()) << 4) + uint32_t(i))));
-    p.screen.push_back(char(pc.cursor_row()));
-    p.screen.push_back(char(pc.cursor_col()));
+    p.screen = pc.screen_and_cursor();
     return p;
 }
 

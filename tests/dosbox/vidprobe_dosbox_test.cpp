@@ -73,10 +73,7 @@ SimRun simulate(sim::MachineConfig c, std::vector<std::string> args)
     SimRun r;
     r.status = pc.run(vidprobe_entry, args);
     r.output = pc.redirected_output;
-    for (int i = 0; i < SCREEN_BYTES; ++i)
-        r.screen.push_back(char(pc.peek((uint32_t(pc.video_segment()) << 4) + uint32_t(i))));
-    r.screen.push_back(char(pc.cursor_row()));
-    r.screen.push_back(char(pc.cursor_col()));
+    r.screen = pc.screen_and_cursor();
     return r;
 }
 
