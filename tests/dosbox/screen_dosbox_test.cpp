@@ -2,7 +2,9 @@
 // tests/scripts is played by SCRPLAY.COM in DOSBox and by the same player
 // on a simulated PC set up like that DOSBox machine.  Exit status, returned
 // values, every dump file and the screen left at the end must be equal byte
-// for byte.  A script added to the folder is picked up.
+// for byte.  A script added to the folder is picked up.  Scripts name the
+// colour text segment, 0xB800; on the monochrome machine they are played
+// with 0xB000 in its place, so that they draw where that adapter shows.
 #include "machine/console.h"
 #include "machine/sim/sim_pc.h"
 #include "player/player.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -35,6 +38,18 @@ std::string folder_name(size_t i)
     char name[8];
     std::snprintf(name, sizeof name, "D%02zu", i + 1);
     return name;
+}
+
+// The script as played on a machine: the text segment it shows.
+void place_script(const fs::path& script, const fs::path& dest, sim::Adapter adapter)
+{
+    std::string text = dosbox::read_file(script);
+    if (adapter == sim::Adapter::mga) {
+        for (size_t at = text.find("0xB800"); at != std::string::npos; at = text.find("0xB800", at))
+            text.replace(at, 6, "0xB000");
+    }
+    std::ofstream out(dest, std::ios::binary);
+    out << text;
 }
 
 std::set<std::string> bin_files(const fs::path& folder)
@@ -118,7 +133,7 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
     for (size_t i = 0; i < all.size(); ++i) {
         std::string d = folder_name(i);
         fs::create_directories(s.folder / d);
-        fs::copy_file(all[i], s.folder / d / "SCRIPT.SCR");
+        place_script(all[i], s.folder / d / "SCRIPT.SCR", m.adapter);
         s.lines.push_back("CD \\" + d);
         s.lines.push_back("..\\SETMODE");
         s.lines.push_back("..\\SCRPLAY SCRIPT.SCR > OUT.TXT");
@@ -151,7 +166,7 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
         SCOPED_TRACE(all[i].filename().string() + " on " + m.dosbox_machine);
         fs::path on_dos = s.folder / folder_name(i);
         fs::path on_sim = dosbox::fresh_folder(std::string("sim-") + m.dosbox_machine + "-" + folder_name(i));
-        fs::copy_file(all[i], on_sim / "SCRIPT.SCR");
+        place_script(all[i], on_sim / "SCRIPT.SCR", m.adapter);
         Played p = play_on_sim(m.adapter, on_sim);
 
         EXPECT_EQ(dosbox::read_number(on_dos / "EL.TXT"), p.status);
