@@ -7,9 +7,9 @@
 
 namespace {
 
-// ---- conversion specification --------------------------------------------
+// ---- one conversion -----------------------------------------------------------
 
-struct Spec {
+struct Conversion {
     bool left;    // '-'
     bool plus;    // '+'
     bool space;   // ' '
@@ -39,57 +39,57 @@ int text_length(const char* s, int limit)
 }
 
 // Writes sign, zero padding and body inside the field width.
-void put_field(const Spec& spec, char sign, const char* body, int body_len, bool zero_pad)
+void put_field(const Conversion& cv, char sign, const char* body, int body_len, bool zero_pad)
 {
     int len = body_len + (sign ? 1 : 0);
-    int pad = spec.width > len ? spec.width - len : 0;
-    if (!spec.left && !zero_pad)
+    int pad = cv.width > len ? cv.width - len : 0;
+    if (!cv.left && !zero_pad)
         put_repeated(' ', pad);
     if (sign)
         put(sign);
-    if (!spec.left && zero_pad)
+    if (!cv.left && zero_pad)
         put_repeated('0', pad);
     for (int i = 0; i < body_len; ++i)
         put(body[i]);
-    if (spec.left)
+    if (cv.left)
         put_repeated(' ', pad);
 }
 
-char sign_for(const Spec& spec, bool negative)
+char sign_for(const Conversion& cv, bool negative)
 {
     if (negative)
         return '-';
-    if (spec.plus)
+    if (cv.plus)
         return '+';
-    if (spec.space)
+    if (cv.space)
         return ' ';
     return 0;
 }
 
 // ---- integers -------------------------------------------------------------
 
-void put_integer(const Spec& spec, unsigned long value, bool negative)
+void put_integer(const Conversion& cv, unsigned long value, bool negative)
 {
     char digits[24];
     int n = 0;
-    unsigned base = spec.conv == 'o' ? 8 : (spec.conv == 'x' || spec.conv == 'X') ? 16 : 10;
-    const char* set = spec.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    unsigned base = cv.conv == 'o' ? 8 : (cv.conv == 'x' || cv.conv == 'X') ? 16 : 10;
+    const char* set = cv.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
     while (value != 0) {
         digits[n++] = set[value % base];
         value /= base;
     }
-    int min_digits = spec.precision < 0 ? 1 : spec.precision;
+    int min_digits = cv.precision < 0 ? 1 : cv.precision;
     if (min_digits > 20)
         min_digits = 20;
     while (n < min_digits)
         digits[n++] = '0';
-    if (spec.alt && base == 8 && (n == 0 || digits[n - 1] != '0'))
+    if (cv.alt && base == 8 && (n == 0 || digits[n - 1] != '0'))
         digits[n++] = '0';
     char body[24];
     for (int i = 0; i < n; ++i)
         body[i] = digits[n - 1 - i];
-    bool signed_conv = spec.conv == 'd' || spec.conv == 'i';
-    put_field(spec, signed_conv ? sign_for(spec, negative) : 0, body, n, spec.zero && spec.precision < 0);
+    bool signed_conv = cv.conv == 'd' || cv.conv == 'i';
+    put_field(cv, signed_conv ? sign_for(cv, negative) : 0, body, n, cv.zero && cv.precision < 0);
 }
 
 // ---- exact decimal digits of a double ------------------------------------
@@ -388,19 +388,19 @@ int strip_fraction_zeros(int len)
     return len - removed;
 }
 
-void put_double(const Spec& spec, double value)
+void put_double(const Conversion& cv, double value)
 {
     DoubleParts parts = split_double(value);
-    char conv = spec.conv;
+    char conv = cv.conv;
     bool upper = conv == 'F' || conv == 'E' || conv == 'G';
-    char sign = sign_for(spec, parts.negative);
+    char sign = sign_for(cv, parts.negative);
     if (parts.exponent_field == 0x7FF) {
         bool nan = parts.mant[0] | parts.mant[1] | parts.mant[2] | parts.mant[3];
         const char* word = nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-        put_field(spec, sign, word, 3, false);
+        put_field(cv, sign, word, 3, false);
         return;
     }
-    int precision = spec.precision < 0 ? 6 : spec.precision;
+    int precision = cv.precision < 0 ? 6 : cv.precision;
     if (precision > FORMAT_PRECISION_MAX)
         precision = FORMAT_PRECISION_MAX;
     bool zero = parts_are_zero(parts);
@@ -409,11 +409,11 @@ void put_double(const Spec& spec, double value)
     if (conv == 'f' || conv == 'F') {
         int int_len;
         int n = fixed_digits(precision, &int_len);
-        len = layout_fixed(n, int_len, precision > 0 || spec.alt);
+        len = layout_fixed(n, int_len, precision > 0 || cv.alt);
     } else if (conv == 'e' || conv == 'E') {
         int exponent;
         scientific_digits(zero, precision + 1, &exponent);
-        len = layout_scientific(precision + 1, exponent, precision > 0 || spec.alt, upper);
+        len = layout_scientific(precision + 1, exponent, precision > 0 || cv.alt, upper);
     } else {
         int p = precision == 0 ? 1 : precision;
         int exponent;
@@ -423,14 +423,14 @@ void put_double(const Spec& spec, double value)
             int int_len;
             int frac = p - 1 - exponent;
             int n = fixed_digits(frac, &int_len);
-            len = layout_fixed(n, int_len, frac > 0 || spec.alt);
+            len = layout_fixed(n, int_len, frac > 0 || cv.alt);
         } else {
-            len = layout_scientific(p, exponent, p > 1 || spec.alt, upper);
+            len = layout_scientific(p, exponent, p > 1 || cv.alt, upper);
         }
-        if (!spec.alt)
+        if (!cv.alt)
             len = strip_fraction_zeros(len);
     }
-    put_field(spec, sign, body, len, spec.zero);
+    put_field(cv, sign, body, len, cv.zero);
 }
 
 // ---- the format string ------------------------------------------------------
@@ -461,40 +461,40 @@ void format_to(FormatSink sink, const char* format, va_list args)
             continue;
         }
         const char* start = p++;
-        Spec spec = {false, false, false, false, false, 0, -1, 0};
+        Conversion cv = {false, false, false, false, false, 0, -1, 0};
         for (;; ++p) {
             if (*p == '-')
-                spec.left = true;
+                cv.left = true;
             else if (*p == '+')
-                spec.plus = true;
+                cv.plus = true;
             else if (*p == ' ')
-                spec.space = true;
+                cv.space = true;
             else if (*p == '#')
-                spec.alt = true;
+                cv.alt = true;
             else if (*p == '0')
-                spec.zero = true;
+                cv.zero = true;
             else
                 break;
         }
         if (*p == '*') {
-            spec.width = va_arg(args, int);
-            if (spec.width < 0) {
-                spec.left = true;
-                spec.width = -spec.width;
+            cv.width = va_arg(args, int);
+            if (cv.width < 0) {
+                cv.left = true;
+                cv.width = -cv.width;
             }
             ++p;
         } else {
-            p = parse_number(p, &spec.width);
+            p = parse_number(p, &cv.width);
         }
         if (*p == '.') {
             ++p;
             if (*p == '*') {
-                spec.precision = va_arg(args, int);
-                if (spec.precision < 0)
-                    spec.precision = -1;
+                cv.precision = va_arg(args, int);
+                if (cv.precision < 0)
+                    cv.precision = -1;
                 ++p;
             } else {
-                p = parse_number(p, &spec.precision);
+                p = parse_number(p, &cv.precision);
             }
         }
         bool is_long = false;
@@ -503,25 +503,25 @@ void format_to(FormatSink sink, const char* format, va_list args)
                 is_long = true;
             ++p;
         }
-        spec.conv = *p;
-        switch (spec.conv) {
+        cv.conv = *p;
+        switch (cv.conv) {
         case 's': {
             const char* s = va_arg(args, const char*);
             if (s == nullptr)
                 s = "(null)";
-            put_field(spec, 0, s, text_length(s, spec.precision), false);
+            put_field(cv, 0, s, text_length(s, cv.precision), false);
             break;
         }
         case 'c': {
             char c = static_cast<char>(va_arg(args, int));
-            put_field(spec, 0, &c, 1, false);
+            put_field(cv, 0, &c, 1, false);
             break;
         }
         case 'd':
         case 'i': {
             long v = is_long ? va_arg(args, long) : va_arg(args, int);
             unsigned long magnitude = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-            put_integer(spec, magnitude, v < 0);
+            put_integer(cv, magnitude, v < 0);
             break;
         }
         case 'u':
@@ -529,7 +529,7 @@ void format_to(FormatSink sink, const char* format, va_list args)
         case 'X':
         case 'o': {
             unsigned long v = is_long ? va_arg(args, unsigned long) : va_arg(args, unsigned);
-            put_integer(spec, v, false);
+            put_integer(cv, v, false);
             break;
         }
         case 'f':
@@ -538,7 +538,7 @@ void format_to(FormatSink sink, const char* format, va_list args)
         case 'E':
         case 'g':
         case 'G':
-            put_double(spec, va_arg(args, double));
+            put_double(cv, va_arg(args, double));
             break;
         case '%':
             put('%');
