@@ -10,10 +10,10 @@
 
 #include <stdarg.h>
 
-constexpr int REGIONS = 4;
-PROGRAM_DATA SavedRegion player_regions[REGIONS];
-
 namespace {
+
+constexpr int REGIONS = 4;
+PROGRAM_DATA SavedRegion player_regions[REGIONS]; // buf0 .. buf3
 
 constexpr int TEXT_POOL_BYTES = PLAYER_LINE_MAX + ARGS_MAX;
 PROGRAM_DATA char text_pool[TEXT_POOL_BYTES];

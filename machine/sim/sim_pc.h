@@ -137,7 +137,6 @@ public:
     std::vector<InterruptCall> calls_to(uint8_t vector) const;
 
 private:
-    friend struct VideoBios;
     friend struct DosKernel;
 
     void reset_memory();

@@ -26,6 +26,13 @@ fs::path fresh_folder(const std::string& name)
     return folder;
 }
 
+void remove_folder(const fs::path& folder)
+{
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::remove(folder.parent_path(), ignored); // only when empty
+}
+
 void copy_program(const Session& s, const std::string& file)
 {
     fs::copy_file(dos_programs() / file, s.folder / file, fs::copy_options::overwrite_existing);

@@ -23,6 +23,9 @@ std::filesystem::path dos_programs();
 // A new empty folder for a session.
 std::filesystem::path fresh_folder(const std::string& name);
 
+// Removes a session's folder, and the folder of all sessions once empty.
+void remove_folder(const std::filesystem::path& folder);
+
 // Copies a built DOS program into the folder.
 void copy_program(const Session& s, const std::string& file);
 

@@ -179,10 +179,10 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
                 << dump;
         }
         if (!HasFailure())
-            fs::remove_all(on_sim);
+            dosbox::remove_folder(on_sim);
     }
     if (!HasFailure())
-        fs::remove_all(s.folder);
+        dosbox::remove_folder(s.folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, LibraryOnDosbox,

@@ -245,7 +245,7 @@ TEST_P(VidprobeOnDosbox, BehavesAsOnTheSimulatedPc)
     std::printf("[ dosbox   ] %-12s exit status %d, with the Chinese system %d\n", s.machine.c_str(), plain.status,
                 r6.status);
     if (!HasFailure())
-        fs::remove_all(s.folder);
+        dosbox::remove_folder(s.folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, VidprobeOnDosbox,
