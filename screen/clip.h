@@ -16,7 +16,7 @@ struct CellRun {
 
 inline int32_t cell_index(int32_t row, int32_t col) { return row * SCREEN_COLS + col; }
 
-inline CellRun clip_run(int32_t start, int32_t count)
+__attribute__((always_inline)) inline CellRun clip_run(int32_t start, int32_t count)
 {
     CellRun run = {start, 0, count < 0 ? 0 : count};
     if (run.first < 0) {

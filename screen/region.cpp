@@ -108,10 +108,34 @@ void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
     }
 }
 
+namespace {
+
+// Whole rows on the screen, none trimmed: the region is one block, as in
+// video memory.
+bool is_one_block(RealAddress region, int32_t w, int32_t h, int32_t row, int32_t col)
+{
+    if (w != SCREEN_COLS || col != 0 || row < 0 || row + h > SCREEN_ROWS)
+        return false;
+    RealAddress cells = real_offset(region, HEADER_BYTES);
+    for (int32_t i = 0; i < h; ++i) {
+        if (read_real_byte(cells) == 0 || read_real_byte(real_offset(cells, ROW_BYTES - 2)) == 0)
+            return false;
+        cells = real_offset(cells, ROW_BYTES);
+    }
+    return true;
+}
+
+} // namespace
+
 void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col)
 {
     int32_t w = read_real_byte(region);
     int32_t h = read_real_byte(real_offset(region, 1));
+    if (is_one_block(region, w, h, row, col)) {
+        copy_real_words(direct_cell(cell_index(row, 0)), real_offset(region, HEADER_BYTES),
+                        static_cast<uint16_t>(w * h));
+        return;
+    }
     // Runs that continue one another both in the region and on the screen
     // (whole rows, untrimmed) go out as one block.
     RestoreRun pending = {0, 0, region};

@@ -47,16 +47,17 @@ void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)
                  : "memory");
 }
 
-// The two text-screen stores, unrolled by four: on these runs the loop
+// The two text-screen stores, unrolled by eight: on these runs the loop
 // instruction would otherwise cost as much as the stores.
 void copy_bytes_to_words(RealAddress dest, RealAddress src, uint8_t high, uint16_t count)
 {
     uint16_t si = src.offset, di = dest.offset;
     asm volatile("pushw %%ds\n\tpushw %%es\n\t"
                  "movw %w4, %%ds\n\tmovw %w5, %%es\n\t"
-                 "pushw %%cx\n\tshrw $2, %%cx\n\tjcxz 2f\n"
-                 "1:\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tloop 1b\n"
-                 "2:\n\tpopw %%cx\n\tandw $3, %%cx\n\tjcxz 4f\n"
+                 "pushw %%cx\n\tshrw $3, %%cx\n\tjcxz 2f\n"
+                 "1:\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\t"
+                 "lodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tloop 1b\n"
+                 "2:\n\tpopw %%cx\n\tandw $7, %%cx\n\tjcxz 4f\n"
                  "3:\n\tlodsb\n\tstosw\n\tloop 3b\n"
                  "4:\n\tpopw %%es\n\tpopw %%ds"
                  : "+S"(si), "+D"(di), "+c"(count)
@@ -68,9 +69,10 @@ void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
 {
     uint16_t di = dest.offset;
     asm volatile("pushw %%es\n\tmovw %w3, %%es\n\t"
-                 "pushw %%cx\n\tshrw $2, %%cx\n\tjcxz 2f\n"
-                 "1:\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tloop 1b\n"
-                 "2:\n\tpopw %%cx\n\tandw $3, %%cx\n\tjcxz 4f\n"
+                 "pushw %%cx\n\tshrw $3, %%cx\n\tjcxz 2f\n"
+                 "1:\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\t"
+                 "stosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tloop 1b\n"
+                 "2:\n\tpopw %%cx\n\tandw $7, %%cx\n\tjcxz 4f\n"
                  "3:\n\tstosb\n\tincw %%di\n\tloop 3b\n"
                  "4:\n\tpopw %%es"
                  : "+D"(di), "+c"(count)
