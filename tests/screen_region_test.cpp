@@ -117,20 +117,24 @@ TEST_F(Regions, TrimmingOfTheRowEndsOnBothRestores)
     }
 }
 
-TEST_F(Regions, WholeRowsComeBackWithTheTrimmingStillApplied)
+TEST_F(Regions, WholeRowsComeBackAsOneBlockOrTrimmed)
 {
-    vid_save_region(region(), 3, 0, 80, 4);
-    saved().cells[2 * 80 + 79].character = 0; // row 5's last cell stays
-    vid_direct_clear(0, 0, 24, 79, 0x70);
-    vid_direct_restore_region(region(), 3, 0);
-    for (int r = 3; r <= 6; ++r)
-        for (int c = 0; c < 80; ++c) {
-            bool kept = r == 5 && c == 79;
-            EXPECT_EQ(video_char(r, c), kept ? ' ' : pattern_char(r, c)) << r << "," << c;
-            EXPECT_EQ(video_attr(r, c), kept ? 0x70 : pattern_attr(r, c)) << r << "," << c;
-        }
-    EXPECT_EQ(video_attr(2, 79), 0x70);
-    EXPECT_EQ(video_attr(7, 0), 0x70);
+    for (bool trim : {false, true}) {
+        fill_video_pattern();
+        vid_save_region(region(), 3, 0, 80, 4);
+        if (trim)
+            saved().cells[2 * 80 + 79].character = 0; // row 5's last cell stays
+        vid_direct_clear(0, 0, 24, 79, 0x70);
+        vid_direct_restore_region(region(), 3, 0);
+        for (int r = 3; r <= 6; ++r)
+            for (int c = 0; c < 80; ++c) {
+                bool kept = trim && r == 5 && c == 79;
+                EXPECT_EQ(video_char(r, c), kept ? ' ' : pattern_char(r, c)) << r << "," << c;
+                EXPECT_EQ(video_attr(r, c), kept ? 0x70 : pattern_attr(r, c)) << r << "," << c;
+            }
+        EXPECT_EQ(video_attr(2, 79), 0x70);
+        EXPECT_EQ(video_attr(7, 0), 0x70);
+    }
 }
 
 TEST_F(Regions, HeightZeroStoresTheHeaderAndRestoresNothing)
