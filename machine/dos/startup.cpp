@@ -2,7 +2,8 @@
 // words from the PSP's command tail, split at blanks and tabs as DOS C
 // runtimes split them (a double-quoted run may hold blanks; the quotes are
 // dropped), then program_main(argc, argv), then the end of the process
-// with its result.
+// with its result.  argv[0] is a fixed name: these programs do not use it,
+// and looking up the path in the environment would cost bytes.
 #include "machine/console.h"
 #include "machine/machine.h"
 
