@@ -9,6 +9,8 @@
         org     100h
         jmp     main
 
+%include "common.inc"
+
 old_vector:     dd 0
 active:         db 1
 reply:          dw 4850h        ; bytes 'P', 'H'
@@ -51,16 +53,7 @@ main:
         call    configure
         cmp     byte [es:active], 0
         je      exit0
-        mov     ax, 3516h
-        int     21h
-        mov     [old_vector], bx
-        mov     [old_vector + 2], es
-        mov     ax, 2516h
-        mov     dx, handler
-        int     21h
-        mov     dx, (resident_end - $$ + 100h + 15) / 16
-        mov     ax, 3100h
-        int     21h
+        stay_resident 16h
 installed:
         call    configure
         jmp     exit0
@@ -88,7 +81,6 @@ configure:
         mov     [es:class], dx
         ret
 
-%include "common.inc"
 word_off:   db "OFF", 0
 word_rev:   db "REV", 0
 word_wrong: db "WRONG", 0

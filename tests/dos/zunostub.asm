@@ -8,6 +8,8 @@
         org     100h
         jmp     main
 
+%include "common.inc"
+
 old_vector:     dd 0
 active:         db 1
 answer_bx:      dw 1
@@ -56,16 +58,7 @@ main:
         je      write_log
         cmp     byte [es:active], 0
         je      exit0
-        mov     ax, 3510h
-        int     21h
-        mov     [old_vector], bx
-        mov     [old_vector + 2], es
-        mov     ax, 2510h
-        mov     dx, handler
-        int     21h
-        mov     dx, (resident_end - $$ + 100h + 15) / 16
-        mov     ax, 3100h
-        int     21h
+        stay_resident 10h
 installed:
         call    configure
         cmp     byte [arg], 'L'
@@ -103,7 +96,6 @@ write_log:
         call    close_file
         jmp     exit0
 
-%include "common.inc"
 word_off:  db "OFF", 0
 log_name:  db "ZUNO.LOG", 0
 arg:       times 128 db 0
