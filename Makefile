@@ -86,6 +86,20 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 	@echo "  COM     $@"
 	@objcopy -O binary $< $@
 
+# VIDPROBE.COM is packed: an 8086 unpacking stub and the compressed image.
+$(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
+	@objcopy -O binary $< $@
+
+$(DOSDIR)/compack: tools/compack.cpp | setup
+	@mkdir -p $(DOSDIR)
+	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -o $@ $<
+
+$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack machine/dos/unpack.asm
+	@echo "  PACK    $@"
+	@$(DOSDIR)/compack $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
+	@nasm -f bin -DIMAGE_INFO='"$(DOSDIR)/VIDPROBE.inc"' -DIMAGE_DATA='"$(DOSDIR)/VIDPROBE.lz"' \
+		-o $@ machine/dos/unpack.asm
+
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
 # and resident stand-ins for the Chinese system and the display service.
 DOS_TEST_PROGRAMS := $(DOSDIR)/SCRDUMP.COM $(DOSDIR)/MACHINFO.COM $(DOSDIR)/ZUNOSTUB.COM $(DOSDIR)/DISPSTUB.COM \
@@ -137,11 +151,13 @@ dosbox-test: build dos
 # The DOS program has no x87 instruction, so it runs on a 386 without a
 # coprocessor, and holds the title only encoded.
 dos-check: dos
-	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.COM title
+	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
+	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes packed"
 	@sh tools/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
 
 size: dos
-	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.COM $(VIDPROBE_OBJ)
+	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes (packed; the image unpacked is $$(wc -c <$(DOSDIR)/VIDPROBE.IMG))"
+	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.IMG $(VIDPROBE_OBJ)
 
 # The library's block routines against plain baselines, in DOSBox with a
 # fixed cycle count.
