@@ -31,17 +31,37 @@ unpack:
         jnc     .match
         movsb
         jmp     .next
-.match: lodsw
+.match: lodsb
+        test    al, al
+        jns     .long
+        mov     cl, al                  ; 1LLDDDDD
+        and     ax, 1Fh
+        inc     ax
+        mov     dx, ax                  ; distance 1..32
+        mov     al, cl
+        mov     cl, 5
+        shr     al, cl
+        and     ax, 3
+        add     al, 2                   ; length 2..5
+        jmp     .copy
+.long:  mov     ah, al
+        lodsb                           ; AX = 0LLLDDDD DDDDDDDD
         mov     dx, ax
-        and     ax, 0FFFh
-        inc     ax                      ; distance
+        and     dx, 0FFFh
+        inc     dx                      ; distance 1..4096
         mov     cl, 12
-        shr     dx, cl
-        add     dx, 3                   ; length
-        mov     cx, dx
+        shr     ax, cl
+        cmp     al, 7
+        jne     .length
+        lodsb                           ; length 10..265
+        xor     ah, ah
+        add     ax, 10 - 3
+.length:
+        add     ax, 3
+.copy:  mov     cx, ax
         push    si
         mov     si, di
-        sub     si, ax
+        sub     si, dx
         rep movsb
         pop     si
 .next:  dec     bh
