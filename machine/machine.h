@@ -82,7 +82,7 @@ inline RegisterSet registers_cleared()
 // the same record.
 void bios_video(RegisterSet& r);    // int 10h
 void bios_keyboard(RegisterSet& r); // int 16h
-void dos_call(RegisterSet& r);      // int 21h (the console and process exit only)
+void dos_call(RegisterSet& r);      // int 21h (standard output, files, process exit)
 
 // Real-mode memory.  On DOS these are a few instructions through FS (a 386
 // segment register the compiled code never uses), so they are inline.
