@@ -90,9 +90,9 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@
 
-$(DOSDIR)/compack: tools/compack.cpp | setup
+$(DOSDIR)/compack: tools/compack.cpp tools/compack_format.cpp tools/compack.h | setup
 	@mkdir -p $(DOSDIR)
-	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -o $@ $<
+	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ tools/compack.cpp tools/compack_format.cpp
 
 $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack machine/dos/unpack.asm
 	@echo "  PACK    $@"
