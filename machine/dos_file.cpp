@@ -13,6 +13,16 @@ RegisterSet with_buffer(uint16_t ax, RealAddress data)
 
 int result(const RegisterSet& r) { return r.carry ? -1 : r.ax; }
 
+// Functions 3Fh and 40h: count bytes between a handle and a buffer.
+int transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count)
+{
+    RegisterSet r = with_buffer(ax, buffer);
+    r.bx = static_cast<uint16_t>(handle);
+    r.cx = count;
+    dos_call(r);
+    return result(r);
+}
+
 } // namespace
 
 int dos_create(RealAddress name)
@@ -29,23 +39,8 @@ int dos_open_read(RealAddress name)
     return result(r);
 }
 
-int dos_read(int handle, RealAddress buffer, uint16_t count)
-{
-    RegisterSet r = with_buffer(0x3F00, buffer);
-    r.bx = static_cast<uint16_t>(handle);
-    r.cx = count;
-    dos_call(r);
-    return result(r);
-}
-
-int dos_write(int handle, RealAddress buffer, uint16_t count)
-{
-    RegisterSet r = with_buffer(0x4000, buffer);
-    r.bx = static_cast<uint16_t>(handle);
-    r.cx = count;
-    dos_call(r);
-    return result(r);
-}
+int dos_read(int handle, RealAddress buffer, uint16_t count) { return transfer(0x3F00, handle, buffer, count); }
+int dos_write(int handle, RealAddress buffer, uint16_t count) { return transfer(0x4000, handle, buffer, count); }
 
 void dos_close(int handle)
 {
