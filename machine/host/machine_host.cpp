@@ -108,6 +108,16 @@ void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
         write_real_byte(real_offset(dest, static_cast<uint16_t>(i * 2)), value);
 }
 
+uint16_t find_strided_byte(RealAddress first, uint16_t stride, uint16_t count, uint8_t value)
+{
+    sim::SimPC& pc = sim::SimPC::current();
+    for (uint16_t i = 0; i < count; ++i) {
+        if (pc.program_peek(sim::SimPC::linear(real_offset(first, static_cast<uint16_t>(i * stride)))) == value)
+            return i;
+    }
+    return count;
+}
+
 RealAddress real_address_of(const void* data)
 {
     const uint8_t* p = static_cast<const uint8_t*>(data);
