@@ -48,10 +48,10 @@ DOS_ASFLAGS  := -m16 -march=i386
 # The code shared with the host build, then the DOS side of the machine.
 SHARED_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp \
 	probe/adapter.cpp probe/chinese.cpp probe/chip.cpp \
-	machine/console.cpp machine/format.cpp
+	runtime/console.cpp runtime/format.cpp
 DOS_SRC    := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/dos/runtime.cpp
 SCREEN_SRC := $(wildcard screen/*.cpp)
-PLAYER_SRC := machine/console.cpp machine/format.cpp machine/dos_file.cpp \
+PLAYER_SRC := runtime/console.cpp runtime/format.cpp runtime/dos_file.cpp \
 	player/routines.cpp player/script_line.cpp player/scrplay_main.cpp
 START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
 VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SHARED_SRC) $(DOS_SRC) app/program_entry.cpp)
@@ -68,7 +68,7 @@ $(DOSDIR)/obj/%.o: %.S | setup
 	@echo "  AS16    $<"
 	@g++ $(DOS_ASFLAGS) -c $< -o $@
 
-BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,machine/console.cpp machine/format.cpp \
+BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,runtime/console.cpp runtime/format.cpp \
 	$(SCREEN_SRC) $(DOS_SRC) bench/bench.cpp)
 
 DOS_LD := ld -m elf_i386 -T machine/dos/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments
@@ -90,15 +90,15 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@
 
-$(DOSDIR)/compack: tools/compack.cpp tools/compack_format.cpp tools/compack.h | setup
+$(DOSDIR)/compack: packer/compack.cpp packer/compack_format.cpp packer/compack.h | setup
 	@mkdir -p $(DOSDIR)
-	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ tools/compack.cpp tools/compack_format.cpp
+	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ packer/compack.cpp packer/compack_format.cpp
 
-$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack machine/dos/unpack.asm
+$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack packer/unpack.asm
 	@echo "  PACK    $@"
 	@$(DOSDIR)/compack $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
 	@nasm -f bin -DIMAGE_INFO='"$(DOSDIR)/VIDPROBE.inc"' -DIMAGE_DATA='"$(DOSDIR)/VIDPROBE.lz"' \
-		-o $@ machine/dos/unpack.asm
+		-o $@ packer/unpack.asm
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
 # and resident stand-ins for the Chinese system and the display service.
@@ -116,8 +116,8 @@ $(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE,$(eval $(call nasm_progra
 # The library kit for DOS programmers: the library, its headers, the
 # start-up code and the linker script; HELLO.COM is built with the kit alone.
 SDK := $(DOSDIR)/sdk
-SDK_LIB_SRC := $(SCREEN_SRC) machine/console.cpp machine/format.cpp machine/dos_file.cpp $(DOS_SRC)
-SDK_HEADERS := machine/machine.h machine/console.h machine/format.h machine/dos_file.h \
+SDK_LIB_SRC := $(SCREEN_SRC) runtime/console.cpp runtime/format.cpp runtime/dos_file.cpp $(DOS_SRC)
+SDK_HEADERS := machine/machine.h runtime/console.h runtime/format.h runtime/dos_file.h \
 	screen/geometry.h screen/vid.h screen/scr.h
 
 $(SDK)/lib/libvidscreen.a: $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SDK_LIB_SRC)) $(DOSDIR)/obj/machine/dos/interrupt.o
@@ -125,7 +125,7 @@ $(SDK)/lib/libvidscreen.a: $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SDK_LIB_SRC)) $(
 	@rm -f $@ && ar rcs $@ $^
 
 $(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK_HEADERS)
-	@mkdir -p $(SDK)/include/machine $(SDK)/include/screen
+	@mkdir -p $(SDK)/include/machine $(SDK)/include/runtime $(SDK)/include/screen
 	@cp $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
 	@for h in $(SDK_HEADERS); do cp $$h $(SDK)/include/$$h; done
 	@touch $@

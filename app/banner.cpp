@@ -1,6 +1,6 @@
 #include "app/banner.h"
 
-#include "machine/console.h"
+#include "runtime/console.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/banner.h"
 #include "app/title.h"
-#include "machine/console.h"
+#include "runtime/console.h"
 #include "probe/adapter.h"
 #include "probe/chinese.h"
 #include "probe/chip.h"

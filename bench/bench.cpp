@@ -4,7 +4,7 @@
 // with the BIOS tick counter.  Prints each routine's time as a ratio to its
 // baseline.  Run it with standard output redirected: it draws all over the
 // screen.
-#include "machine/console.h"
+#include "runtime/console.h"
 #include "machine/machine.h"
 #include "screen/scr.h"
 #include "screen/vid.h"

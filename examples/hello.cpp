@@ -1,7 +1,7 @@
 // HELLO.COM: a DOS program that links the text-screen library.  It draws a
 // window with a Big5 frame off-screen, shows it in one copy, and puts the
 // cursor below it.
-#include "machine/console.h"
+#include "runtime/console.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
 

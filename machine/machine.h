@@ -5,7 +5,7 @@
 // Two builds implement this header:
 //   - the DOS build (machine/dos/): a real int instruction, memory through
 //     a segment register, rep movsw / rep stosw;
-//   - the host build (machine/host/): the simulated PC of machine/sim/.
+//   - the host build (machine/host/): the simulated PC of sim/.
 //
 // Real-mode addresses of the program's own data.  The firmware reaches a
 // text or a buffer by a segment:offset pair (ES:BP, ES:BX, DS:DX), so every

@@ -1,7 +1,7 @@
 // Every routine of the text-screen library by name, with the kinds of its
 // arguments, and the player's own "dump".
-#include "machine/console.h"
-#include "machine/dos_file.h"
+#include "runtime/console.h"
+#include "runtime/dos_file.h"
 #include "player/player.h"
 #include "player/script_line.h"
 #include "screen/scr.h"

@@ -3,8 +3,8 @@
 // again for every line.
 #include "player/script_line.h"
 
-#include "machine/dos_file.h"
-#include "machine/format.h"
+#include "runtime/dos_file.h"
+#include "runtime/format.h"
 #include "player/player.h"
 #include "screen/vid.h"
 

@@ -1,6 +1,6 @@
 // SCRPLAY SCRIPT: reads the script through DOS and plays it line by line.
-#include "machine/console.h"
-#include "machine/dos_file.h"
+#include "runtime/console.h"
+#include "runtime/dos_file.h"
 #include "player/player.h"
 #include "player/script_line.h"
 

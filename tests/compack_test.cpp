@@ -1,7 +1,7 @@
 // The packer's output, unpacked by a reading of the format written out in
 // compack.h: every image must come back byte for byte.  (The 8086 stub
 // itself runs in the DOSBox tests, on VIDPROBE.COM.)
-#include "tools/compack.h"
+#include "packer/compack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The console's formatter against the host C library's printf.
-#include "machine/format.h"
+#include "runtime/format.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #ifndef VIDPROBE_TESTS_SIM_FIXTURE_H
 #define VIDPROBE_TESTS_SIM_FIXTURE_H
 
-#include "machine/sim/sim_pc.h"
+#include "sim/sim_pc.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // The title record's codec and the stored title.
 #include "app/title.h"
-#include "machine/sim/sim_pc.h"
+#include "sim/sim_pc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // scrplay: plays a script of text-screen library calls on a fresh simulated
 // PC and prints the screen it leaves, with its attributes.
-#include "machine/console.h"
-#include "machine/sim/sim_pc.h"
+#include "runtime/console.h"
+#include "sim/sim_pc.h"
 #include "player/player.h"
-#include "tools/screen_text.h"
+#include "sim/screen_text.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // show-screen-dump FILE: prints a text screen saved by SCRDUMP.COM (or the
 // first part of a scrplay dump): 4000 bytes of cells, then the cursor.
-#include "tools/screen_text.h"
+#include "sim/screen_text.h"
 
 #include <cstdio>
 #include <fstream>

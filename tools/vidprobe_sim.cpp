@@ -1,8 +1,8 @@
 // vidprobe-sim: runs VIDPROBE on a simulated PC, prints the screen it left
 // and exits with VIDPROBE's exit status.
 #include "app/vidprobe.h"
-#include "machine/sim/sim_pc.h"
-#include "tools/screen_text.h"
+#include "sim/sim_pc.h"
+#include "sim/screen_text.h"
 
 #include <cerrno>
 #include <csignal>

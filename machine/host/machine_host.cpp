@@ -2,7 +2,7 @@
 // simulated PC.  The program's data segment is the PROGRAM_DATA section.
 #include "machine/host/program_image.h"
 #include "machine/machine.h"
-#include "machine/sim/sim_pc.h"
+#include "sim/sim_pc.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 // for byte.  A script added to the folder is picked up.  Scripts name the
 // colour text segment, 0xB800; on the monochrome machine they are played
 // with 0xB000 in its place, so that they draw where that adapter shows.
-#include "machine/console.h"
-#include "machine/sim/sim_pc.h"
+#include "runtime/console.h"
+#include "sim/sim_pc.h"
 #include "player/player.h"
 #include "tests/dosbox/dosbox_session.h"
 

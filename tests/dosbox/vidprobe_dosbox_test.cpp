@@ -6,7 +6,7 @@
 // Each machine type is one DOSBox session running one batch file; the
 // resident stand-ins ZUNOSTUB and DISPSTUB are switched between runs.
 #include "app/vidprobe.h"
-#include "machine/sim/sim_pc.h"
+#include "sim/sim_pc.h"
 #include "tests/dosbox/dosbox_session.h"
 
 #include <gtest/gtest.h>

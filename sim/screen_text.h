@@ -4,7 +4,7 @@
 #ifndef VIDPROBE_TOOLS_SCREEN_TEXT_H
 #define VIDPROBE_TOOLS_SCREEN_TEXT_H
 
-#include "machine/sim/sim_pc.h"
+#include "sim/sim_pc.h"
 
 #include <string>
 #include <vector>

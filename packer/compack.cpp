@@ -1,7 +1,7 @@
 // compack IN OUT.lz OUT.inc: compresses a .COM image for the unpacking
-// stub machine/dos/unpack.asm (format in tools/compack.h) and writes the
+// stub packer/unpack.asm (format in packer/compack.h) and writes the
 // image's size for the stub to include.
-#include "tools/compack.h"
+#include "packer/compack.h"
 
 #include <cstdio>
 #include <fstream>

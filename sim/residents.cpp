@@ -1,7 +1,7 @@
 // Resident programs of the simulated PC, hooked in front of the firmware as
 // they hook the interrupt vectors on a PC: the Chinese system on int 10h and
 // the resident display service on int 16h.
-#include "machine/sim/sim_pc.h"
+#include "sim/sim_pc.h"
 
 namespace sim {
 

@@ -4,8 +4,8 @@
 // it to a file; the console device writes through the BIOS teletype and
 // expands tabs to the next multiple of eight columns, as DOS does in cooked
 // mode.  File names are taken in the configured host folder.
-#include "machine/sim/bios_data.h"
-#include "machine/sim/sim_pc.h"
+#include "sim/bios_data.h"
+#include "sim/sim_pc.h"
 
 namespace sim {
 

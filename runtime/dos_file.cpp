@@ -1,4 +1,4 @@
-#include "machine/dos_file.h"
+#include "runtime/dos_file.h"
 
 namespace {
 

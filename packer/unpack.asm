@@ -1,5 +1,5 @@
 ; The unpacking stub of a packed .COM (8086 code): the program's image,
-; compressed by tools/compack, follows it.  The stub copies itself and the
+; compressed by packer/compack, follows it.  The stub copies itself and the
 ; data above where the image will lie, unpacks the image to 100h and jumps
 ; there; the image then starts as if DOS had loaded it.
         cpu     8086

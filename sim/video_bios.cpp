@@ -2,8 +2,8 @@
 // VGA BIOS (or, for the monochrome adapter, of an AT's motherboard BIOS),
 // on the configured text mode.  A function the adapter's BIOS does not have
 // returns with every register as it was.
-#include "machine/sim/bios_data.h"
-#include "machine/sim/sim_pc.h"
+#include "sim/bios_data.h"
+#include "sim/sim_pc.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
 // Video BIOS ROM images for the simulated PC: an option-ROM header (55h AAh,
 // size in 512-byte blocks) and the maker's identification text where the
 // real ROMs of these chips carry it.
-#include "machine/sim/sim_pc.h"
+#include "sim/sim_pc.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tools/screen_text.h"
+#include "sim/screen_text.h"
 
 namespace tools {
 

@@ -1,5 +1,5 @@
-// The compressor of the packed .COM format (tools/compack.h).
-#include "tools/compack.h"
+// The compressor of the packed .COM format (packer/compack.h).
+#include "packer/compack.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The packed .COM format of VIDPROBE.COM and its compressor; the 8086
-// unpacking stub is machine/dos/unpack.asm.  Read front to back:
+// unpacking stub is packer/unpack.asm.  Read front to back:
 //   a flag byte for the next eight items, lowest bit first;
 //   flag 1: a literal byte;
 //   flag 0: a match, `length` bytes copied from `distance` bytes back:

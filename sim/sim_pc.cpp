@@ -1,8 +1,8 @@
 // The simulated PC: memory map, program loading and interrupt dispatch.
-#include "machine/sim/sim_pc.h"
+#include "sim/sim_pc.h"
 
 #include "machine/host/program_image.h"
-#include "machine/sim/bios_data.h"
+#include "sim/bios_data.h"
 
 #include <csetjmp>
 #include <cstdio>

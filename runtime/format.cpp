@@ -3,7 +3,7 @@
 // bytes are taken apart and turned into decimal digits with 16-bit limbs,
 // so the DOS build runs on a 386 without a coprocessor and needs no
 // helper library.
-#include "machine/format.h"
+#include "runtime/format.h"
 
 namespace {
 

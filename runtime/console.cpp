@@ -1,7 +1,7 @@
 // The text console on the BIOS and DOS.
-#include "machine/console.h"
+#include "runtime/console.h"
 
-#include "machine/format.h"
+#include "runtime/format.h"
 #include "machine/machine.h"
 
 namespace {
