@@ -1,4 +1,4 @@
-# VIDPROBE: `make run` builds and runs VIDPROBE on the default simulated PC;
+# VIDPROBE: `make run` builds VIDPROBE.COM and runs it in headless DOSBox;
 # `make check` builds everything and runs every test.
 
 BUILD     := build
@@ -37,41 +37,29 @@ fuzz: sanitize
 
 # ---- the DOS programs ---------------------------------------------------------
 
-DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os -DVIDPROBE_DOS -I. \
-	-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics \
-	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
-	-mno-80387 -mno-sse -mno-mmx -mregparm=3 -mpreferred-stack-boundary=2 \
-	-ffunction-sections -fdata-sections \
-	-fno-tree-loop-distribute-patterns -fno-jump-tables -Wall -Wextra -Werror -MMD -MP
-DOS_ASFLAGS  := -m16 -march=i386
+include sources.mk
+include machine/dos/flags.mk
+DOS_WARNINGS := -Wall -Wextra -Werror -Wconversion -Wsign-conversion -Wshadow
 
-# The code shared with the host build, then the DOS side of the machine.
-SHARED_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp \
-	probe/adapter.cpp probe/chinese.cpp probe/chip.cpp \
-	runtime/console.cpp runtime/format.cpp
-DOS_SRC    := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/dos/runtime.cpp
-SCREEN_SRC := $(wildcard screen/*.cpp)
-PLAYER_SRC := runtime/console.cpp runtime/format.cpp runtime/dos_file.cpp \
-	player/routines.cpp player/script_line.cpp player/scrplay_main.cpp
+DOS_COMMON_SRC := $(RUNTIME_SRC) $(MACHINE_DOS_SRC)
 START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
-VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SHARED_SRC) $(DOS_SRC) app/program_entry.cpp)
-SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_SRC) \
+VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC) app/program_entry.cpp)
+SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC) \
 	player/program_entry.cpp)
 
 $(DOSDIR)/obj/%.o: %.cpp | setup
 	@mkdir -p $(dir $@)
 	@echo "  CXX16   $<"
-	@g++ $(DOS_CXXFLAGS) -c $< -o $@
+	@g++ $(DOS_CXXFLAGS) $(DOS_WARNINGS) -MMD -MP -I. -c $< -o $@
 
 $(DOSDIR)/obj/%.o: %.S | setup
 	@mkdir -p $(dir $@)
 	@echo "  AS16    $<"
 	@g++ $(DOS_ASFLAGS) -c $< -o $@
 
-BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,runtime/console.cpp runtime/format.cpp \
-	$(SCREEN_SRC) $(DOS_SRC) bench/bench.cpp)
+BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SCREEN_SRC) $(DOS_COMMON_SRC) bench/bench.cpp)
 
-DOS_LD := ld -m elf_i386 -T machine/dos/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments
+DOS_LD := ld $(DOS_LDFLAGS) -T machine/dos/com.ld
 
 $(DOSDIR)/VIDPROBE.elf: $(VIDPROBE_OBJ) machine/dos/com.ld
 	@$(DOS_LD) -Map $(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
@@ -90,9 +78,9 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@
 
-$(DOSDIR)/compack: packer/compack.cpp packer/compack_format.cpp packer/compack.h | setup
+$(DOSDIR)/compack: $(PACKER_SRC) packer/compack.h | setup
 	@mkdir -p $(DOSDIR)
-	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ packer/compack.cpp packer/compack_format.cpp
+	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ $(PACKER_SRC)
 
 $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack packer/unpack.asm
 	@echo "  PACK    $@"
@@ -116,27 +104,28 @@ $(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE,$(eval $(call nasm_progra
 # The library kit for DOS programmers: the library, its headers, the
 # start-up code and the linker script; HELLO.COM is built with the kit alone.
 SDK := $(DOSDIR)/sdk
-SDK_LIB_SRC := $(SCREEN_SRC) runtime/console.cpp runtime/format.cpp runtime/dos_file.cpp $(DOS_SRC)
-SDK_HEADERS := machine/machine.h runtime/console.h runtime/format.h runtime/dos_file.h \
+SDK_LIB_SRC := $(SCREEN_SRC) $(DOS_COMMON_SRC)
+SDK_HEADERS := machine/machine.h machine/bios.h runtime/console.h runtime/format.h runtime/dos_file.h \
 	screen/geometry.h screen/vid.h screen/scr.h
 
 $(SDK)/lib/libvidscreen.a: $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SDK_LIB_SRC)) $(DOSDIR)/obj/machine/dos/interrupt.o
 	@mkdir -p $(dir $@)
 	@rm -f $@ && ar rcs $@ $^
 
-$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK_HEADERS)
+$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk $(SDK_HEADERS)
 	@mkdir -p $(SDK)/include/machine $(SDK)/include/runtime $(SDK)/include/screen
 	@cp $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
+	@cp machine/dos/flags.mk $(SDK)/
 	@for h in $(SDK_HEADERS); do cp $$h $(SDK)/include/$$h; done
 	@touch $@
 
 $(DOSDIR)/obj/examples/hello.o: examples/hello.cpp $(SDK)/.stamp
 	@mkdir -p $(dir $@)
 	@echo "  CXX16   $< (with the kit)"
-	@g++ $(filter-out -I.,$(DOS_CXXFLAGS)) -I $(SDK)/include -c $< -o $@
+	@g++ $(DOS_CXXFLAGS) -I $(SDK)/include -c $< -o $@
 
 $(DOSDIR)/HELLO.elf: $(DOSDIR)/obj/examples/hello.o $(SDK)/.stamp
-	@ld -m elf_i386 -T $(SDK)/lib/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments \
+	@ld $(DOS_LDFLAGS) -T $(SDK)/lib/com.ld \
 		-o $@ $(SDK)/lib/crt0.o $< $(SDK)/lib/libvidscreen.a
 
 dos-sdk: $(SDK)/.stamp

@@ -5,6 +5,7 @@
 // baseline.  Run it with standard output redirected: it draws all over the
 // screen.
 #include "runtime/console.h"
+#include "machine/bios.h"
 #include "machine/machine.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
@@ -18,7 +19,7 @@ PROGRAM_DATA uint8_t text[SCREEN_CELLS];
 PROGRAM_DATA uint8_t cells[SCREEN_BYTES];
 PROGRAM_DATA SavedRegion region;
 
-uint16_t ticks() { return read_real_word(real_address(0x0040, 0x006C)); }
+uint16_t ticks() { return read_real_word(real_address(BIOS_DATA_SEGMENT, BDA_TIMER_TICKS)); }
 
 // Hand-written baselines.
 void movsw_words(RealAddress dest, RealAddress src, uint16_t count)
@@ -63,7 +64,7 @@ void base_bios_restore()
     for (uint16_t r = 0; r < SCREEN_ROWS; ++r) {
         RegisterSet regs = registers_cleared();
         RealAddress row = real_offset(rows, static_cast<uint16_t>(r * ROW_BYTES));
-        regs.ax = 0x1302;
+        regs.ax = function_ax(VIDEO_WRITE_STRING, WRITE_STRING_CELLS);
         regs.cx = SCREEN_COLS;
         regs.dx = make_word(static_cast<uint8_t>(r), 0);
         regs.es = row.segment;

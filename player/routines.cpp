@@ -1,6 +1,7 @@
 // Every routine of the text-screen library by name, with the kinds of its
 // arguments, and the player's own "dump".
 #include "runtime/console.h"
+#include "machine/bios.h"
 #include "runtime/dos_file.h"
 #include "player/player.h"
 #include "player/script_line.h"
@@ -91,7 +92,7 @@ PROGRAM_DATA uint8_t dump_cursor[4];
 uint16_t shown_text_segment()
 {
     // Mode 7 shows B000h; the colour text modes B800h.
-    uint8_t mode = read_real_byte(real_address(0x0040, 0x0049));
+    uint8_t mode = read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE));
     return mode == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
 }
 
@@ -110,7 +111,7 @@ int dump(const char* name, uint16_t line_number)
         dump_file_name[n + i] = extension[i];
 
     RegisterSet r = registers_cleared();
-    r.ax = 0x0300;
+    r.ax = function_ax(VIDEO_GET_CURSOR_POS);
     bios_video(r);
     dump_cursor[0] = high_byte(r.dx);
     dump_cursor[1] = low_byte(r.dx);

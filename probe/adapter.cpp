@@ -3,6 +3,7 @@
 // length words are written before each call, so a reply word that the
 // service does not write keeps what it last held (zero at first).
 #include "probe/adapter.h"
+#include "machine/bios.h"
 
 #include "machine/machine.h"
 
@@ -30,7 +31,7 @@ void ask_resident_service(uint8_t* block, uint16_t length, uint16_t query)
     block[1] = high_byte(length);
     RealAddress at = real_address_of(block);
     RegisterSet r = registers_cleared();
-    r.ax = 0xDB00;
+    r.ax = function_ax(KEYBOARD_DISPLAY_SERVICE);
     r.cx = 0x0001;
     r.dx = query;
     r.es = at.segment;
@@ -42,15 +43,15 @@ bool video_bios_is_vga()
 {
     RealAddress at = real_address_of(state_buffer);
     RegisterSet r = registers_cleared();
-    r.ax = 0x1B00;
+    r.ax = function_ax(VIDEO_FUNCTIONALITY);
     r.bx = 0x0000;
     r.es = at.segment;
     r.di = at.offset;
     bios_video(r);
-    return low_byte(r.ax) == 0x1B;
+    return low_byte(r.ax) == VIDEO_FUNCTIONALITY;
 }
 
-uint8_t ega_information_byte() { return read_real_byte(real_address(0x0040, 0x0087)); }
+uint8_t ega_information_byte() { return read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_EGA_INFO)); }
 
 } // namespace
 

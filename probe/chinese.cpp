@@ -1,13 +1,14 @@
 // A video BIOS without the Chinese system leaves BX as it was for AX =
 // 9100h, so BX going in as zero and coming back non-zero means loaded.
 #include "probe/chinese.h"
+#include "machine/bios.h"
 
 #include "machine/machine.h"
 
 uint8_t chinese_system_present()
 {
     RegisterSet r = registers_cleared();
-    r.ax = 0x9100;
+    r.ax = function_ax(VIDEO_CHINESE_QUERY);
     bios_video(r);
     return r.bx != 0 ? 1 : 0;
 }
@@ -15,6 +16,6 @@ uint8_t chinese_system_present()
 void chinese_system_request(uint8_t code)
 {
     RegisterSet r = registers_cleared();
-    r.ax = make_word(0x80, code);
+    r.ax = make_word(VIDEO_CHINESE_REQUEST, code);
     bios_video(r);
 }

@@ -1,13 +1,14 @@
 // The text console on the BIOS and DOS.
 #include "runtime/console.h"
+#include "machine/bios.h"
 
+#include "runtime/dos_file.h"
 #include "runtime/format.h"
 #include "machine/machine.h"
 
 namespace {
 
 constexpr uint16_t OUTPUT_BUFFER_BYTES = 128;
-constexpr uint16_t STDOUT_HANDLE = 1;
 constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080;
 
 enum StdoutKind : uint8_t { STDOUT_UNKNOWN, STDOUT_DEVICE, STDOUT_FILE };
@@ -20,26 +21,24 @@ PROGRAM_DATA uint8_t stdout_kind = STDOUT_UNKNOWN;
 
 // ---- screen ----------------------------------------------------------------
 
-constexpr uint16_t BIOS_DATA_SEGMENT = 0x0040;
-
 int screen_columns()
 {
-    uint16_t cols = read_real_word(real_address(BIOS_DATA_SEGMENT, 0x4A));
+    uint16_t cols = read_real_word(real_address(BIOS_DATA_SEGMENT, BDA_COLUMNS));
     return cols == 0 ? 80 : cols;
 }
 
 int screen_rows()
 {
-    // An EGA or VGA BIOS keeps rows - 1 at 0040:0084; others leave it zero
+    // An EGA or VGA BIOS keeps rows - 1 in the data area; others leave it zero
     // and have 25 rows.
-    uint8_t last = read_real_byte(real_address(BIOS_DATA_SEGMENT, 0x84));
+    uint8_t last = read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_1));
     return last == 0 ? 25 : last + 1;
 }
 
 void read_cursor(int& row, int& col)
 {
     RegisterSet r = registers_cleared();
-    r.ax = 0x0300;
+    r.ax = function_ax(VIDEO_GET_CURSOR_POS);
     bios_video(r);
     row = high_byte(r.dx);
     col = low_byte(r.dx);
@@ -48,7 +47,7 @@ void read_cursor(int& row, int& col)
 void set_cursor(int row, int col)
 {
     RegisterSet r = registers_cleared();
-    r.ax = 0x0200;
+    r.ax = function_ax(VIDEO_SET_CURSOR_POS);
     r.dx = make_word(static_cast<uint8_t>(row), static_cast<uint8_t>(col));
     bios_video(r);
 }
@@ -56,7 +55,7 @@ void set_cursor(int row, int col)
 void scroll_screen_up(int rows, int cols)
 {
     RegisterSet r = registers_cleared();
-    r.ax = 0x0601;
+    r.ax = function_ax(VIDEO_SCROLL_UP, 1);
     r.bx = make_word(CONSOLE_ATTRIBUTE, 0);
     r.dx = make_word(static_cast<uint8_t>(rows - 1), static_cast<uint8_t>(cols - 1));
     bios_video(r);
@@ -68,8 +67,8 @@ bool stdout_is_device()
 {
     if (stdout_kind == STDOUT_UNKNOWN) {
         RegisterSet r = registers_cleared();
-        r.ax = 0x4400;
-        r.bx = STDOUT_HANDLE;
+        r.ax = function_ax(DOS_IOCTL);
+        r.bx = DOS_STDOUT;
         dos_call(r);
         stdout_kind = (r.dx & DEVICE_INFO_IS_DEVICE) ? STDOUT_DEVICE : STDOUT_FILE;
     }
@@ -80,14 +79,8 @@ void write_buffer()
 {
     if (output_length == 0)
         return;
-    RegisterSet r = registers_cleared();
-    RealAddress data = real_address_of(output_buffer);
-    r.ax = 0x4000;
-    r.bx = STDOUT_HANDLE;
-    r.cx = output_length;
-    r.ds = data.segment;
-    r.dx = data.offset;
-    dos_call(r);
+    // An output error changes nothing: the program goes on and exits as it would.
+    dos_write(DOS_STDOUT, real_address_of(output_buffer), output_length);
     output_length = 0;
 }
 
@@ -134,7 +127,7 @@ int console_row()
 void console_put_char(uint8_t byte)
 {
     RegisterSet r = registers_cleared();
-    r.ax = make_word(0x09, byte);
+    r.ax = make_word(VIDEO_WRITE_CELL, byte);
     r.bx = CONSOLE_ATTRIBUTE;
     r.cx = 1;
     bios_video(r);

@@ -1,4 +1,5 @@
 #include "runtime/dos_file.h"
+#include "machine/bios.h"
 
 namespace {
 
@@ -27,25 +28,25 @@ int transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count)
 
 int dos_create(RealAddress name)
 {
-    RegisterSet r = with_buffer(0x3C00, name); // CX = 0: a normal file
+    RegisterSet r = with_buffer(function_ax(DOS_CREATE), name); // CX = 0: a normal file
     dos_call(r);
     return result(r);
 }
 
 int dos_open_read(RealAddress name)
 {
-    RegisterSet r = with_buffer(0x3D00, name);
+    RegisterSet r = with_buffer(function_ax(DOS_OPEN), name);
     dos_call(r);
     return result(r);
 }
 
-int dos_read(int handle, RealAddress buffer, uint16_t count) { return transfer(0x3F00, handle, buffer, count); }
-int dos_write(int handle, RealAddress buffer, uint16_t count) { return transfer(0x4000, handle, buffer, count); }
+int dos_read(int handle, RealAddress buffer, uint16_t count) { return transfer(function_ax(DOS_READ), handle, buffer, count); }
+int dos_write(int handle, RealAddress buffer, uint16_t count) { return transfer(function_ax(DOS_WRITE), handle, buffer, count); }
 
 void dos_close(int handle)
 {
     RegisterSet r = registers_cleared();
-    r.ax = 0x3E00;
+    r.ax = function_ax(DOS_CLOSE);
     r.bx = static_cast<uint16_t>(handle);
     dos_call(r);
 }

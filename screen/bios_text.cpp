@@ -1,5 +1,6 @@
 // The cell layer's routines through the video BIOS, page 0.
 #include "screen/clip.h"
+#include "machine/bios.h"
 #include "screen/vid.h"
 
 namespace {
@@ -12,7 +13,7 @@ void write_string_run(RealAddress text, int32_t start, int32_t length, uint16_t 
         return;
     RealAddress at = real_offset(text, static_cast<uint16_t>(run.skipped));
     RegisterSet r = registers_cleared();
-    r.ax = 0x1300;
+    r.ax = function_ax(VIDEO_WRITE_STRING, WRITE_STRING_ONE_ATTR);
     r.bx = low_byte(attr); // BH = page 0
     r.cx = static_cast<uint16_t>(run.count);
     r.dx = make_word(static_cast<uint8_t>(run.first / SCREEN_COLS), static_cast<uint8_t>(run.first % SCREEN_COLS));
@@ -56,11 +57,11 @@ void vid_recolor_run(int16_t row, int16_t col, uint16_t count, uint16_t attr)
     r.dx = make_word(static_cast<uint8_t>(row), static_cast<uint8_t>(first));
     for (int32_t c = first; c < end; ++c) {
         set_low_byte(r.dx, static_cast<uint8_t>(c));
-        r.ax = 0x0200;
+        r.ax = function_ax(VIDEO_SET_CURSOR_POS);
         bios_video(r);
-        r.ax = 0x0800;
+        r.ax = function_ax(VIDEO_READ_CELL);
         bios_video(r);
-        r.ax = make_word(0x09, low_byte(r.ax));
+        r.ax = make_word(VIDEO_WRITE_CELL, low_byte(r.ax));
         bios_video(r);
     }
 }
@@ -68,7 +69,7 @@ void vid_recolor_run(int16_t row, int16_t col, uint16_t count, uint16_t attr)
 void vid_set_palette(uint16_t reg, uint16_t value)
 {
     RegisterSet r = registers_cleared();
-    r.ax = 0x1000;
+    r.ax = function_ax(VIDEO_PALETTE, PALETTE_SET_REGISTER);
     r.bx = make_word(low_byte(value), low_byte(reg));
     bios_video(r);
 }
@@ -77,7 +78,7 @@ uint16_t vid_get_palette(uint16_t reg)
 {
     // BH goes in as 0, so a BIOS without the function gives 0.
     RegisterSet r = registers_cleared();
-    r.ax = 0x1007;
+    r.ax = function_ax(VIDEO_PALETTE, PALETTE_GET_REGISTER);
     r.bx = low_byte(reg);
     bios_video(r);
     return high_byte(r.bx);

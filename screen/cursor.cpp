@@ -1,5 +1,6 @@
 // The cursor of page 0.
 #include "screen/clip.h"
+#include "machine/bios.h"
 #include "screen/scr.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr uint16_t DEFAULT_END_LINE = 13;
 void scr_cursor_shape(uint16_t start, uint16_t end)
 {
     RegisterSet r = registers_cleared();
-    r.ax = 0x0100;
+    r.ax = function_ax(VIDEO_SET_CURSOR_SHAPE);
     r.cx = make_word(low_byte(start), low_byte(end));
     bios_video(r);
 }
@@ -34,7 +35,7 @@ void scr_cursor_move(int16_t row, int16_t col)
     if (!on_screen(row, col))
         return;
     RegisterSet r = registers_cleared();
-    r.ax = 0x0200;
+    r.ax = function_ax(VIDEO_SET_CURSOR_POS);
     r.dx = make_word(static_cast<uint8_t>(row), static_cast<uint8_t>(col));
     bios_video(r);
 }

@@ -1,6 +1,7 @@
 // Saved regions: rows of cells copied from the direct target into the
 // caller's buffer, and put back through the BIOS or straight into memory.
 #include "screen/clip.h"
+#include "machine/bios.h"
 #include "screen/vid.h"
 
 namespace {
@@ -99,7 +100,7 @@ void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
         if (run.count == 0)
             continue;
         RegisterSet r = registers_cleared();
-        r.ax = 0x1302; // character and attribute pairs, cursor not moved
+        r.ax = function_ax(VIDEO_WRITE_STRING, WRITE_STRING_CELLS);
         r.cx = static_cast<uint16_t>(run.count);
         r.dx = make_word(static_cast<uint8_t>(run.first / SCREEN_COLS), static_cast<uint8_t>(run.first % SCREEN_COLS));
         r.es = run.from.segment;

@@ -1,6 +1,7 @@
 // Text and window clears on the current target: cell stores on the shadow
 // screen, the video BIOS on video memory.
 #include "screen/clip.h"
+#include "machine/bios.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
 
@@ -18,7 +19,7 @@ void bios_clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right,
     if (t > b || l > rt)
         return;
     RegisterSet r = registers_cleared();
-    r.ax = 0x0700;
+    r.ax = function_ax(VIDEO_SCROLL_DOWN); // 0 lines: the whole window blanked
     r.bx = make_word(low_byte(attr), 0);
     r.cx = make_word(static_cast<uint8_t>(t), static_cast<uint8_t>(l));
     r.dx = make_word(static_cast<uint8_t>(b), static_cast<uint8_t>(rt));

@@ -215,10 +215,10 @@ void SimPC::exit_program(uint8_t status)
 
 uint16_t SimPC::video_segment() const { return config_.adapter == Adapter::mga ? 0xB000 : 0xB800; }
 
-int SimPC::cursor_row() const { return peek(BDA_CURSOR_POS + 1); }
-int SimPC::cursor_col() const { return peek(BDA_CURSOR_POS); }
-uint8_t SimPC::cursor_start_line() const { return peek(BDA_CURSOR_TYPE + 1); }
-uint8_t SimPC::cursor_end_line() const { return peek(BDA_CURSOR_TYPE); }
+int SimPC::cursor_row() const { return peek(bda(BDA_CURSOR_POS) + 1); }
+int SimPC::cursor_col() const { return peek(bda(BDA_CURSOR_POS)); }
+uint8_t SimPC::cursor_start_line() const { return peek(bda(BDA_CURSOR_TYPE) + 1); }
+uint8_t SimPC::cursor_end_line() const { return peek(bda(BDA_CURSOR_TYPE)); }
 
 std::string SimPC::screen_and_cursor() const
 {

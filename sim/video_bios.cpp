@@ -28,7 +28,7 @@ struct TextPage {
         return (uint32_t(pc.video_segment()) << 4) + uint32_t(page) * page_size(rows()) +
                uint32_t(row * COLUMNS + col) * 2;
     }
-    uint32_t cursor_field() const { return BDA_CURSOR_POS + uint32_t(page & 7) * 2; }
+    uint32_t cursor_field() const { return bda(BDA_CURSOR_POS) + uint32_t(page & 7) * 2; }
     int cursor_row() const { return pc.peek(cursor_field() + 1); }
     int cursor_col() const { return pc.peek(cursor_field()); }
     void set_cursor(int row, int col) const
@@ -163,16 +163,16 @@ void write_state_record(SimPC& pc, RegisterSet& r)
     record[1] = 0xE0;
     record[2] = 0x00;
     record[3] = 0xF0;
-    record[4] = pc.peek(BDA_VIDEO_MODE);
+    record[4] = pc.peek(bda(BDA_VIDEO_MODE));
     record[5] = 80;
-    record[7] = pc.peek(BDA_PAGE_SIZE);
-    record[8] = pc.peek(BDA_PAGE_SIZE + 1);
+    record[7] = pc.peek(bda(BDA_PAGE_SIZE));
+    record[8] = pc.peek(bda(BDA_PAGE_SIZE) + 1);
     record[0x0B] = static_cast<uint8_t>(pc.cursor_col());
     record[0x0C] = static_cast<uint8_t>(pc.cursor_row());
     record[0x1B] = pc.cursor_end_line();
     record[0x1C] = pc.cursor_start_line();
     record[0x22] = static_cast<uint8_t>(pc.screen_rows());
-    record[0x23] = pc.peek(BDA_CHAR_HEIGHT);
+    record[0x23] = pc.peek(bda(BDA_CHAR_HEIGHT));
     record[0x25] = 0x08; // VGA with colour display
     record[0x27] = 16;   // colours
     record[0x28] = 8;    // pages
@@ -188,28 +188,28 @@ void write_bios_data_area(SimPC& pc)
     const MachineConfig& c = pc.config();
     bool mono = c.adapter == Adapter::mga;
     uint16_t size = page_size(c.rows);
-    pc.poke(BDA_EQUIPMENT, mono ? 0x30 : 0x20);
-    pc.poke(BDA_VIDEO_MODE, mono ? 7 : 3);
-    pc.poke(BDA_COLUMNS, COLUMNS);
-    pc.poke(BDA_COLUMNS + 1, 0);
-    pc.poke(BDA_PAGE_SIZE, low_byte(size));
-    pc.poke(BDA_PAGE_SIZE + 1, high_byte(size));
+    pc.poke(bda(BDA_EQUIPMENT), mono ? 0x30 : 0x20);
+    pc.poke(bda(BDA_VIDEO_MODE), mono ? 7 : 3);
+    pc.poke(bda(BDA_COLUMNS), COLUMNS);
+    pc.poke(bda(BDA_COLUMNS) + 1, 0);
+    pc.poke(bda(BDA_PAGE_SIZE), low_byte(size));
+    pc.poke(bda(BDA_PAGE_SIZE) + 1, high_byte(size));
     uint16_t shape = c.cursor_shape >= 0 ? static_cast<uint16_t>(c.cursor_shape) : mono ? 0x0B0C : 0x0607;
-    pc.poke(BDA_CURSOR_TYPE, low_byte(shape));
-    pc.poke(BDA_CURSOR_TYPE + 1, high_byte(shape));
-    pc.poke(BDA_CRTC_PORT, mono ? 0xB4 : 0xD4);
-    pc.poke(BDA_CRTC_PORT + 1, 0x03);
+    pc.poke(bda(BDA_CURSOR_TYPE), low_byte(shape));
+    pc.poke(bda(BDA_CURSOR_TYPE) + 1, high_byte(shape));
+    pc.poke(bda(BDA_CRTC_PORT), mono ? 0xB4 : 0xD4);
+    pc.poke(bda(BDA_CRTC_PORT) + 1, 0x03);
     if (c.ega_info_byte >= 0)
-        pc.poke(BDA_EGA_INFO, static_cast<uint8_t>(c.ega_info_byte));
+        pc.poke(bda(BDA_EGA_INFO), static_cast<uint8_t>(c.ega_info_byte));
     if (mono)
         return; // the monochrome adapter's BIOS leaves the EGA fields zero
     int char_height = c.rows == 25 ? (c.adapter == Adapter::vga ? 16 : 14) : 8;
-    pc.poke(BDA_ROWS_MINUS_1, static_cast<uint8_t>(c.rows - 1));
-    pc.poke(BDA_CHAR_HEIGHT, static_cast<uint8_t>(char_height));
-    pc.poke(BDA_EGA_INFO, c.ega_info_byte >= 0 ? static_cast<uint8_t>(c.ega_info_byte) : 0x60);
-    pc.poke(BDA_EGA_SWITCHES, 0xF9);
+    pc.poke(bda(BDA_ROWS_MINUS_1), static_cast<uint8_t>(c.rows - 1));
+    pc.poke(bda(BDA_CHAR_HEIGHT), static_cast<uint8_t>(char_height));
+    pc.poke(bda(BDA_EGA_INFO), c.ega_info_byte >= 0 ? static_cast<uint8_t>(c.ega_info_byte) : 0x60);
+    pc.poke(bda(BDA_EGA_SWITCHES), 0xF9);
     if (c.adapter == Adapter::vga)
-        pc.poke(BDA_VGA_FLAGS, 0x11);
+        pc.poke(bda(BDA_VGA_FLAGS), 0x11);
 }
 
 void clear_text_page(SimPC& pc, uint8_t attr)
@@ -223,7 +223,7 @@ void set_bios_cursor(SimPC& pc, int row, int col) { TextPage{pc, 0}.set_cursor(r
 // The teletype output that DOS's console device uses.
 void teletype_output(SimPC& pc, uint8_t ch)
 {
-    TextPage p{pc, pc.peek(BDA_ACTIVE_PAGE)};
+    TextPage p{pc, pc.peek(bda(BDA_ACTIVE_PAGE))};
     int row = p.cursor_row();
     int col = p.cursor_col();
     teletype_step(p, row, col, ch, false, 0);
@@ -237,8 +237,8 @@ void SimPC::video_bios(RegisterSet& r)
     TextPage p{*this, high_byte(r.bx) & 7};
     switch (high_byte(r.ax)) {
     case 0x01: // cursor type; its start line's bit 5 hides the cursor
-        poke(BDA_CURSOR_TYPE, low_byte(r.cx));
-        poke(BDA_CURSOR_TYPE + 1, high_byte(r.cx));
+        poke(bda(BDA_CURSOR_TYPE), low_byte(r.cx));
+        poke(bda(BDA_CURSOR_TYPE) + 1, high_byte(r.cx));
         break;
     case 0x02:
         p.set_cursor(high_byte(r.dx), low_byte(r.dx));
@@ -269,8 +269,8 @@ void SimPC::video_bios(RegisterSet& r)
         teletype_output(*this, low_byte(r.ax));
         break;
     case 0x0F:
-        r.ax = make_word(COLUMNS, peek(BDA_VIDEO_MODE));
-        set_high_byte(r.bx, peek(BDA_ACTIVE_PAGE));
+        r.ax = make_word(COLUMNS, peek(bda(BDA_VIDEO_MODE)));
+        set_high_byte(r.bx, peek(bda(BDA_ACTIVE_PAGE)));
         break;
     case 0x10:
         if (low_byte(r.ax) == 0x00 && ega_or_vga && low_byte(r.bx) <= 0x14)

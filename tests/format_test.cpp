@@ -68,7 +68,7 @@ TEST(Format, DoublesMatchTheCLibraryOnRandomBitPatterns)
         uint64_t bits = rng();
         double v;
         std::memcpy(&v, &bits, 8);
-        const char* f = DOUBLE_FORMATS[i % (sizeof DOUBLE_FORMATS / sizeof *DOUBLE_FORMATS)];
+        const char* f = DOUBLE_FORMATS[size_t(i) % (sizeof DOUBLE_FORMATS / sizeof *DOUBLE_FORMATS)];
         EXPECT_EQ(ours(f, v), libc(f, v)) << f << " of bits " << std::hex << bits;
     }
 }

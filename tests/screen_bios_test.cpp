@@ -35,7 +35,7 @@ TEST_F(BiosText, WriteBlockMakesOneCallPerRow)
     vid_bios_write_block(t, 4, 10, 3, 2, 0x07);
     auto calls = video_calls();
     ASSERT_EQ(calls.size(), 2u);
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(calls[i].in.dx, make_word(uint8_t(4 + i), 10));
         EXPECT_EQ(calls[i].in.bp, uint16_t(t.offset + 3 * i));
         EXPECT_EQ(calls[i].in.cx, 3);
@@ -52,17 +52,17 @@ TEST_F(BiosText, RecolorRunSetsItsRegistersOnceAndLeavesTheCursorOnTheLastCell)
     vid_recolor_run(4, 10, 3, 0x4E);
     auto calls = video_calls();
     ASSERT_EQ(calls.size(), 9u);
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(high_byte(calls[3 * i].in.ax), 0x02);
         EXPECT_EQ(high_byte(calls[3 * i + 1].in.ax), 0x08);
         EXPECT_EQ(high_byte(calls[3 * i + 2].in.ax), 0x09);
         EXPECT_EQ(low_byte(calls[3 * i + 2].in.ax), uint8_t('A' + (4 * 80 + 10 + i) % 26));
-        for (int k = 0; k < 3; ++k) {
+        for (size_t k = 0; k < 3; ++k) {
             EXPECT_EQ(calls[3 * i + k].in.bx, 0x004E);
             EXPECT_EQ(calls[3 * i + k].in.cx, 1);
             EXPECT_EQ(calls[3 * i + k].in.dx, make_word(4, uint8_t(10 + i)));
         }
-        EXPECT_EQ(video_attr(4, 10 + i), 0x4E);
+        EXPECT_EQ(video_attr(4, 10 + int(i)), 0x4E);
     }
     EXPECT_EQ(video_attr(4, 13), uint8_t(4 * 80 + 13));
     EXPECT_EQ(pc->cursor_row(), 4);

@@ -1,0 +1,72 @@
+// The PC firmware's numbers: the BIOS data area fields the program and the
+// simulated PC read and write, and the function numbers of the software
+// interrupts they call or answer.  One table for both sides, so that the
+// program and the machine it runs on cannot drift apart.
+#ifndef VIDPROBE_MACHINE_BIOS_H
+#define VIDPROBE_MACHINE_BIOS_H
+
+#include <stdint.h>
+
+// ---- BIOS data area: offsets in segment 0040h ------------------------------
+constexpr uint16_t BIOS_DATA_SEGMENT = 0x0040;
+
+constexpr uint16_t BDA_EQUIPMENT = 0x10;
+constexpr uint16_t BDA_VIDEO_MODE = 0x49;
+constexpr uint16_t BDA_COLUMNS = 0x4A;     // word
+constexpr uint16_t BDA_PAGE_SIZE = 0x4C;   // word, bytes of one display page
+constexpr uint16_t BDA_CURSOR_POS = 0x50;  // 8 words, one a page: column, then row
+constexpr uint16_t BDA_CURSOR_TYPE = 0x60; // end line, then start line
+constexpr uint16_t BDA_ACTIVE_PAGE = 0x62;
+constexpr uint16_t BDA_CRTC_PORT = 0x63;   // word
+constexpr uint16_t BDA_TIMER_TICKS = 0x6C; // dword, 18.2 a second
+constexpr uint16_t BDA_ROWS_MINUS_1 = 0x84;
+constexpr uint16_t BDA_CHAR_HEIGHT = 0x85; // word
+constexpr uint16_t BDA_EGA_INFO = 0x87;    // zero unless an EGA or VGA BIOS set it
+constexpr uint16_t BDA_EGA_SWITCHES = 0x88;
+constexpr uint16_t BDA_VGA_FLAGS = 0x89;
+
+// ---- int 10h, video BIOS: AH ------------------------------------------------
+constexpr uint8_t VIDEO_SET_MODE = 0x00;
+constexpr uint8_t VIDEO_SET_CURSOR_SHAPE = 0x01;
+constexpr uint8_t VIDEO_SET_CURSOR_POS = 0x02;
+constexpr uint8_t VIDEO_GET_CURSOR_POS = 0x03;
+constexpr uint8_t VIDEO_SCROLL_UP = 0x06;
+constexpr uint8_t VIDEO_SCROLL_DOWN = 0x07; // AL = 0 blanks the whole window
+constexpr uint8_t VIDEO_READ_CELL = 0x08;
+constexpr uint8_t VIDEO_WRITE_CELL = 0x09;
+constexpr uint8_t VIDEO_WRITE_CHAR = 0x0A;
+constexpr uint8_t VIDEO_TELETYPE = 0x0E;
+constexpr uint8_t VIDEO_GET_MODE = 0x0F;
+constexpr uint8_t VIDEO_PALETTE = 0x10;     // AL: PALETTE_SET_REGISTER, PALETTE_GET_REGISTER
+constexpr uint8_t VIDEO_WRITE_STRING = 0x13; // AL: WRITE_STRING_*
+constexpr uint8_t VIDEO_FUNCTIONALITY = 0x1B; // AL = 0; answers AL = 1Bh on a VGA
+constexpr uint8_t VIDEO_CHINESE_REQUEST = 0x80; // the Chinese system's own
+constexpr uint8_t VIDEO_CHINESE_QUERY = 0x91;   // AL = 0; BX non-zero when loaded
+
+constexpr uint8_t PALETTE_SET_REGISTER = 0x00;
+constexpr uint8_t PALETTE_GET_REGISTER = 0x07;
+constexpr uint8_t WRITE_STRING_ONE_ATTR = 0x00;  // BL attribute, cursor not moved
+constexpr uint8_t WRITE_STRING_CELLS = 0x02;     // character/attribute pairs, cursor not moved
+
+// ---- int 16h, keyboard BIOS: AH ---------------------------------------------
+constexpr uint8_t KEYBOARD_DISPLAY_SERVICE = 0xDB; // the resident display service's entry
+
+// ---- int 21h, DOS: AH ---------------------------------------------------------
+constexpr uint8_t DOS_SET_VECTOR = 0x25;
+constexpr uint8_t DOS_KEEP_RESIDENT = 0x31;
+constexpr uint8_t DOS_GET_VECTOR = 0x35;
+constexpr uint8_t DOS_CREATE = 0x3C;
+constexpr uint8_t DOS_OPEN = 0x3D;
+constexpr uint8_t DOS_CLOSE = 0x3E;
+constexpr uint8_t DOS_READ = 0x3F;
+constexpr uint8_t DOS_WRITE = 0x40;
+constexpr uint8_t DOS_IOCTL = 0x44; // AL = 0: device information
+constexpr uint8_t DOS_EXIT = 0x4C;
+
+// AX for a function number and its subfunction.
+constexpr uint16_t function_ax(uint8_t ah, uint8_t al = 0)
+{
+    return static_cast<uint16_t>((ah << 8) | al);
+}
+
+#endif
