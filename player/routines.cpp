@@ -1,6 +1,7 @@
 // Every routine of the text-screen library by name, with the kinds of its
 // arguments, and the player's own "dump".
 #include "runtime/console.h"
+#include "runtime/text.h"
 #include "machine/bios.h"
 #include "runtime/dos_file.h"
 #include "player/player.h"
@@ -43,30 +44,13 @@ const Routine ROUTINES[] = {
 
 constexpr int ROUTINE_COUNT = sizeof ROUTINES / sizeof ROUTINES[0];
 
-bool same_name(const char* a, const char* b)
-{
-    while (*a != '\0' && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 int find_routine(const char* name)
 {
     for (int i = 0; i < ROUTINE_COUNT; ++i) {
-        if (same_name(ROUTINES[i].name, name))
+        if (texts_equal(ROUTINES[i].name, name))
             return i;
     }
     return -1;
-}
-
-int text_length(const char* s)
-{
-    int n = 0;
-    while (s[n] != '\0')
-        ++n;
-    return n;
 }
 
 const char* kind_name(char kind)

@@ -2,6 +2,7 @@
 // that the routines get a real-mode address for them; the pool is used
 // again for every line.
 #include "player/script_line.h"
+#include "runtime/text.h"
 
 #include "runtime/dos_file.h"
 #include "runtime/format.h"
@@ -37,15 +38,6 @@ int hex_digit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-bool equals(const char* a, const char* b)
-{
-    while (*a != '\0' && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
 }
 
 // "..." with \xNN escapes, from p (at the opening quote); gives the end.
@@ -112,7 +104,7 @@ const char* parse_word(char* token, Arg& arg)
 {
     static const char* const REGION_NAMES[REGIONS] = {"buf0", "buf1", "buf2", "buf3"};
     for (int i = 0; i < REGIONS; ++i) {
-        if (equals(token, REGION_NAMES[i])) {
+        if (texts_equal(token, REGION_NAMES[i])) {
             arg.kind = ARG_REGION;
             arg.address = real_address_of(&player_regions[i]);
             return nullptr;

@@ -1,6 +1,7 @@
 // The chip checks share one scratch buffer into which the ROM bytes are
 // copied before each comparison; only equality of bytes counts.
 #include "probe/chip.h"
+#include "runtime/text.h"
 
 #include "machine/machine.h"
 
@@ -16,14 +17,6 @@ const char TSENG_TEXT[] = "Tseng Lab";
 const char S3_TEXT[] = " S3 86C8";
 const uint8_t HEADER_32K[HEADER_BYTES] = {0x55, 0xAA, 0x40};
 const uint8_t HEADER_24K[HEADER_BYTES] = {0x55, 0xAA, 0x30};
-
-int text_length(const char* text)
-{
-    int n = 0;
-    while (text[n] != '\0')
-        ++n;
-    return n;
-}
 
 // Copies n ROM bytes from `offset` into the scratch buffer, NUL after them.
 void copy_rom(uint16_t offset, int n)

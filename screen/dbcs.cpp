@@ -19,21 +19,27 @@ uint8_t cell_char(RealAddress screen, int32_t row, int32_t col)
     return screen_byte(screen, row * ROW_BYTES + col * 2);
 }
 
+// The pairing rule, the same for a text and for a screen row: the high
+// bytes of a run pair off from its left end, so an odd run of them right
+// before `pos` makes the byte at `pos` a trail byte, whatever its own bit 7.
+template <typename ByteAt>
+CellClass pairing_class(int32_t pos, ByteAt byte_at)
+{
+    int32_t high_run = 0;
+    for (int32_t i = pos - 1; i >= 0 && scr_high_bit(byte_at(i)) != 0; --i)
+        ++high_run;
+    if (high_run % 2 == 1)
+        return CELL_SECOND_HALF;
+    return scr_high_bit(byte_at(pos));
+}
+
 } // namespace
 
 uint16_t scr_high_bit(uint16_t byte) { return (byte & 0x80) != 0 ? 1 : 0; }
 
 CellClass scr_text_byte_class(RealAddress text, uint16_t pos)
 {
-    uint16_t high_run = 0;
-    for (uint16_t i = pos; i > 0; --i) {
-        if (scr_high_bit(read_real_byte(real_offset(text, static_cast<uint16_t>(i - 1)))) == 0)
-            break;
-        ++high_run;
-    }
-    if (high_run % 2 == 1)
-        return CELL_SECOND_HALF;
-    return scr_high_bit(read_real_byte(real_offset(text, pos)));
+    return pairing_class(pos, [text](int32_t i) { return read_real_byte(real_offset(text, static_cast<uint16_t>(i))); });
 }
 
 CellClass scr_cell_class(int16_t row, int16_t col)
@@ -41,15 +47,7 @@ CellClass scr_cell_class(int16_t row, int16_t col)
     RealAddress screen = current_screen();
     int32_t p = int32_t(row) * ROW_BYTES + int32_t(col) * 2;
     attr_probe = screen_byte(screen, p + attr_probe);
-    int32_t high_run = 0;
-    for (int32_t c = int32_t(col) - 1; c >= 0; --c) {
-        if (scr_high_bit(cell_char(screen, row, c)) == 0)
-            break;
-        ++high_run;
-    }
-    if (high_run % 2 == 1)
-        return CELL_SECOND_HALF;
-    return scr_high_bit(cell_char(screen, row, col));
+    return pairing_class(col, [screen, row](int32_t c) { return cell_char(screen, row, c); });
 }
 
 int16_t scr_get_attr_probe() { return attr_probe; }

@@ -1,14 +1,13 @@
 // Saved regions: rows of cells copied from the direct target into the
 // caller's buffer, and put back through the BIOS or straight into memory.
 #include "screen/clip.h"
+#include "runtime/text.h"
 #include "machine/bios.h"
 #include "screen/vid.h"
 
 namespace {
 
 constexpr uint16_t HEADER_BYTES = 2;
-
-int32_t clamp(int32_t v, int32_t high) { return v < 0 ? 0 : v > high ? high : v; }
 
 // The part of a stored row that a restore writes: a character byte of 0 in
 // the row's first or last cell keeps that screen cell.
@@ -54,8 +53,8 @@ void save_run(RealAddress dest, int32_t start, int32_t count)
 
 void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width, int16_t height)
 {
-    int32_t w = clamp(width, SCREEN_COLS);
-    int32_t h = clamp(height, SCREEN_ROWS);
+    int32_t w = clamp(width, 0, SCREEN_COLS);
+    int32_t h = clamp(height, 0, SCREEN_ROWS);
     write_real_byte(buffer, static_cast<uint8_t>(w));
     write_real_byte(real_offset(buffer, 1), static_cast<uint8_t>(h));
     if (w == SCREEN_COLS) {

@@ -1,13 +1,12 @@
 // Text and window clears on the current target: cell stores on the shadow
 // screen, the video BIOS on video memory.
 #include "screen/clip.h"
+#include "runtime/text.h"
 #include "machine/bios.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
 
 namespace {
-
-int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
 // Scroll-window call (AX = 0700h: all lines blanked) for the part of the
 // window on the screen.  An empty or inverted window makes no call: a BIOS

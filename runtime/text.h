@@ -1,0 +1,31 @@
+// Small text helpers, as a C runtime's <string.h> would give them.  Inline:
+// each is a loop of a few instructions, and the DOS image keeps only the
+// ones a program uses.
+#ifndef VIDPROBE_RUNTIME_TEXT_H
+#define VIDPROBE_RUNTIME_TEXT_H
+
+#include <stdint.h>
+
+// The number of bytes before the NUL, at most `limit`.
+inline int text_length(const char* text, int limit = 0x7FFF)
+{
+    int n = 0;
+    while (n < limit && text[n] != '\0')
+        ++n;
+    return n;
+}
+
+// Two NUL-terminated texts, byte for byte.
+inline bool texts_equal(const char* a, const char* b)
+{
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// `v` brought into low..high.
+inline int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+
+#endif
