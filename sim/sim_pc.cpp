@@ -31,8 +31,6 @@ std::string config_problem(const MachineConfig& config)
         return "an EGA shows 25 or 43 rows";
     if (config.start_row < 1 || config.start_row > config.rows)
         return "the cursor row must lie on the screen (1 to " + std::to_string(config.rows) + ")";
-    if (config.start_col < 1 || config.start_col > 80)
-        return "the cursor column must lie on the screen (1 to 80)";
     if (config.video_rom.size() > ROM_MAX)
         return "a video ROM holds at most 64 KiB";
     return "";
@@ -130,7 +128,7 @@ void SimPC::reset_memory()
     }
     write_bios_data_area(*this);
     clear_text_page(*this, 0x07);
-    set_bios_cursor(*this, config_.start_row - 1, config_.start_col - 1);
+    set_bios_cursor(*this, config_.start_row - 1, 0);
 }
 
 void SimPC::add_hook(uint8_t vector, InterruptHook hook) { hooks_[vector].push_back(std::move(hook)); }

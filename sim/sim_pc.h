@@ -3,13 +3,14 @@
 // keyboard BIOS, a small DOS, and resident programs hooked in front of the
 // firmware.  The program under test runs on it unchanged, through the
 // machine services of machine/machine.h; the simulation keeps a record of
-// the program's calls for tests to look at.
+// the program's interrupt calls (all but its exit, which ends the run) and
+// of its ROM reads, for tests to look at.
 //
 // One SimPC is current at a time: constructing one loads the program
 // afresh (its PROGRAM_DATA statics back to their initial values) and makes
 // it the machine that the machine services reach.
-#ifndef VIDPROBE_MACHINE_SIM_SIM_PC_H
-#define VIDPROBE_MACHINE_SIM_SIM_PC_H
+#ifndef VIDPROBE_SIM_SIM_PC_H
+#define VIDPROBE_SIM_SIM_PC_H
 
 #include "machine/machine.h"
 
@@ -39,7 +40,6 @@ struct MachineConfig {
     ResidentService resident = ResidentService::absent;
     uint16_t resident_class = 0;
     int start_row = 1;              // 1-based cursor row when the program starts
-    int start_col = 1;
     int rows = 25;                  // 25, 43 (EGA, VGA) or 50 (VGA)
     int ega_info_byte = -1;         // 0040:0087 as a given BIOS leaves it (-1: the adapter's usual)
     int cursor_shape = -1;          // start line << 8 | end line at start (-1: the BIOS's usual)
