@@ -46,12 +46,13 @@ DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os -DVIDPROBE_DOS -I. \
 DOS_ASFLAGS  := -m16 -march=i386
 
 # The code shared with the host build, then the DOS side of the machine.
+FORMAT_SRC := runtime/format.cpp runtime/format_bignum.cpp runtime/format_digits.cpp runtime/format_double.cpp
 SHARED_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp \
 	probe/adapter.cpp probe/chinese.cpp probe/chip.cpp \
-	runtime/console.cpp runtime/format.cpp
+	runtime/console.cpp $(FORMAT_SRC)
 DOS_SRC    := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/dos/runtime.cpp
 SCREEN_SRC := $(wildcard screen/*.cpp)
-PLAYER_SRC := runtime/console.cpp runtime/format.cpp runtime/dos_file.cpp \
+PLAYER_SRC := runtime/console.cpp $(FORMAT_SRC) runtime/dos_file.cpp \
 	player/routines.cpp player/script_line.cpp player/scrplay_main.cpp
 START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
 VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SHARED_SRC) $(DOS_SRC) app/program_entry.cpp)
@@ -68,7 +69,7 @@ $(DOSDIR)/obj/%.o: %.S | setup
 	@echo "  AS16    $<"
 	@g++ $(DOS_ASFLAGS) -c $< -o $@
 
-BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,runtime/console.cpp runtime/format.cpp \
+BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,runtime/console.cpp $(FORMAT_SRC) \
 	$(SCREEN_SRC) $(DOS_SRC) bench/bench.cpp)
 
 DOS_LD := ld -m elf_i386 -T machine/dos/com.ld --gc-sections -z noexecstack --no-warn-rwx-segments
@@ -116,7 +117,7 @@ $(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE,$(eval $(call nasm_progra
 # The library kit for DOS programmers: the library, its headers, the
 # start-up code and the linker script; HELLO.COM is built with the kit alone.
 SDK := $(DOSDIR)/sdk
-SDK_LIB_SRC := $(SCREEN_SRC) runtime/console.cpp runtime/format.cpp runtime/dos_file.cpp $(DOS_SRC)
+SDK_LIB_SRC := $(SCREEN_SRC) runtime/console.cpp $(FORMAT_SRC) runtime/dos_file.cpp $(DOS_SRC)
 SDK_HEADERS := machine/machine.h runtime/console.h runtime/format.h runtime/dos_file.h \
 	screen/geometry.h screen/vid.h screen/scr.h
 
