@@ -16,6 +16,20 @@ FormatConversion conversion;
 
 namespace {
 
+// A double argument's eight bytes as four words, lowest first.
+struct DoubleBits {
+    uint16_t word[4];
+};
+
+#if !defined(__i386__)
+DoubleBits double_bits(double value)
+{
+    DoubleBits bits;
+    __builtin_memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+#endif
+
 // Where the text goes, for the whole of one format_to.
 FormatSink out_sink;
 
@@ -196,11 +210,16 @@ void format_to(FormatSink sink, const char* format, va_list args)
         case 'E':
         case 'g':
         case 'G': {
-            // Its eight bytes as four words, lowest first, as they lie in memory.
-            double value = va_arg(args, double);
-            uint16_t bits[4];
-            __builtin_memcpy(bits, &value, sizeof bits);
-            put_double(bits);
+            // On i386, as the DOS program is built, arguments lie on the
+            // stack and the words are read from there (a double in a
+            // variable would have the compiler realign the stack); on the
+            // host doubles come in registers of their own.
+#if defined(__i386__)
+            DoubleBits bits = va_arg(args, DoubleBits);
+#else
+            DoubleBits bits = double_bits(va_arg(args, double));
+#endif
+            put_double(bits.word);
             break;
         }
         case '%':
