@@ -69,11 +69,22 @@ void put_integer(unsigned long value, bool negative)
     if (min_digits > INTEGER_PRECISION_MAX)
         min_digits = INTEGER_PRECISION_MAX;
     int count = digits_take(base, min_digits, letter == 'X');
-    if (conversion.alt && base == 8 && (count == 0 || digits_text()[0] != '0'))
+    if (has_flag(FLAG_ALT) && base == 8 && (count == 0 || digits_text()[0] != '0'))
         digits_prefix_zero();
     bool signed_letter = letter == 'd' || letter == 'i';
     field_put(signed_letter ? field_sign(negative) : 0, digits_text(), digits_count(),
-              conversion.zero && conversion.precision < 0);
+              has_flag(FLAG_ZERO) && conversion.precision < 0);
+}
+
+// The flag that c stands for, 0 for none.
+uint8_t flag_of(char c)
+{
+    const char* letters = "-+ #0";
+    for (uint8_t i = 0; letters[i] != '\0'; ++i) {
+        if (letters[i] == c)
+            return static_cast<uint8_t>(1 << i);
+    }
+    return 0;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -96,9 +107,9 @@ char field_sign(bool negative)
 {
     if (negative)
         return '-';
-    if (conversion.plus)
+    if (has_flag(FLAG_PLUS))
         return '+';
-    if (conversion.space)
+    if (has_flag(FLAG_SPACE))
         return ' ';
     return 0;
 }
@@ -108,17 +119,14 @@ void field_put(char sign, const char* body, int length, bool zero_pad)
     int pad = conversion.width - length - (sign ? 1 : 0);
     if (pad < 0)
         pad = 0;
-    bool left = conversion.left;
-    if (!left && !zero_pad)
-        put_repeated(' ', pad);
+    bool left = has_flag(FLAG_LEFT);
+    put_repeated(' ', left || zero_pad ? 0 : pad);
     if (sign)
         put(sign);
-    if (!left && zero_pad)
-        put_repeated('0', pad);
+    put_repeated('0', !left && zero_pad ? pad : 0);
     for (int i = 0; i < length; ++i)
         put(body[i]);
-    if (left)
-        put_repeated(' ', pad);
+    put_repeated(' ', left ? pad : 0);
 }
 
 void format_to(FormatSink sink, const char* format, va_list args)
@@ -132,25 +140,17 @@ void format_to(FormatSink sink, const char* format, va_list args)
         }
         const char* start = p++;
         FormatConversion& cv = conversion;
-        cv = FormatConversion{false, false, false, false, false, 0, -1, 0};
+        cv = FormatConversion{0, 0, -1, 0};
         for (;; ++p) {
-            if (*p == '-')
-                cv.left = true;
-            else if (*p == '+')
-                cv.plus = true;
-            else if (*p == ' ')
-                cv.space = true;
-            else if (*p == '#')
-                cv.alt = true;
-            else if (*p == '0')
-                cv.zero = true;
-            else
+            uint8_t flag = flag_of(*p);
+            if (flag == 0)
                 break;
+            cv.flags = static_cast<uint8_t>(cv.flags | flag);
         }
         if (*p == '*') {
             cv.width = va_arg(args, int);
             if (cv.width < 0) {
-                cv.left = true;
+                cv.flags = static_cast<uint8_t>(cv.flags | FLAG_LEFT);
                 cv.width = -cv.width;
             }
             ++p;

@@ -49,7 +49,7 @@ void put_positions(int lead, int top, int bottom, int point_at)
 {
     for (int p = top; p >= bottom; --p) {
         body_put(digits_at(lead - p));
-        if (p == point_at && (p > bottom || conversion.alt))
+        if (p == point_at && (p > bottom || has_flag(FLAG_ALT)))
             body_put('.');
     }
 }
@@ -58,11 +58,12 @@ void put_exponent(char e, int exponent)
 {
     body_put(e);
     body_put(exponent < 0 ? '-' : '+');
-    int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude >= 100)
-        body_put(static_cast<char>('0' + magnitude / 100));
-    body_put(static_cast<char>('0' + magnitude / 10 % 10));
-    body_put(static_cast<char>('0' + magnitude % 10));
+    uint16_t magnitude = static_cast<uint16_t>(exponent < 0 ? -exponent : exponent);
+    big_set(&magnitude, 1);
+    int count = digits_take(10, 2, false);
+    const char* digits = digits_text();
+    for (int i = 0; i < count; ++i)
+        body_put(digits[i]);
 }
 
 } // namespace
@@ -112,7 +113,7 @@ void put_double(const uint16_t bits[4])
     int point_at = scientific ? lead : 0;
     int top = scientific || lead > 0 ? lead : 0;
     int bottom = letter == 'f' ? -precision : lead - keep + 1;
-    if (letter == 'g' && !conversion.alt) {
+    if (letter == 'g' && !has_flag(FLAG_ALT)) {
         while (bottom < point_at && digits_at(lead - bottom) == '0')
             ++bottom;
     }
@@ -120,5 +121,5 @@ void put_double(const uint16_t bits[4])
     put_positions(lead, top, bottom, point_at);
     if (scientific)
         put_exponent(upper ? 'E' : 'e', lead);
-    field_put(sign, body, body_length, conversion.zero);
+    field_put(sign, body, body_length, has_flag(FLAG_ZERO));
 }

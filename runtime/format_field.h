@@ -6,18 +6,23 @@
 #include <stdint.h>
 
 // One conversion of the format: its flags, width, precision and letter.
+// The flags, one bit each, in the order of their letters "-+ #0".
+constexpr uint8_t FLAG_LEFT = 1;  // '-'
+constexpr uint8_t FLAG_PLUS = 2;  // '+'
+constexpr uint8_t FLAG_SPACE = 4; // ' '
+constexpr uint8_t FLAG_ALT = 8;   // '#'
+constexpr uint8_t FLAG_ZERO = 16; // '0'
+
 struct FormatConversion {
-    bool left;     // '-'
-    bool plus;     // '+'
-    bool space;    // ' '
-    bool alt;      // '#'
-    bool zero;     // '0'
+    uint8_t flags;
     int width;
     int precision; // -1: none given
     char letter;
 };
 
 extern FormatConversion conversion;
+
+inline bool has_flag(uint8_t flag) { return (conversion.flags & flag) != 0; }
 
 // The sign character for a value of that sign, from the flags; 0 for none.
 char field_sign(bool negative);
