@@ -63,12 +63,7 @@ void put_integer(unsigned long value, bool negative)
     big_set(words, sizeof value / 2);
     char letter = conversion.letter;
     uint16_t base = letter == 'o' ? 8 : (letter | 0x20) == 'x' ? 16 : 10;
-    int min_digits = conversion.precision;
-    if (min_digits < 0)
-        min_digits = 1;
-    if (min_digits > INTEGER_PRECISION_MAX)
-        min_digits = INTEGER_PRECISION_MAX;
-    int count = digits_take(base, min_digits, letter == 'X');
+    int count = digits_take(base, precision_or(1, INTEGER_PRECISION_MAX), letter == 'X');
     if (has_flag(FLAG_ALT) && base == 8 && (count == 0 || digits_text()[0] != '0'))
         digits_prefix_zero();
     bool signed_letter = letter == 'd' || letter == 'i';
@@ -112,6 +107,12 @@ char field_sign(bool negative)
     if (has_flag(FLAG_SPACE))
         return ' ';
     return 0;
+}
+
+int precision_or(int otherwise, int cap)
+{
+    int p = conversion.precision;
+    return p < 0 ? otherwise : p > cap ? cap : p;
 }
 
 void field_put(char sign, const char* body, int length, bool zero_pad)

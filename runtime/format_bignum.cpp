@@ -14,12 +14,14 @@ constexpr int LIMBS = 88;
 // the DOS program's stack to carry through every call.
 uint16_t limb[LIMBS];
 int length;
+bool dropped; // whether big_scale dropped a non-zero fraction since big_set
 
 } // namespace
 
 void big_set(const uint16_t* words, int count)
 {
     length = 0;
+    dropped = false;
     for (int i = 0; i < count; ++i) {
         limb[i] = words[i];
         if (words[i] != 0)
@@ -55,9 +57,10 @@ uint16_t big_divide(uint16_t divisor)
     return static_cast<uint16_t>(rest);
 }
 
-bool big_scale(uint16_t base, int power)
+bool big_dropped() { return dropped; }
+
+void big_scale(uint16_t base, int power)
 {
-    bool dropped = false;
     while (power != 0) {
         // As many factors of base as one limb holds, in one step.
         uint32_t factor = 1;
@@ -71,5 +74,4 @@ bool big_scale(uint16_t base, int power)
         else if (big_divide(static_cast<uint16_t>(factor)) != 0)
             dropped = true;
     }
-    return dropped;
 }

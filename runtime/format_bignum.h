@@ -19,8 +19,10 @@ void big_multiply(uint16_t factor);
 uint16_t big_divide(uint16_t divisor);
 
 // Multiplies by base^power, or for a negative power divides by
-// base^-power, dropping the fraction; gives whether a non-zero fraction
-// was dropped.  Base is 2 or 5.
-bool big_scale(uint16_t base, int power);
+// base^-power, dropping the fraction.  Base is 2 or 5.
+void big_scale(uint16_t base, int power);
+
+// Whether big_scale has dropped a non-zero fraction since big_set.
+bool big_dropped();
 
 #endif

@@ -28,18 +28,15 @@ int decimal_exponent_at_most(int binary) { return (binary * 77 >> 8) - 1; }
 
 // Multiplies the big number by 10^power and by 2^binary (either power may
 // be negative), multiplying before dividing so that only the last
-// division drops anything; gives whether a non-zero fraction was dropped.
-bool scale_by(int power, int binary)
+// division drops anything.
+void scale_by(int power, int binary)
 {
-    bool dropped = false;
     int p2 = binary + power;
     if (p2 > power)
-        dropped = big_scale(2, p2);
-    if (big_scale(5, power))
-        dropped = true;
-    if (p2 <= power && big_scale(2, p2))
-        dropped = true;
-    return dropped;
+        big_scale(2, p2);
+    big_scale(5, power);
+    if (p2 <= power)
+        big_scale(2, p2);
 }
 
 // The rounded digits for the decimal positions top down to bottom (0 is
@@ -88,11 +85,7 @@ void put_double(const uint16_t bits[4])
         binary = field - 1075;
     }
 
-    int precision = conversion.precision;
-    if (precision < 0)
-        precision = 6;
-    if (precision > FORMAT_PRECISION_MAX)
-        precision = FORMAT_PRECISION_MAX;
+    int precision = precision_or(6, FORMAT_PRECISION_MAX);
     // keep: the significant digits of %e and %g; power: of ten, to bring
     // the digit after the last one kept into the ones.
     int keep = letter == 'e' ? precision + 1 : precision == 0 ? 1 : precision;
@@ -101,12 +94,12 @@ void put_double(const uint16_t bits[4])
         int lowest = big_is_zero() ? 0 : decimal_exponent_at_most(binary + (field != 0 ? 52 : 0));
         power = keep - lowest;
     }
-    bool dropped = scale_by(power, binary);
+    scale_by(power, binary);
     int count = digits_take(10, letter == 'f' ? precision + 2 : keep + 1, false);
     int lead = count - 1 - power; // the first digit's decimal position
     if (letter == 'f')
         keep = count - 1;
-    if (digits_round(keep, dropped))
+    if (digits_round(keep, big_dropped()))
         ++lead;
 
     bool scientific = letter == 'e' || (letter == 'g' && (lead < -4 || lead >= keep));

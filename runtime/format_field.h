@@ -24,6 +24,9 @@ extern FormatConversion conversion;
 
 inline bool has_flag(uint8_t flag) { return (conversion.flags & flag) != 0; }
 
+// The precision given, at most cap, or otherwise when none was given.
+int precision_or(int otherwise, int cap);
+
 // The sign character for a value of that sign, from the flags; 0 for none.
 char field_sign(bool negative);
 
