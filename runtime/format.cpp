@@ -148,27 +148,24 @@ void format_to(FormatSink sink, const char* format, va_list args)
                 break;
             cv.flags = static_cast<uint8_t>(cv.flags | flag);
         }
-        if (*p == '*') {
-            cv.width = va_arg(args, int);
-            if (cv.width < 0) {
-                cv.flags = static_cast<uint8_t>(cv.flags | FLAG_LEFT);
-                cv.width = -cv.width;
-            }
-            ++p;
-        } else {
-            p = parse_number(p, &cv.width);
-        }
-        if (*p == '.') {
-            ++p;
+        // The width, then after a point the precision: digits or '*'.
+        for (int* count = &cv.width;; count = &cv.precision) {
             if (*p == '*') {
-                cv.precision = va_arg(args, int);
-                if (cv.precision < 0)
-                    cv.precision = -1;
+                *count = va_arg(args, int);
                 ++p;
             } else {
-                p = parse_number(p, &cv.precision);
+                p = parse_number(p, count);
             }
+            if (count == &cv.precision || *p != '.')
+                break;
+            ++p;
         }
+        if (cv.width < 0) {
+            cv.flags = static_cast<uint8_t>(cv.flags | FLAG_LEFT);
+            cv.width = -cv.width;
+        }
+        if (cv.precision < 0)
+            cv.precision = -1;
         // Where long is as wide as int, the two read alike.
         bool is_long = sizeof(long) == sizeof(int);
         while (*p == 'h' || *p == 'l' || *p == 'L') {
