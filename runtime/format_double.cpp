@@ -27,8 +27,8 @@ void body_put(char c) { body[body_length++] = c; }
 int decimal_exponent_at_most(int binary) { return (binary * 77 >> 8) - 1; }
 
 // Multiplies the big number by 10^power and by 2^binary (either power may
-// be negative), multiplying before dividing so that only the last
-// division drops anything.
+// be negative).  The multiplications come first, so that the divisions
+// drop only the fraction of the exact product.
 void scale_by(int power, int binary)
 {
     int p2 = binary + power;
@@ -91,6 +91,7 @@ void put_double(const uint16_t bits[4])
     int keep = letter == 'e' ? precision + 1 : precision == 0 ? 1 : precision;
     int power = precision + 1;
     if (letter != 'f') {
+        // A zero's digits are zeros with exponent 0.
         int lowest = big_is_zero() ? 0 : decimal_exponent_at_most(binary + (field != 0 ? 52 : 0));
         power = keep - lowest;
     }
