@@ -137,12 +137,28 @@ dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/HELLO.COM $(DOS_TEST
 dosbox-test: build dos
 	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosbox
 
+# The formatter as the DOS program's compiler builds it, run without DOS:
+# the DOS flags with -m32 for -m16 (the same code, for 32-bit mode), linked
+# as a bare i386 Linux program that formats the cases build/format-dump does.
+FORMAT_I386 := $(DOSDIR)/format_i386
+$(FORMAT_I386): tests/format_dump.cpp tests/format_cases.h $(FORMAT_SRC) $(wildcard runtime/format*.h) | setup
+	@mkdir -p $(DOSDIR)
+	@echo "  CXX32   $@"
+	@g++ $(filter-out -m16 -MMD -MP,$(DOS_CXXFLAGS)) -m32 -I. -DFORMAT_DUMP_I386 -nostdlib -static -no-pie \
+		-Wl,--gc-sections -o $@ tests/format_dump.cpp $(FORMAT_SRC)
+
 # The DOS program has no x87 instruction, so it runs on a 386 without a
-# coprocessor, and holds the title only encoded.
-dos-check: dos
+# coprocessor, and holds the title only encoded; its formatter writes what
+# the host's does.
+dos-check: dos build $(FORMAT_I386)
 	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
 	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes packed"
 	@sh tools/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
+	@$(FORMAT_I386) >$(DOSDIR)/format_i386.txt
+	@$(BUILD)/format-dump >$(DOSDIR)/format_host.txt
+	@diff $(DOSDIR)/format_host.txt $(DOSDIR)/format_i386.txt | head -20; \
+		cmp -s $(DOSDIR)/format_host.txt $(DOSDIR)/format_i386.txt
+	@echo "formatter: the DOS build's code writes what the host's does, $$(wc -l <$(DOSDIR)/format_host.txt) cases"
 
 size: dos
 	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes (packed; the image unpacked is $$(wc -c <$(DOSDIR)/VIDPROBE.IMG))"

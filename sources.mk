@@ -1,13 +1,14 @@
 # The source lists of both builds: the Makefile includes this file and
 # CMakeLists.txt reads it (one "NAME := files" assignment a line, "\" to go
-# on).  Add a source file here and nowhere else.
+# on, "$(NAME)" for a list above).  Add a source file here and nowhere else.
 
 # The detection utility and its probes.
 APP_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp
 PROBE_SRC := probe/adapter.cpp probe/chinese.cpp probe/chip.cpp
 
 # What a DOS C runtime gives a program.
-RUNTIME_SRC := runtime/console.cpp runtime/format.cpp runtime/dos_file.cpp
+FORMAT_SRC := runtime/format.cpp runtime/format_bignum.cpp runtime/format_digits.cpp runtime/format_double.cpp
+RUNTIME_SRC := runtime/console.cpp runtime/dos_file.cpp $(FORMAT_SRC)
 
 # The text-screen library and its script player.
 SCREEN_SRC := screen/bios_text.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp \

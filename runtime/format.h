@@ -7,9 +7,12 @@
 // Floating-point values are converted exactly from their IEEE bits with
 // integer arithmetic and rounded to nearest, ties to even, as the common C
 // libraries print them.  A precision above FORMAT_PRECISION_MAX counts as
-// FORMAT_PRECISION_MAX.  An unknown conversion is written as it stands.
-#ifndef VIDPROBE_MACHINE_FORMAT_H
-#define VIDPROBE_MACHINE_FORMAT_H
+// FORMAT_PRECISION_MAX (for the integer conversions, above 20 as 20).
+// '#' gives %o a leading 0 and keeps the point (and %g's zeros) of the
+// floating-point conversions; it gives %x and %X no 0x.  An unknown
+// conversion is written as it stands.
+#ifndef VIDPROBE_RUNTIME_FORMAT_H
+#define VIDPROBE_RUNTIME_FORMAT_H
 
 #include <stdarg.h>
 #include <stdint.h>

@@ -1,39 +1,15 @@
 // The console's formatter against the host C library's printf.
-#include "runtime/format.h"
+#include "format_capture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <random>
-#include <string>
+
+using format_capture::libc;
+using format_capture::ours;
 
 namespace {
-
-std::string formatted;
-
-void collect(uint8_t byte) { formatted.push_back(char(byte)); }
-
-std::string ours(const char* format, ...)
-{
-    formatted.clear();
-    va_list args;
-    va_start(args, format);
-    format_to(collect, format, args);
-    va_end(args);
-    return formatted;
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-std::string libc(const char* format, double value)
-{
-    char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-#pragma GCC diagnostic pop
 
 const char* const DOUBLE_FORMATS[] = {
     "%f", "%.0f", "%.1f", "%.2f", "%.10f", "%#.0f", "%+f", "% f", "%12.3f", "%-12.3f|", "%012.3f", "%F",
