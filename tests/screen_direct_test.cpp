@@ -57,10 +57,18 @@ TEST_F(OutputTarget, FlagKeepsItsLowEightBits)
 
 TEST_F(OutputTarget, NewVideoSegmentReachesTheDirectTargetOnlyAtTheNextSelect)
 {
+    // A colour VGA decodes no memory at B000h, so the write is seen where
+    // it goes, not read back.
+    std::vector<uint32_t> written;
+    pc->memory_watch = [&written](uint32_t linear, bool write) {
+        if (write)
+            written.push_back(linear);
+    };
     scr_set_video_segment(0xB800);
     vid_direct_write(text("M"), 0, 0, 1, 0x07);
-    EXPECT_EQ(byte_at(0xB000, 0), 'M');
+    EXPECT_EQ(written, (std::vector<uint32_t>{0xB0000, 0xB0001}));
     EXPECT_EQ(video_char(0, 0), ' ');
+    pc->memory_watch = nullptr;
     scr_select_target(0);
     vid_direct_write(text("C"), 0, 0, 1, 0x07);
     EXPECT_EQ(video_char(0, 0), 'C');
