@@ -10,7 +10,7 @@ PROBE_SRC := probe/adapter.cpp probe/chinese.cpp probe/chip.cpp
 RUNTIME_SRC := runtime/console.cpp runtime/format.cpp runtime/dos_file.cpp
 
 # The text-screen library and its script player.
-SCREEN_SRC := screen/bios_text.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp \
+SCREEN_SRC := screen/bios_text.cpp screen/bios_run.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp \
 	screen/frame.cpp screen/output_target.cpp screen/region.cpp screen/target_text.cpp
 PLAYER_SRC := player/routines.cpp player/script_line.cpp player/scrplay_main.cpp
 

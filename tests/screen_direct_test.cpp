@@ -155,10 +155,10 @@ TEST_F(DirectCells, FillKeepsCharactersAndFollowsTheTarget)
 {
     use_colour_video();
     fill_video_pattern();
-    scr_fill_attr(1, 78, 3, 2, 0x70); // runs on into the next row, as in memory
+    scr_fill_attr(1, 78, 3, 2, 0x70); // a rectangle: cut at the right edge
     EXPECT_EQ(video_attr(1, 78), 0x70);
     EXPECT_EQ(video_attr(1, 79), 0x70);
-    EXPECT_EQ(video_attr(2, 0), 0x70);
+    EXPECT_EQ(video_attr(2, 0), uint8_t(2 * 80)) << "nothing goes on into the next row";
     EXPECT_EQ(video_attr(2, 78), 0x70);
     EXPECT_EQ(video_char(1, 78), uint8_t('A' + (1 * 80 + 78) % 26));
     scr_select_target(1);

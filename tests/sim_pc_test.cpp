@@ -75,6 +75,8 @@ struct FillCase {
     uint8_t want_attr;  // of the new bottom line
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class TeletypeScroll : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(TeletypeScroll, FillsTheNewLineAsTheFirmwareFamilyDoes)
@@ -109,6 +111,8 @@ struct WindowCase {
     sim::MachineConfig config;
     bool b000_memory, b800_memory;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 sim::MachineConfig with_b000_memory(sim::MachineConfig c)
 {
