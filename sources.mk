@@ -11,7 +11,7 @@ FORMAT_SRC := runtime/format.cpp runtime/format_bignum.cpp runtime/format_digits
 RUNTIME_SRC := runtime/console.cpp runtime/dos_file.cpp $(FORMAT_SRC)
 
 # The text-screen library and its script player.
-SCREEN_SRC := screen/bios_text.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp \
+SCREEN_SRC := screen/bios_text.cpp screen/bios_run.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp \
 	screen/frame.cpp screen/output_target.cpp screen/region.cpp screen/target_text.cpp
 PLAYER_SRC := player/routines.cpp player/script_line.cpp player/scrplay_main.cpp
 
@@ -20,7 +20,7 @@ MACHINE_DOS_SRC := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/d
 
 # The host side: the machine services over the simulated PC.
 SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
-	sim/video_bios.cpp sim/video_rom.cpp sim/screen_text.cpp
+	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp sim/screen_text.cpp
 
 # The packer of VIDPROBE.COM (a host command).
 PACKER_SRC := packer/compack.cpp packer/compack_format.cpp

@@ -46,7 +46,8 @@ constexpr uint8_t VIDEO_CHINESE_QUERY = 0x91;   // AL = 0; BX non-zero when load
 constexpr uint8_t PALETTE_SET_REGISTER = 0x00;
 constexpr uint8_t PALETTE_GET_REGISTER = 0x07;
 constexpr uint8_t WRITE_STRING_ONE_ATTR = 0x00;  // BL attribute, cursor not moved
-constexpr uint8_t WRITE_STRING_CELLS = 0x02;     // character/attribute pairs, cursor not moved
+constexpr uint8_t WRITE_STRING_CELLS = 0x02;     // character/attribute pairs, cursor not moved (AL bit 1)
+constexpr uint8_t WRITE_STRING_MOVE_CURSOR = 0x01; // AL bit 0: the cursor ends after the text
 
 // ---- int 16h, keyboard BIOS: AH ---------------------------------------------
 constexpr uint8_t KEYBOARD_DISPLAY_SERVICE = 0xDB; // the resident display service's entry

@@ -1,32 +1,28 @@
 // The cell layer's routines through the video BIOS, page 0.
-#include "screen/clip.h"
+#include "screen/bios_run.h"
 #include "machine/bios.h"
 #include "screen/vid.h"
 
 namespace {
 
-// One write-string call (AX = 1300h) for the part of the run on the screen.
-void write_string_run(RealAddress text, int32_t start, int32_t length, uint16_t attr)
+// The part of a text run on the screen, through the write-string function
+// (AX = 1300h); its last cell never lets the BIOS scroll (bios_run.h).
+void write_text_run(RealAddress text, int32_t start, int32_t length, uint16_t attr)
 {
-    CellRun run = clip_run(start, length);
+    Span run = clip_run(start, length);
     if (run.count == 0)
         return;
-    RealAddress at = real_offset(text, static_cast<uint16_t>(run.skipped));
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(VIDEO_WRITE_STRING, WRITE_STRING_ONE_ATTR);
-    r.bx = low_byte(attr); // BH = page 0
-    r.cx = static_cast<uint16_t>(run.count);
-    r.dx = make_word(static_cast<uint8_t>(run.first / SCREEN_COLS), static_cast<uint8_t>(run.first % SCREEN_COLS));
-    r.es = at.segment;
-    r.bp = at.offset;
-    bios_video(r);
+    KeptCursor cursor = NO_CURSOR_KEPT;
+    bios_write_run(WRITE_STRING_ONE_ATTR, real_offset(text, static_cast<uint16_t>(run.skipped)), run.first, run.count,
+                   low_byte(attr), cursor);
+    put_cursor_back(cursor);
 }
 
 } // namespace
 
 void vid_bios_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr)
 {
-    write_string_run(text, cell_index(row, col), length, attr);
+    write_text_run(text, cell_index(row, col), length, attr);
 }
 
 void vid_bios_write_block(RealAddress text, int16_t row, int16_t col, uint16_t width, uint16_t rows,
@@ -36,27 +32,21 @@ void vid_bios_write_block(RealAddress text, int16_t row, int16_t col, uint16_t w
         int32_t start = cell_index(row + i, col);
         if (start >= SCREEN_CELLS)
             break;
-        write_string_run(real_offset(text, static_cast<uint16_t>(i * width)), start, width, attr);
+        write_text_run(real_offset(text, static_cast<uint16_t>(i * width)), start, width, attr);
     }
 }
 
 void vid_recolor_run(int16_t row, int16_t col, uint16_t count, uint16_t attr)
 {
-    // Only the cells of the run that lie on its row of the screen.
-    int32_t first = col < 0 ? 0 : col;
-    int32_t end = int32_t(col) + count;
-    if (end > SCREEN_COLS)
-        end = SCREEN_COLS;
-    if (row < 0 || row >= SCREEN_ROWS || first >= end)
-        return;
-    // Page, attribute, repeat count and row are set once: the BIOS keeps
-    // BX, CX and DX through the three calls.
+    Span run = clip_run(cell_index(row, col), count);
+    // Page, attribute and repeat count are set once: the BIOS keeps BX and
+    // CX through the three calls.  The position is set for each cell, as
+    // a run that passes column 79 goes on in the next row.
     RegisterSet r = registers_cleared();
     r.bx = low_byte(attr);
     r.cx = 1;
-    r.dx = make_word(static_cast<uint8_t>(row), static_cast<uint8_t>(first));
-    for (int32_t c = first; c < end; ++c) {
-        set_low_byte(r.dx, static_cast<uint8_t>(c));
+    for (int32_t c = run.first; c < run.first + run.count; ++c) {
+        r.dx = make_word(static_cast<uint8_t>(c / SCREEN_COLS), static_cast<uint8_t>(c % SCREEN_COLS));
         r.ax = function_ax(VIDEO_SET_CURSOR_POS);
         bios_video(r);
         r.ax = function_ax(VIDEO_READ_CELL);

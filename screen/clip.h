@@ -1,34 +1,62 @@
-// Cutting runs of cells to the 80 x 25 screen (library-internal).  Positions
-// are counted in cells from the screen's first cell, in 32-bit arithmetic,
+// Cutting runs and rectangles to the 80 x 25 screen (library-internal), as
+// geometry.h states the rules.  Positions are counted in 32-bit arithmetic,
 // so that no argument can wrap around into the screen.
 #ifndef VIDPROBE_SCREEN_CLIP_H
 #define VIDPROBE_SCREEN_CLIP_H
 
 #include "screen/geometry.h"
 
-// The part of `count` cells from cell `start` on that lies on the screen:
-// `skipped` cells of the run come before it, `count` cells are in it.
-struct CellRun {
+// The part of `count` places from `start` on that lies in 0 .. limit - 1:
+// `skipped` places of the span come before it, `count` are in it.
+struct Span {
     int32_t first;
     int32_t skipped;
     int32_t count;
 };
 
+__attribute__((always_inline)) inline Span clip_span(int32_t start, int32_t count, int32_t limit)
+{
+    Span span = {start, 0, count < 0 ? 0 : count};
+    if (span.first < 0) {
+        span.skipped = -span.first;
+        span.count -= span.skipped;
+        span.first = 0;
+    }
+    if (span.first + span.count > limit)
+        span.count = limit - span.first;
+    if (span.count < 0)
+        span.count = 0;
+    return span;
+}
+
 inline int32_t cell_index(int32_t row, int32_t col) { return row * SCREEN_COLS + col; }
 
-__attribute__((always_inline)) inline CellRun clip_run(int32_t start, int32_t count)
+// A run: cells in screen order, cut to the screen's 2000.
+__attribute__((always_inline)) inline Span clip_run(int32_t start, int32_t count)
 {
-    CellRun run = {start, 0, count < 0 ? 0 : count};
-    if (run.first < 0) {
-        run.skipped = -run.first;
-        run.count -= run.skipped;
-        run.first = 0;
-    }
-    if (run.first + run.count > SCREEN_CELLS)
-        run.count = SCREEN_CELLS - run.first;
-    if (run.count < 0)
-        run.count = 0;
-    return run;
+    return clip_span(start, count, SCREEN_CELLS);
+}
+
+// A rectangle at (top, left), width x height, cut to the screen: its rows
+// and its columns there.  Empty when either count is 0.
+struct Rect {
+    Span rows;
+    Span cols;
+
+    bool empty() const { return rows.count == 0 || cols.count == 0; }
+    // Whole rows lie one after another in memory: one run covers them.
+    bool whole_rows() const { return cols.count == SCREEN_COLS; }
+};
+
+inline Rect clip_rect(int32_t top, int32_t left, int32_t width, int32_t height)
+{
+    return Rect{clip_span(top, height, SCREEN_ROWS), clip_span(left, width, SCREEN_COLS)};
+}
+
+// A rectangle by its corners, both inclusive.
+inline Rect clip_corners(int32_t top, int32_t left, int32_t bottom, int32_t right)
+{
+    return clip_rect(top, left, right - left + 1, bottom - top + 1);
 }
 
 inline bool on_screen(int32_t row, int32_t col)

@@ -10,12 +10,9 @@ namespace {
 // byte found there.
 PROGRAM_DATA int16_t attr_probe = 7;
 
-// A character byte of the current target, 0 off the screen (so the scan
-// of a row never leaves it).
+// A character byte of the current target, on the screen.
 uint8_t cell_char(RealAddress screen, int32_t row, int32_t col)
 {
-    if (!on_screen(row, col))
-        return 0;
     return screen_byte(screen, row * ROW_BYTES + col * 2);
 }
 
@@ -44,6 +41,10 @@ CellClass scr_text_byte_class(RealAddress text, uint16_t pos)
 
 CellClass scr_cell_class(int16_t row, int16_t col)
 {
+    if (!on_screen(row, col)) {
+        attr_probe = 0; // a position off the screen reads as 0
+        return CELL_SINGLE;
+    }
     RealAddress screen = current_screen();
     int32_t p = int32_t(row) * ROW_BYTES + int32_t(col) * 2;
     attr_probe = screen_byte(screen, p + attr_probe);

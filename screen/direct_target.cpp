@@ -26,29 +26,22 @@ RealAddress vid_direct_target() { return real_address(direct_segment, direct_off
 
 void vid_direct_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr)
 {
-    CellRun run = clip_run(cell_index(row, col), length);
+    Span run = clip_run(cell_index(row, col), length);
     copy_bytes_to_words(direct_cell(run.first), real_offset(text, static_cast<uint16_t>(run.skipped)), low_byte(attr),
                         static_cast<uint16_t>(run.count));
 }
 
 void vid_direct_clear(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr)
 {
-    int32_t width = int32_t(right) - left + 1;
-    int32_t height = int32_t(bottom) - top + 1;
-    if (width <= 0 || height <= 0)
-        return; // negative sizes are empty too
-    // Whole rows follow one another in memory: one block store for all.
-    if (width == SCREEN_COLS) {
-        width *= height;
-        height = 1;
-    }
+    Rect rect = clip_corners(top, left, bottom, right);
+    if (rect.empty())
+        return;
     uint16_t blank = cell_word(BLANK, low_byte(attr));
-    for (int32_t r = 0; r < height; ++r) {
-        int32_t start = cell_index(top + r, left);
-        if (start >= SCREEN_CELLS)
-            break;
-        CellRun run = clip_run(start, width);
-        if (run.count > 0)
-            fill_real_words(direct_cell(run.first), blank, static_cast<uint16_t>(run.count));
+    if (rect.whole_rows()) {
+        fill_real_words(direct_cell(cell_index(rect.rows.first, 0)), blank,
+                        static_cast<uint16_t>(SCREEN_COLS * rect.rows.count));
+        return;
     }
+    for (int32_t r = rect.rows.first; r < rect.rows.first + rect.rows.count; ++r)
+        fill_real_words(direct_cell(cell_index(r, rect.cols.first)), blank, static_cast<uint16_t>(rect.cols.count));
 }

@@ -1,4 +1,5 @@
 // Frames of Big5 box glyphs, each glyph two cells wide.
+#include "screen/clip.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
 
@@ -19,9 +20,15 @@ enum Glyph { TOP_LEFT, TOP, TOP_RIGHT, LEFT, INSIDE, RIGHT, BOTTOM_LEFT, BOTTOM,
 
 RealAddress glyph(Glyph g) { return real_address_of(frame_glyph_table + g * GLYPH_BYTES); }
 
+// A frame is a rectangle: a glyph's cell off the screen is left out, and
+// none goes on into the next row.
 void put_glyph(Glyph g, int32_t row, int32_t col, uint16_t attr)
 {
-    scr_write(glyph(g), static_cast<int16_t>(row), static_cast<int16_t>(col), GLYPH_BYTES, attr);
+    Span cells = clip_span(col, GLYPH_BYTES, SCREEN_COLS);
+    if (row < 0 || row >= SCREEN_ROWS || cells.count == 0)
+        return;
+    scr_write(real_offset(glyph(g), static_cast<uint16_t>(cells.skipped)), static_cast<int16_t>(row),
+              static_cast<int16_t>(cells.first), static_cast<uint16_t>(cells.count), attr);
 }
 
 } // namespace

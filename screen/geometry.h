@@ -11,12 +11,36 @@
 // PROGRAM_DATA, as machine.h explains (on DOS any object of the program's
 // segment works; the host build needs PROGRAM_DATA).
 //
-// Safety.  The routines trust their arguments as the limits in vid.h and
-// scr.h describe, but whatever the arguments, none reads or writes outside
-// the 4000 bytes of the screen it works on (video memory from its segment,
-// the shadow screen, or 4000 bytes from the direct target): what would fall
-// outside is dropped, and a byte sampled outside reads as 0.  A saved
-// region is the caller's buffer and must be as large as its header says.
+// Arguments off the screen.  Keeping positions, runs and rectangles on the
+// 80 x 25 screen is the caller's part (vid.h and scr.h give each routine's
+// limits).  Past them every routine follows the same three rules, on the
+// shadow screen, at the direct target and through the video BIOS alike, on
+// every adapter:
+//
+// - A run (a text, or a count of cells, from (row, col) on: vid_direct_write,
+//   vid_bios_write, each row of vid_bios_write_block, scr_write,
+//   scr_write_str, vid_recolor_run) lies in screen order, as in video
+//   memory: its cells are row * 80 + col, row * 80 + col + 1, ... counted
+//   from the screen's first cell, so it goes on from column 79 to column 0
+//   of the next row (and a column outside 0..79 counts on from its row's
+//   start).  Only the part on the screen is written; the text's bytes for
+//   the part before the screen are skipped.
+// - A rectangle (vid_direct_clear, scr_clear_window, scr_fill_attr,
+//   scr_attr_box, vid_save_region, both restores of a saved region,
+//   scr_repair_edges, scr_frame) is cut at the screen's edges: of the cells
+//   it would touch only those on the screen are touched, and nothing goes
+//   on into another row.  A width or height of 0 or less, or a bottom above
+//   its top or a right column left of its left, is empty.  A save stores
+//   the cells off the screen as 0.
+// - A single position off the screen (scr_cursor_move, scr_cell_class)
+//   reads as 0 (character, attribute and class), and the cursor is not
+//   moved there.  A byte sampled off the screen reads as 0 too.
+//
+// Whatever the arguments, no routine reads or writes outside the 4000 bytes
+// of the screen it works on (video memory from its segment, the shadow
+// screen, or 4000 bytes from the direct target), and none scrolls the
+// screen.  A saved region is the caller's buffer and must be as large as
+// its header says.
 #ifndef VIDPROBE_SCREEN_GEOMETRY_H
 #define VIDPROBE_SCREEN_GEOMETRY_H
 

@@ -34,19 +34,18 @@ void scr_present() { copy_real_words(video_screen(), scr_shadow_buffer(), SCREEN
 void scr_fill_attr(int16_t row, int16_t col, int16_t width, int16_t height, uint16_t attr)
 {
     RealAddress screen = current_screen(); // never the direct target
-    int32_t w = width;
-    if (w == SCREEN_COLS && height > 0) {
-        // Whole rows follow one another: one run over all of them.
-        w *= height;
-        height = 1;
+    Rect rect = clip_rect(row, col, width, height);
+    if (rect.empty())
+        return;
+    int32_t rows = rect.rows.count, per_row = rect.cols.count;
+    if (rect.whole_rows()) {
+        per_row *= rows;
+        rows = 1;
     }
-    for (int32_t r = 0; r < height; ++r) {
-        int32_t start = cell_index(row + r, col);
-        if (start >= SCREEN_CELLS)
-            break;
-        CellRun run = clip_run(start, w);
-        fill_every_second_byte(real_offset(screen, static_cast<uint16_t>(run.first * 2 + 1)), low_byte(attr),
-                               static_cast<uint16_t>(run.count));
+    for (int32_t r = 0; r < rows; ++r) {
+        int32_t first = cell_index(rect.rows.first + r, rect.cols.first);
+        fill_every_second_byte(real_offset(screen, static_cast<uint16_t>(first * 2 + 1)), low_byte(attr),
+                               static_cast<uint16_t>(per_row));
     }
 }
 

@@ -1,6 +1,6 @@
 // Saved regions: rows of cells copied from the direct target into the
 // caller's buffer, and put back through the BIOS or straight into memory.
-#include "screen/clip.h"
+#include "screen/bios_run.h"
 #include "runtime/text.h"
 #include "machine/bios.h"
 #include "screen/vid.h"
@@ -35,18 +35,22 @@ RealAddress stored_row(RealAddress region, int32_t width, int32_t i)
     return real_offset(region, static_cast<uint16_t>(HEADER_BYTES + 2 * width * i));
 }
 
-// Copies `count` cells from the screen cell `start` on into the buffer;
-// cells off the screen are saved as 0.
-void save_run(RealAddress dest, int32_t start, int32_t count)
+// Stores `count` zero cells: a rectangle's cells off the screen.
+RealAddress store_zeros(RealAddress dest, int32_t count)
 {
-    CellRun run = clip_run(start, count);
-    int32_t before = run.skipped < count ? run.skipped : count;
-    fill_real_words(dest, 0, static_cast<uint16_t>(before));
-    RealAddress inside = real_offset(dest, static_cast<uint16_t>(2 * before));
-    copy_real_words(inside, direct_cell(run.first), static_cast<uint16_t>(run.count));
-    int32_t after = count - before - run.count;
-    if (after > 0)
-        fill_real_words(real_offset(inside, static_cast<uint16_t>(2 * run.count)), 0, static_cast<uint16_t>(after));
+    if (count > 0)
+        fill_real_words(dest, 0, static_cast<uint16_t>(count));
+    return real_offset(dest, static_cast<uint16_t>(2 * (count > 0 ? count : 0)));
+}
+
+// Stores `count` cells of the screen from cell `first` on, then gives where
+// the next store goes.
+RealAddress store_cells(RealAddress dest, int32_t first, int32_t count)
+{
+    if (count <= 0)
+        return dest;
+    copy_real_words(dest, direct_cell(first), static_cast<uint16_t>(count));
+    return real_offset(dest, static_cast<uint16_t>(2 * count));
 }
 
 } // namespace
@@ -57,20 +61,33 @@ void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width
     int32_t h = clamp(height, 0, SCREEN_ROWS);
     write_real_byte(buffer, static_cast<uint8_t>(w));
     write_real_byte(real_offset(buffer, 1), static_cast<uint8_t>(h));
-    if (w == SCREEN_COLS) {
+    Rect rect = clip_rect(row, col, w, h);
+    RealAddress dest = stored_row(buffer, w, 0);
+    if (rect.whole_rows()) {
         // Whole rows lie one after another on the screen and in the buffer.
-        save_run(stored_row(buffer, w, 0), cell_index(row, col), w * h);
+        int32_t above = rect.rows.count > 0 ? rect.rows.skipped : h;
+        dest = store_zeros(dest, w * above);
+        dest = store_cells(dest, cell_index(rect.rows.first, 0), w * rect.rows.count);
+        store_zeros(dest, w * (h - above - rect.rows.count));
         return;
     }
-    for (int32_t i = 0; i < h; ++i)
-        save_run(stored_row(buffer, w, i), cell_index(row + i, col), w);
+    for (int32_t i = 0; i < h; ++i) {
+        int32_t r = row + i;
+        if (r < 0 || r >= SCREEN_ROWS || rect.cols.count == 0) {
+            dest = store_zeros(dest, w);
+            continue;
+        }
+        dest = store_zeros(dest, rect.cols.skipped);
+        dest = store_cells(dest, cell_index(r, rect.cols.first), rect.cols.count);
+        dest = store_zeros(dest, w - rect.cols.skipped - rect.cols.count);
+    }
 }
 
 namespace {
 
 // The part of stored row i that a restore at (top, left) writes: trimmed,
-// then cut to the screen.  Gives the run's first screen cell and count, and
-// where its cells are stored.
+// then cut to its row of the screen.  Gives the run's first screen cell
+// and count, and where its cells are stored.
 struct RestoreRun {
     int32_t first;
     int32_t count;
@@ -81,9 +98,41 @@ RestoreRun restore_run(RealAddress region, int32_t width, int32_t i, int32_t top
 {
     RealAddress cells = stored_row(region, width, i);
     RowRun row_run = trim_row(cells, width);
-    CellRun run = clip_run(cell_index(top + i, left + row_run.first), row_run.count);
-    RealAddress from = real_offset(cells, static_cast<uint16_t>(2 * (row_run.first + run.skipped)));
-    return RestoreRun{run.first, run.count, from};
+    int32_t row = top + i;
+    if (row < 0 || row >= SCREEN_ROWS)
+        return RestoreRun{0, 0, cells};
+    Span cols = clip_span(left + row_run.first, row_run.count, SCREEN_COLS);
+    RealAddress from = real_offset(cells, static_cast<uint16_t>(2 * (row_run.first + cols.skipped)));
+    return RestoreRun{cell_index(row, cols.first), cols.count, from};
+}
+
+// The bytes that the write-string function takes as control codes in a
+// character and attribute pair: bell, backspace, tab (DOSBox and the LGPL
+// VGABIOS expand it), line feed and carriage return.  Such a cell would
+// move the BIOS's position instead of showing its character.
+bool is_control_code(uint8_t character)
+{
+    return character == 0x07 || character == 0x08 || character == 0x09 || character == 0x0A || character == 0x0D;
+}
+
+// A run of stored cells through the BIOS: one write-string call for each
+// stretch without control codes, the write-cell call for each cell that
+// holds one.
+void bios_restore_run(const RestoreRun& run, KeptCursor& cursor)
+{
+    int32_t stretch = 0; // first cell of the stretch not yet written
+    for (int32_t i = 0; i <= run.count; ++i) {
+        RealAddress cell = real_offset(run.from, static_cast<uint16_t>(2 * i));
+        bool control = i < run.count && is_control_code(read_real_byte(cell));
+        if (i < run.count && !control)
+            continue;
+        if (i > stretch)
+            bios_write_run(WRITE_STRING_CELLS, real_offset(run.from, static_cast<uint16_t>(2 * stretch)),
+                           run.first + stretch, i - stretch, 0, cursor);
+        if (control)
+            bios_write_cell(run.first + i, read_real_byte(cell), read_real_byte(real_offset(cell, 1)), cursor);
+        stretch = i + 1;
+    }
 }
 
 } // namespace
@@ -92,20 +141,10 @@ void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
 {
     int32_t w = read_real_byte(region);
     int32_t h = read_real_byte(real_offset(region, 1));
-    int32_t top = low_byte(static_cast<uint16_t>(row));
-    int32_t left = low_byte(static_cast<uint16_t>(col));
-    for (int32_t i = 0; i < h; ++i) {
-        RestoreRun run = restore_run(region, w, i, top, left);
-        if (run.count == 0)
-            continue;
-        RegisterSet r = registers_cleared();
-        r.ax = function_ax(VIDEO_WRITE_STRING, WRITE_STRING_CELLS);
-        r.cx = static_cast<uint16_t>(run.count);
-        r.dx = make_word(static_cast<uint8_t>(run.first / SCREEN_COLS), static_cast<uint8_t>(run.first % SCREEN_COLS));
-        r.es = run.from.segment;
-        r.bp = run.from.offset;
-        bios_video(r);
-    }
+    KeptCursor cursor = NO_CURSOR_KEPT;
+    for (int32_t i = 0; i < h; ++i)
+        bios_restore_run(restore_run(region, w, i, row, col), cursor);
+    put_cursor_back(cursor);
 }
 
 namespace {

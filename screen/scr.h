@@ -6,7 +6,8 @@
 //
 // Limits the caller keeps: as in vid.h; scr_attr_box also needs
 // top < bottom <= 24 and left <= right <= 78, scr_frame an even right - left
-// of at least 2, right <= 78 and bottom > top for a proper frame.
+// of at least 2, right <= 78 and bottom > top for a proper frame.  Outside
+// them geometry.h says what every routine does.
 #ifndef VIDPROBE_SCREEN_SCR_H
 #define VIDPROBE_SCREEN_SCR_H
 
@@ -40,7 +41,12 @@ void scr_attr_box(int16_t top, int16_t left, int16_t bottom, int16_t right, uint
 
 // ---- text and windows on the current target -------------------------------------
 // On the shadow screen these store cells; on video memory they go through
-// the video BIOS (write string; scroll window).
+// the video BIOS (write string; scroll window).  A text is text, not cells:
+// on video memory the BIOS takes 07h, 08h, 0Ah and 0Dh in it as control
+// codes (bell, backspace, line feed, carriage return), and DOSBox's and the
+// LGPL VGABIOS 09h as a tab, where the shadow screen stores them as
+// characters (vid_bios_write in vid.h says more).  Neither target scrolls:
+// a text that reaches the screen's last cell ends there on both.
 void scr_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr);
 void scr_write_str(RealAddress text, int16_t row, int16_t col, uint16_t attr); // NUL-terminated
 void scr_clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr);
@@ -52,7 +58,7 @@ void scr_cursor_shape(uint16_t start, uint16_t end);
 // (compared as unsigned 16-bit values), gives the shape 12..13.
 void scr_cursor_shape_or_default(int16_t start, int16_t end);
 void scr_cursor_hide(); // start line 32 (bit 5): no cursor
-// Places the cursor; a position off the screen is not set.
+// Places the cursor; a position off the screen is not set (geometry.h).
 void scr_cursor_move(int16_t row, int16_t col);
 
 // ---- double-byte text -----------------------------------------------------------

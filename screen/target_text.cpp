@@ -1,7 +1,6 @@
 // Text and window clears on the current target: cell stores on the shadow
 // screen, the video BIOS on video memory.
 #include "screen/clip.h"
-#include "runtime/text.h"
 #include "machine/bios.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
@@ -9,19 +8,19 @@
 namespace {
 
 // Scroll-window call (AX = 0700h: all lines blanked) for the part of the
-// window on the screen.  An empty or inverted window makes no call: a BIOS
-// given one may blank more than was asked.
+// window on the screen.  An empty window makes no call: a BIOS given an
+// inverted one may blank more than was asked.
 void bios_clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr)
 {
-    int32_t t = clamp(top, 0, SCREEN_ROWS), b = clamp(bottom, -1, SCREEN_ROWS - 1);
-    int32_t l = clamp(left, 0, SCREEN_COLS), rt = clamp(right, -1, SCREEN_COLS - 1);
-    if (t > b || l > rt)
+    Rect rect = clip_corners(top, left, bottom, right);
+    if (rect.empty())
         return;
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_SCROLL_DOWN); // 0 lines: the whole window blanked
     r.bx = make_word(low_byte(attr), 0);
-    r.cx = make_word(static_cast<uint8_t>(t), static_cast<uint8_t>(l));
-    r.dx = make_word(static_cast<uint8_t>(b), static_cast<uint8_t>(rt));
+    r.cx = make_word(static_cast<uint8_t>(rect.rows.first), static_cast<uint8_t>(rect.cols.first));
+    r.dx = make_word(static_cast<uint8_t>(rect.rows.first + rect.rows.count - 1),
+                     static_cast<uint8_t>(rect.cols.first + rect.cols.count - 1));
     bios_video(r);
 }
 

@@ -3,12 +3,18 @@
 // cell (row, col) adds row * 160 + col * 2 (16-bit offset arithmetic).
 // Read geometry.h first: addresses, and what happens outside the screen.
 //
-// Limits the caller keeps (outside them nothing is written off the screen,
-// but the result is not specified): rows 0..24, columns 0..79, runs that
-// end on the screen (row * 80 + col + length <= 2000), rectangles on the
-// screen with bottom >= top - 1 and right >= left - 1 (one less is empty).
-// Attributes are passed through unchanged; the firmware takes the low 8
-// bits of rows, columns, attributes and register numbers.
+// Limits the caller keeps: rows 0..24, columns 0..79, runs that end on the
+// screen (row * 80 + col + length <= 2000), rectangles on the screen with
+// bottom >= top - 1 and right >= left - 1 (one less is empty).  Outside them
+// geometry.h says what every routine does.  Attributes are passed through
+// unchanged; the firmware takes the low 8 bits of attributes and register
+// numbers.
+//
+// No routine scrolls the screen.  The BIOS's write-string function writes
+// through its teletype, which scrolls the screen up a line once it has
+// written the screen's last cell (row 24, column 79); so a firmware write
+// that ends on that cell writes it with the write-cell call (int 10h
+// AH = 09h) at the cursor instead, and puts the cursor back.
 #ifndef VIDPROBE_SCREEN_VID_H
 #define VIDPROBE_SCREEN_VID_H
 
@@ -28,7 +34,14 @@ void vid_direct_clear(int16_t top, int16_t left, int16_t bottom, int16_t right, 
 
 // ---- through the video BIOS (page 0) -------------------------------------
 // Writes `length` bytes of text from (row, col), with attr; the cursor does
-// not move (int 10h AX = 1300h).
+// not move (int 10h AX = 1300h).  The text goes through the BIOS's
+// teletype, so control codes act as it takes them: 07h (bell), 08h
+// (backspace), 0Ah (line feed) and 0Dh (carriage return) on every BIOS, and
+// 09h (tab: spaces to the next tab stop) on DOSBox's and the LGPL VGABIOS;
+// they move the BIOS's position instead of showing a character, and a line
+// feed on the bottom row scrolls the screen.  The library counts every byte
+// as one cell; a byte that falls on the screen's last cell is written with
+// the write-cell call, as a character whatever it is.
 void vid_bios_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr);
 // Writes `rows` rows of `width` bytes: row i takes bytes i*width.. of text
 // and goes to (row + i, col).
@@ -60,10 +73,14 @@ struct SavedRegion {
 // SavedRegion always holds what is saved; cells off the screen save as 0.
 void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width, int16_t height);
 // Put a saved region back with its top-left cell at (row, col): through the
-// video BIOS (int 10h AX = 1302h, page 0, whatever the output target; row
-// and col taken as 8-bit values), or straight into the direct target.  In
-// each row a character byte of 0 in the first or the last cell keeps that
-// screen cell as it is.  A stored width of 0 writes nothing.
+// video BIOS (page 0, whatever the output target), or straight into the
+// direct target.  In each row a character byte of 0 in the first or the
+// last cell keeps that screen cell as it is.  A stored width of 0 writes
+// nothing.  The BIOS restore puts back exactly the cells saved: each row
+// goes out with one write-string call (int 10h AX = 1302h), except that a
+// cell holding 07h, 08h, 09h, 0Ah or 0Dh (which that call takes as control
+// codes, as vid_bios_write says) and the screen's last cell are written
+// with the write-cell call; the cursor is put back where it was.
 void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col);
 void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col);
 

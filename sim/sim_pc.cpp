@@ -16,7 +16,10 @@ SimPC* current_pc = nullptr;
 constexpr uint32_t ROM_BASE = 0xC0000;
 constexpr uint32_t ROM_MAX = 0x10000;
 constexpr uint32_t PROGRAM_BASE = uint32_t(PROGRAM_SEGMENT) << 4;
-// A monochrome adapter decodes B000h-B7FFh only: B800h-BFFFh is no memory.
+// The two text windows: a monochrome adapter decodes B000h-B7FFh only, a
+// colour EGA or VGA in its text mode B800h-BFFFh only; nothing answers in
+// the other (its reads float to FFh).
+constexpr uint32_t MONO_TEXT_BASE = 0xB0000;
 constexpr uint32_t COLOUR_TEXT_BASE = 0xB8000;
 constexpr uint32_t COLOUR_TEXT_END = 0xC0000;
 } // namespace
@@ -78,12 +81,19 @@ uint8_t SimPC::peek(uint32_t linear) const
     linear &= MEMORY_BYTES - 1;
     if (linear >= PROGRAM_BASE && linear - PROGRAM_BASE < host::program_image_size())
         return host::program_image()[linear - PROGRAM_BASE];
-    if (!colour_memory_present() && linear >= COLOUR_TEXT_BASE && linear < COLOUR_TEXT_END)
+    if (!decoded(linear))
         return 0xFF; // nothing drives the bus
     return memory_[linear];
 }
 
-bool SimPC::colour_memory_present() const { return config_.adapter != Adapter::mga; }
+bool SimPC::decoded(uint32_t linear) const
+{
+    if (linear >= COLOUR_TEXT_BASE && linear < COLOUR_TEXT_END)
+        return config_.adapter != Adapter::mga;
+    if (linear >= MONO_TEXT_BASE && linear < COLOUR_TEXT_BASE)
+        return config_.adapter == Adapter::mga || config_.colour_keeps_b000_memory;
+    return true;
+}
 
 void SimPC::poke(uint32_t linear, uint8_t value)
 {
@@ -96,7 +106,7 @@ void SimPC::poke(uint32_t linear, uint8_t value)
     }
     if (linear >= ROM_BASE && linear < ROM_BASE + ROM_MAX)
         return; // ROM
-    if (!colour_memory_present() && linear >= COLOUR_TEXT_BASE && linear < COLOUR_TEXT_END)
+    if (!decoded(linear))
         return;
     memory_[linear] = value;
 }

@@ -32,6 +32,14 @@ enum class ResidentService {
     wrong,    // some other reply word
 };
 
+// How the teletype fills the line its scroll brings in at the bottom (int
+// 10h AH = 0Eh, and the write-string function, which writes through it).
+// Video BIOSes differ here, so the machine a test compares with says.
+enum class TeletypeFill {
+    ibm_lgpl,       // the attribute of the cell at the cursor: IBM's BIOS, the LGPL VGABIOS (Bochs)
+    seabios_dosbox, // attribute 07h: SeaBIOS's VGA BIOS (QEMU), DOSBox's BIOS
+};
+
 struct MachineConfig {
     Adapter adapter = Adapter::vga;
     std::vector<uint8_t> video_rom; // bytes at C000:0000 on; the rest reads FFh
@@ -46,6 +54,12 @@ struct MachineConfig {
     bool stdout_redirected = false; // standard output goes to a file
     bool stderr_captured = false;   // handle 2 goes to error_output, not the screen
     std::string directory = ".";    // the host folder DOS file names are taken in
+    TeletypeFill teletype_fill = TeletypeFill::ibm_lgpl;
+    // A colour EGA or VGA in its text mode decodes B8000h-BFFFFh only, so
+    // B0000h-B7FFFh is no memory (writes are lost, reads give FFh), as a
+    // monochrome adapter leaves B8000h-BFFFFh.  DOSBox keeps plain memory
+    // there instead; set this to model it.
+    bool colour_keeps_b000_memory = false;
 };
 
 // Video ROM images for the chips the utility tells apart.
@@ -129,6 +143,7 @@ public:
     uint8_t cell_char(int row, int col) const;
     uint8_t cell_attr(int row, int col) const;
     uint8_t palette_register(int reg) const { return palette_[reg & 0x1F]; }
+    void set_palette_register(int reg, uint8_t value) { palette_[reg & 0x1F] = value; }
     // The 4000 bytes of the text page the adapter shows, then the cursor's
     // row and column: what a screen dump on DOS holds, but the cursor shape.
     std::string screen_and_cursor() const;
@@ -140,7 +155,7 @@ private:
     friend struct DosKernel;
 
     void reset_memory();
-    bool colour_memory_present() const;
+    bool decoded(uint32_t linear) const;
     void install_residents();
     void video_bios(RegisterSet& r);
     void keyboard_bios(RegisterSet& r);

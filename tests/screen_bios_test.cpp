@@ -174,3 +174,101 @@ TEST_F(BiosText, CursorHideAndMove)
 }
 
 } // namespace
+
+namespace {
+
+// Firmware writes that reach the screen's last cell: none may let the BIOS
+// scroll the screen, and each leaves the cursor where it was.
+struct LastCellCase {
+    const char* name;
+    void (*call)(RealAddress text, RealAddress region);
+    int row, col;     // where `want` begins
+    std::string want; // the characters written there ("" for the pattern, unchanged)
+};
+
+void PrintTo(const LastCellCase& c, std::ostream* os) { *os << c.name; }
+
+class NoFirmwareWriteScrolls : public BiosText, public ::testing::WithParamInterface<LastCellCase> {
+protected:
+    std::string pattern_row(int row, int col, size_t n) const
+    {
+        std::string s;
+        for (int c = col; c < col + int(n); ++c)
+            s.push_back(char('A' + (row * 80 + c) % 26));
+        return s;
+    }
+};
+
+TEST_P(NoFirmwareWriteScrolls, TheLastCellIsWrittenInPlace)
+{
+    const LastCellCase& c = GetParam();
+    use_colour_video();
+    fill_video_pattern();
+    pc->poke(0x450, 9); // cursor (7, 9)
+    pc->poke(0x451, 7);
+    c.call(text("abcdefgh"), real_address_of(&test_regions[0]));
+    EXPECT_EQ(video_row(0, 0, 80), pattern_row(0, 0, 80)) << "no scroll";
+    EXPECT_EQ(video_row(23, 0, 70), pattern_row(23, 0, 70)) << "no scroll";
+    std::string want = c.want.empty() ? pattern_row(c.row, c.col, 80 - size_t(c.col)) : c.want;
+    EXPECT_EQ(video_row(c.row, c.col, int(want.size())), want);
+    EXPECT_EQ(pc->cursor_row(), 7);
+    EXPECT_EQ(pc->cursor_col(), 9);
+    for (const sim::InterruptCall& call : video_calls()) {
+        if (high_byte(call.in.ax) != 0x13)
+            continue;
+        int end = high_byte(call.in.dx) * 80 + low_byte(call.in.dx) + call.in.cx;
+        EXPECT_LT(end, 2000) << "a write string that reaches the last cell";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, NoFirmwareWriteScrolls,
+    ::testing::Values(
+        LastCellCase{"WriteEndingThere", [](RealAddress words, RealAddress) { vid_bios_write(words, 24, 75, 5, 0x1E); },
+                     24, 75, "abcde"},
+        LastCellCase{"WritePassingIt", [](RealAddress words, RealAddress) { vid_bios_write(words, 24, 77, 8, 0x1E); },
+                     24, 77, "abc"},
+        LastCellCase{"WriteOfTheLastCellAlone",
+                     [](RealAddress words, RealAddress) { vid_bios_write(words, 24, 79, 1, 0x1E); }, 24, 79, "a"},
+        LastCellCase{"BlockWhoseLastRowEndsThere",
+                     [](RealAddress words, RealAddress) { vid_bios_write_block(words, 23, 77, 3, 2, 0x1E); }, 24, 77,
+                     "def"},
+        LastCellCase{"ScreenWriteOnVideoMemory",
+                     [](RealAddress words, RealAddress) { scr_write(words, 24, 78, 2, 0x1E); }, 24, 78, "ab"},
+        LastCellCase{"RestoreOfTheWholeScreenInPlace",
+                     [](RealAddress, RealAddress region) {
+                         vid_save_region(region, 0, 0, 80, 25);
+                         vid_bios_restore_region(region, 0, 0);
+                     },
+                     24, 0, ""},
+        LastCellCase{"RestoreCutAtTheScreensEnd",
+                     [](RealAddress words, RealAddress region) {
+                         vid_direct_write(words, 3, 0, 8, 0x2F);
+                         vid_save_region(region, 3, 0, 8, 1);
+                         vid_bios_restore_region(region, 24, 76);
+                     },
+                     24, 76, "abcd"}),
+    [](const ::testing::TestParamInfo<LastCellCase>& p) { return std::string(p.param.name); });
+
+TEST_F(BiosText, LastCellGoesThroughTheWriteCellCallAtAKeptCursor)
+{
+    use_colour_video();
+    pc->poke(0x450, 9);
+    pc->poke(0x451, 7);
+    vid_bios_write(text("xyz"), 24, 77, 3, 0x4E);
+    auto calls = video_calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].in.ax, 0x1300);
+    EXPECT_EQ(calls[0].in.cx, 2);
+    EXPECT_EQ(calls[1].in.ax, 0x0300); // where the cursor is
+    EXPECT_EQ(calls[2].in.ax, 0x0200);
+    EXPECT_EQ(calls[2].in.dx, 0x184F);
+    EXPECT_EQ(calls[3].in.ax, 0x0900 | 'z');
+    EXPECT_EQ(calls[3].in.bx, 0x004E);
+    EXPECT_EQ(calls[3].in.cx, 1);
+    EXPECT_EQ(calls[4].in.ax, 0x0200); // and back
+    EXPECT_EQ(calls[4].in.dx, 0x0709);
+    EXPECT_EQ(video_attr(24, 79), 0x4E);
+}
+
+} // namespace

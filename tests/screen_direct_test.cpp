@@ -57,10 +57,18 @@ TEST_F(OutputTarget, FlagKeepsItsLowEightBits)
 
 TEST_F(OutputTarget, NewVideoSegmentReachesTheDirectTargetOnlyAtTheNextSelect)
 {
+    // A colour VGA decodes no memory at B000h, so the write is seen where
+    // it goes, not read back.
+    std::vector<uint32_t> written;
+    pc->memory_watch = [&written](uint32_t linear, bool write) {
+        if (write)
+            written.push_back(linear);
+    };
     scr_set_video_segment(0xB800);
     vid_direct_write(text("M"), 0, 0, 1, 0x07);
-    EXPECT_EQ(byte_at(0xB000, 0), 'M');
+    EXPECT_EQ(written, (std::vector<uint32_t>{0xB0000, 0xB0001}));
     EXPECT_EQ(video_char(0, 0), ' ');
+    pc->memory_watch = nullptr;
     scr_select_target(0);
     vid_direct_write(text("C"), 0, 0, 1, 0x07);
     EXPECT_EQ(video_char(0, 0), 'C');
@@ -147,10 +155,10 @@ TEST_F(DirectCells, FillKeepsCharactersAndFollowsTheTarget)
 {
     use_colour_video();
     fill_video_pattern();
-    scr_fill_attr(1, 78, 3, 2, 0x70); // runs on into the next row, as in memory
+    scr_fill_attr(1, 78, 3, 2, 0x70); // a rectangle: cut at the right edge
     EXPECT_EQ(video_attr(1, 78), 0x70);
     EXPECT_EQ(video_attr(1, 79), 0x70);
-    EXPECT_EQ(video_attr(2, 0), 0x70);
+    EXPECT_EQ(video_attr(2, 0), uint8_t(2 * 80)) << "nothing goes on into the next row";
     EXPECT_EQ(video_attr(2, 78), 0x70);
     EXPECT_EQ(video_char(1, 78), uint8_t('A' + (1 * 80 + 78) % 26));
     scr_select_target(1);

@@ -4,7 +4,9 @@
 // video memory at the library's video segment, the shadow screen, the 4000
 // bytes from the direct target, the adapter's own text page (which the
 // firmware writes), the BIOS data area, or the caller's SavedRegion.  Each
-// byte read must lie there too, or in a text argument's segment.
+// byte read must lie there too, or in a text argument's segment.  Nor may
+// any routine hand the BIOS a write string that reaches the screen's last
+// cell, which would scroll the screen (the texts here hold no control codes).
 //
 // VIDPROBE_FUZZ_ITERATIONS and VIDPROBE_FUZZ_SEED change the run (make fuzz
 // runs it long).
@@ -138,6 +140,24 @@ protected:
         uint32_t routine = f.pick(27);
         name << "routine " << routine << " (" << a << ", " << b << ", " << c << ", " << d << ", " << n << ")";
         last_call = name.str();
+        size_t calls_before = pc->calls.size();
+        play(routine, f, t, region, a, b, c, d, n, attr);
+        for (size_t i = calls_before; i < pc->calls.size(); ++i)
+            check_write_string(pc->calls[i].in);
+    }
+
+    void check_write_string(const RegisterSet& in)
+    {
+        if (high_byte(in.ax) != 0x13)
+            return;
+        int end = high_byte(in.dx) * 80 + low_byte(in.dx) + in.cx;
+        if (end >= 2000 && violations++ < 5)
+            ADD_FAILURE() << "a write string to the last cell by " << last_call;
+    }
+
+    void play(uint32_t routine, Fuzz& f, RealAddress t, RealAddress region, int16_t a, int16_t b, int16_t c, int16_t d,
+              uint16_t n, uint16_t attr)
+    {
         switch (routine) {
         case 0: vid_direct_write(t, a, b, n, attr); break;
         case 1: vid_direct_clear(a, b, c, d, attr); break;

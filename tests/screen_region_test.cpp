@@ -176,4 +176,35 @@ TEST_F(Regions, ZeroScreenComesBackWithoutItsFirstAndLastColumns)
     EXPECT_EQ(video_char(1, 8), 0);
 }
 
+// Cells whose characters the write-string function would take as control
+// codes come back as they were saved, in place and elsewhere.
+TEST_F(Regions, BiosRestorePutsBackControlCodeCells)
+{
+    const std::string row = std::string("a\x07") + "b\x08" + "c\x09" + "d\x0A" + "e\x0D" + "f";
+    vid_direct_write(text(row), 4, 10, uint16_t(row.size()), 0x1E);
+    vid_save_region(region(), 4, 10, int16_t(row.size()), 1);
+    pc->poke(0x450, 9);
+    pc->poke(0x451, 7);
+    for (auto [r, c] : {std::pair{4, 10}, std::pair{12, 40}}) {
+        pc->calls.clear();
+        vid_bios_restore_region(region(), int16_t(r), int16_t(c));
+        EXPECT_EQ(video_row(r, c, int(row.size())), row) << "at " << r << "," << c;
+        for (int i = 0; i < int(row.size()); ++i)
+            EXPECT_EQ(video_attr(r, c + i), 0x1E);
+        EXPECT_EQ(video_char(r, c + int(row.size())), pattern_char(r, c + int(row.size())));
+        EXPECT_EQ(video_char(r + 1, 0), pattern_char(r + 1, 0)) << "no line feed";
+        EXPECT_EQ(pc->cursor_row(), 7);
+        EXPECT_EQ(pc->cursor_col(), 9);
+        // Six write-string calls for the letters, none holding a control code.
+        int strings = 0;
+        for (const sim::InterruptCall& call : pc->calls_to(0x10)) {
+            if (call.in.ax != 0x1302)
+                continue;
+            ++strings;
+            EXPECT_EQ(call.in.cx, 1);
+        }
+        EXPECT_EQ(strings, 6);
+    }
+}
+
 } // namespace

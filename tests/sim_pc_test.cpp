@@ -10,6 +10,12 @@ namespace {
 
 PROGRAM_DATA char text[] = "AB\tC\nD";
 
+void set_cursor_for_test(sim::SimPC& pc, int row, int col)
+{
+    pc.poke(0x450, uint8_t(col));
+    pc.poke(0x451, uint8_t(row));
+}
+
 void dos_write(uint16_t length)
 {
     RealAddress at = real_address_of(text);
@@ -60,6 +66,82 @@ TEST(SimVideoBios, TeletypeScrollsOnlyAtTheBottomRow)
     EXPECT_EQ(pc.cursor_row(), 24);
     EXPECT_EQ(pc.cell_char(0, 0), ' ');
 }
+
+// Where the teletype's scroll takes the new bottom line's attribute from.
+struct FillCase {
+    const char* name;
+    sim::TeletypeFill fill;
+    uint8_t ch;         // sent at the cursor, (24, 79) for a character, (24, 5) for a line feed
+    uint8_t want_attr;  // of the new bottom line
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
+class TeletypeScroll : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(TeletypeScroll, FillsTheNewLineAsTheFirmwareFamilyDoes)
+{
+    const FillCase& c = GetParam();
+    sim::MachineConfig config = vga_machine();
+    config.start_row = 25;
+    config.teletype_fill = c.fill;
+    sim::SimPC pc(config);
+    pc.poke(0xB8000 + 24 * 160 + 1, 0x1F);      // (24, 0)
+    pc.poke(0xB8000 + 24 * 160 + 5 * 2 + 1, 0x4E); // (24, 5)
+    set_cursor_for_test(pc, 24, c.ch == 0x0A ? 5 : 79);
+    RegisterSet r = registers_cleared();
+    r.ax = make_word(0x0E, c.ch);
+    bios_video(r);
+    for (int col = 0; col < 80; ++col)
+        ASSERT_EQ(pc.cell_attr(24, col), c.want_attr) << "column " << col;
+    EXPECT_EQ(pc.cell_attr(23, 5), 0x4E) << "the old bottom row moved up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, TeletypeScroll,
+    ::testing::Values(FillCase{"IbmLineFeedTakesTheCursorCell", sim::TeletypeFill::ibm_lgpl, 0x0A, 0x4E},
+                      FillCase{"IbmWrapTakesTheCellWhereTheCursorWraps", sim::TeletypeFill::ibm_lgpl, 'x', 0x1F},
+                      FillCase{"SeabiosLineFeedFillsWith07", sim::TeletypeFill::seabios_dosbox, 0x0A, 0x07},
+                      FillCase{"SeabiosWrapFillsWith07", sim::TeletypeFill::seabios_dosbox, 'x', 0x07}),
+    [](const ::testing::TestParamInfo<FillCase>& p) { return std::string(p.param.name); });
+
+// Which of the two text windows holds memory.
+struct WindowCase {
+    const char* name;
+    sim::MachineConfig config;
+    bool b000_memory, b800_memory;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+sim::MachineConfig with_b000_memory(sim::MachineConfig c)
+{
+    c.colour_keeps_b000_memory = true;
+    return c;
+}
+
+class TextWindows : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(TextWindows, OnlyTheAdaptersOwnWindowIsMemory)
+{
+    const WindowCase& c = GetParam();
+    sim::SimPC pc(c.config);
+    for (uint32_t base : {0xB0000u, 0xB8000u}) {
+        bool memory = base == 0xB0000 ? c.b000_memory : c.b800_memory;
+        for (uint32_t at : {base, base + 0x7FFF}) {
+            pc.poke(at, 0x5A);
+            EXPECT_EQ(pc.peek(at), memory ? 0x5A : 0xFF) << std::hex << at;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, TextWindows,
+    ::testing::Values(WindowCase{"Vga", vga_machine(), false, true}, WindowCase{"Ega", ega_machine(), false, true},
+                      WindowCase{"VgaAsDosboxHasIt", with_b000_memory(vga_machine()), true, true},
+                      WindowCase{"Monochrome", mga_machine(), true, false},
+                      WindowCase{"MonochromeWhateverTheSetting", with_b000_memory(mga_machine()), true, false}),
+    [](const ::testing::TestParamInfo<WindowCase>& p) { return std::string(p.param.name); });
 
 TEST(SimVideoBios, WriteStringKeepsTheCursorAndWrapsRows)
 {

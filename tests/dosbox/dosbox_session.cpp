@@ -11,6 +11,12 @@ namespace dosbox {
 
 namespace fs = std::filesystem;
 
+void model_dosbox(sim::MachineConfig& c)
+{
+    c.teletype_fill = sim::TeletypeFill::seabios_dosbox;
+    c.colour_keeps_b000_memory = true;
+}
+
 fs::path dos_programs()
 {
     const char* dir = std::getenv("VIDPROBE_DOS_DIR");

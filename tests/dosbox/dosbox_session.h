@@ -3,6 +3,8 @@
 #ifndef VIDPROBE_TESTS_DOSBOX_SESSION_H
 #define VIDPROBE_TESTS_DOSBOX_SESSION_H
 
+#include "sim/sim_pc.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,11 @@ struct Session {
     int timeout_seconds = 120;
     std::string cycles = "max";
 };
+
+// The simulated PC set up as DOSBox is where PCs differ: its BIOS fills a
+// teletype scroll's new line with 07h, and its colour adapters leave plain
+// memory at B000h.  Every test that compares with DOSBox starts from this.
+void model_dosbox(sim::MachineConfig& c);
 
 // Where the DOS programs were built (VIDPROBE_DOS_DIR, or build/dos).
 std::filesystem::path dos_programs();

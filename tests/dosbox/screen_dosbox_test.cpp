@@ -72,6 +72,7 @@ struct Played {
 Played play_on_sim(sim::Adapter adapter, const fs::path& folder)
 {
     sim::MachineConfig c;
+    dosbox::model_dosbox(c);
     c.adapter = adapter;
     if (adapter == sim::Adapter::vga)
         c.video_rom = sim::video_rom_preset(sim::RomPreset::vga);

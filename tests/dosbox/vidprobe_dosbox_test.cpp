@@ -49,6 +49,7 @@ bool read_info(const fs::path& file, MachineInfo& info)
 sim::MachineConfig config_for(const MachineInfo& info)
 {
     sim::MachineConfig c;
+    dosbox::model_dosbox(c);
     if (info.state_al == 0x1B)
         c.adapter = sim::Adapter::vga;
     else

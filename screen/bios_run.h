@@ -1,0 +1,38 @@
+// Runs of cells written through the video BIOS on page 0 without ever
+// letting it scroll the screen (library-internal; vid_bios_write and the
+// firmware restore of a saved region share them).
+//
+// The write-string function (AH = 13h) writes through the BIOS's teletype:
+// after the screen's last cell the teletype's position passes the bottom
+// row, and every BIOS then scrolls the screen up a line, whether or not
+// the cursor is to move.  So a run that ends on that cell has its last
+// cell written with the write-cell call (AH = 09h, CX = 1) instead, which
+// writes at the cursor and moves nothing: the cursor is put on the cell
+// for it and back where it was afterwards.
+#ifndef VIDPROBE_SCREEN_BIOS_RUN_H
+#define VIDPROBE_SCREEN_BIOS_RUN_H
+
+#include "screen/clip.h"
+
+// The page-0 cursor as a routine found it before it moved it to write a
+// cell, so that it can put it back.
+struct KeptCursor {
+    uint16_t position; // row << 8 | column, as AH = 03h gives it in DX
+    bool kept;
+};
+
+constexpr KeptCursor NO_CURSOR_KEPT = {0, false};
+
+// `count` cells from the screen cell `first` on, a run that lies on the
+// screen: AL = WRITE_STRING_ONE_ATTR takes `count` bytes of text, each in
+// attr; WRITE_STRING_CELLS takes `count` character and attribute pairs.
+void bios_write_run(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr, KeptCursor& cursor);
+
+// One cell with the write-cell call, which takes every byte as a
+// character: the cursor is kept (the first time) and put on the cell.
+void bios_write_cell(int32_t cell, uint8_t character, uint8_t attr, KeptCursor& cursor);
+
+// The cursor back where it was kept; nothing when none was kept.
+void put_cursor_back(const KeptCursor& cursor);
+
+#endif
