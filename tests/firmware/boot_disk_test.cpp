@@ -1,6 +1,6 @@
 // The test boot disk on every machine: VIDPROBE's exit status as each
 // firmware makes it, the patched ROMs giving the chip codes.
-#include "tests/firmware/firmware_session.h"
+#include "tests/firmware/firmware_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,9 @@ struct Expected {
     int status;
 };
 
-class ChipCodes : public ::testing::TestWithParam<Expected> {};
+void PrintTo(const Expected& e, std::ostream* os) { *os << e.machine; }
 
-Machine machine_named(const std::string& name)
-{
-    for (const Machine& m : machines())
-        if (m.name == name)
-            return m;
-    return Machine{};
-}
+class ChipCodes : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(ChipCodes, VidprobeSilentGivesTheMachinesCode)
 {

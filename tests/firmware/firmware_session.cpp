@@ -80,7 +80,10 @@ std::string bochs_command(const Machine& m, const fs::path& folder, int cylinder
          << "port_e9_hack: enabled=1\n"
          << "log: " << (folder / "bochs.log").string() << "\n"
          << "panic: action=fatal\nerror: action=report\ninfo: action=ignore\ndebug: action=ignore\n"
-         << "speaker: enabled=0\nmouse: enabled=0\n";
+         << "mouse: enabled=0\n"
+         // No sound: Bochs's mixer thread can crash it as it ends.
+         << "plugin_ctrl: speaker=0, sb16=0, es1370=0, gameport=0, parallel=0, serial=0, e1000=0, ne2k=0, "
+            "pcipnic=0, usb_uhci=0, usb_ohci=0, usb_ehci=0, usb_xhci=0, voodoo=0\n";
     std::ofstream(folder / "debugger.rc") << "continue\n";
     return "cd '" + folder.string() + "' && TERM=xterm timeout " + std::to_string(RUN_TIMEOUT_SECONDS) +
            " setsid -w bochs -q -f bochsrc -rc debugger.rc >e9.bin 2>emulator.log </dev/null";
