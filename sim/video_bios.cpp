@@ -186,7 +186,7 @@ void write_state_record(SimPC& pc, RegisterSet& r)
 void write_bios_data_area(SimPC& pc)
 {
     const MachineConfig& c = pc.config();
-    bool mono = c.adapter == Adapter::mga;
+    bool mono = pc.text_mode() == 7;
     uint16_t size = page_size(c.rows);
     pc.poke(bda(BDA_EQUIPMENT), mono ? 0x30 : 0x20);
     pc.poke(bda(BDA_VIDEO_MODE), mono ? 7 : 3);
@@ -201,7 +201,7 @@ void write_bios_data_area(SimPC& pc)
     pc.poke(bda(BDA_CRTC_PORT) + 1, 0x03);
     if (c.ega_info_byte >= 0)
         pc.poke(bda(BDA_EGA_INFO), static_cast<uint8_t>(c.ega_info_byte));
-    if (mono)
+    if (c.adapter == Adapter::mga)
         return; // the monochrome adapter's BIOS leaves the EGA fields zero
     int char_height = c.rows == 25 ? (c.adapter == Adapter::vga ? 16 : 14) : 8;
     pc.poke(bda(BDA_ROWS_MINUS_1), static_cast<uint8_t>(c.rows - 1));

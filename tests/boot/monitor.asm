@@ -120,12 +120,28 @@ set_text_mode:
         int     10h
         ret
 
+; The BIOS data area, then the palette registers 00h-14h as the BIOS set
+; them with the mode (int 10h AX = 1007h).
 send_start_record:
+        xor     bl, bl
+        mov     di, palette_data
+.read:  mov     ax, 1007h
+        push    di
+        int     10h
+        pop     di
+        mov     [di], bh
+        inc     di
+        inc     bl
+        cmp     bl, PALETTE_REGISTERS
+        jb      .read
         mov     al, RECORD_START
-        mov     ecx, 256
+        mov     ecx, 256 + PALETTE_REGISTERS
         call    record_begin
         mov     esi, 400h
         mov     ecx, 256
+        call    record_send
+        mov     esi, MONITOR_SEGMENT * 16 + palette_data
+        mov     ecx, PALETTE_REGISTERS
         call    record_send
         jmp     record_end
 
@@ -384,6 +400,7 @@ in_program:     db 0
 finishing:      db 0
 exit_data:      times 5 db 0
 video_data:     times 5 db 0
+palette_data:   times PALETTE_REGISTERS db 0
 align 4
 monitor_sp:     dw 0
 psp_segment:    dw 0

@@ -146,7 +146,10 @@ Report read_report(const std::vector<Record>& records)
         const std::string& d = rec.data;
         switch (rec.type) {
         case 'S':
-            r.start_bda = d;
+            if (d.size() == BDA_BYTES + PALETTE_REGISTERS) {
+                r.start_bda = d.substr(0, BDA_BYTES);
+                r.start_palette = d.substr(BDA_BYTES);
+            }
             break;
         case 'X':
             if (d.size() == 5)

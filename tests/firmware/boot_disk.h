@@ -19,6 +19,7 @@ constexpr int COMMANDS_MAX = 4;
 constexpr int JOB_FILES_MAX = 32;
 constexpr int PAGE_BYTES = 4000;
 constexpr int BDA_BYTES = 256;
+constexpr int PALETTE_REGISTERS = 0x15;
 
 // One program run: a file of the disk and its command tail as typed after
 // the program's name (" /?", "" for none).
@@ -63,6 +64,7 @@ struct Exit {
 // What one boot reported.
 struct Report {
     std::string start_bda;            // 0040:0000-00FF after the mode set
+    std::string start_palette;        // the palette registers 00h-14h then
     std::vector<Exit> exits;
     int mode = -1;                    // at the end
     int cursor_row = -1;

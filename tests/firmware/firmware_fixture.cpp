@@ -10,6 +10,8 @@ constexpr const char* INFO_FILE = "INFO.BIN";
 sim::MachineConfig config_like(const Report& report, const differential::MachineInfo& info, const Job& job)
 {
     sim::MachineConfig c = differential::config_for(info);
+    c.mode = job.mode;
+    c.palette.assign(report.start_palette.begin(), report.start_palette.end());
     c.start_row = job.row + 1;
     c.start_col = job.col + 1;
     if (report.start_bda.size() == BDA_BYTES)

@@ -17,8 +17,9 @@ struct Booted {
 };
 
 // The simulated PC like the booted machine: what the probes see
-// (differential::config_for), the cursor where the job put it, and the
-// cursor shape the BIOS set with the mode.
+// (differential::config_for), in the job's text mode with the cursor where
+// the job put it, and the cursor shape and the palette the BIOS set with
+// the mode.
 sim::MachineConfig config_like(const Report& report, const differential::MachineInfo& info, const Job& job);
 
 // Boots the machine with MACHINFO.COM put before the job's commands; its
