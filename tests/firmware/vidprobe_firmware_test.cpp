@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <tuple>
 
 namespace {
@@ -137,6 +138,8 @@ TEST_P(VidprobeOnFirmware, BehavesAsOnTheSimulatedPc)
         EXPECT_EQ(b.report.files["ZUNO.LOG"], requests);
     }
     EXPECT_TRUE(b.report.faults.empty()) << b.report.faults[0];
+    std::printf("[ firmware ] %-12s %-24s exit status %d\n", machine.name.c_str(), c.name,
+                b.report.exits[vidprobe].status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, VidprobeOnFirmware, ::testing::Combine(::testing::ValuesIn(machines()),
