@@ -16,7 +16,9 @@ SimPC* current_pc = nullptr;
 constexpr uint32_t ROM_BASE = 0xC0000;
 constexpr uint32_t ROM_MAX = 0x10000;
 constexpr uint32_t PROGRAM_BASE = uint32_t(PROGRAM_SEGMENT) << 4;
-// In mode 7 the adapter decodes B000h-B7FFh only: B800h-BFFFh is no memory.
+// In mode 7 the adapter decodes B000h-B7FFh only: B800h-BFFFh is no memory;
+// in mode 3 B800h-BFFFh, and B000h-B7FFh only where the PC says so.
+constexpr uint32_t MONO_TEXT_BASE = 0xB0000;
 constexpr uint32_t COLOUR_TEXT_BASE = 0xB8000;
 constexpr uint32_t COLOUR_TEXT_END = 0xC0000;
 } // namespace
@@ -88,10 +90,14 @@ uint8_t SimPC::peek(uint32_t linear) const
         return host::program_image()[linear - PROGRAM_BASE];
     if (!colour_memory_present() && linear >= COLOUR_TEXT_BASE && linear < COLOUR_TEXT_END)
         return 0xFF; // nothing drives the bus
+    if (!mono_memory_present() && linear >= MONO_TEXT_BASE && linear < COLOUR_TEXT_BASE)
+        return 0xFF;
     return memory_[linear];
 }
 
 bool SimPC::colour_memory_present() const { return text_mode() != 7; }
+
+bool SimPC::mono_memory_present() const { return text_mode() == 7 || config_.mono_window_in_mode_3; }
 
 void SimPC::poke(uint32_t linear, uint8_t value)
 {
@@ -105,6 +111,8 @@ void SimPC::poke(uint32_t linear, uint8_t value)
     if (linear >= ROM_BASE && linear < ROM_BASE + ROM_MAX)
         return; // ROM
     if (!colour_memory_present() && linear >= COLOUR_TEXT_BASE && linear < COLOUR_TEXT_END)
+        return;
+    if (!mono_memory_present() && linear >= MONO_TEXT_BASE && linear < COLOUR_TEXT_BASE)
         return;
     memory_[linear] = value;
 }

@@ -45,6 +45,11 @@ struct MachineConfig {
                                     // also on an EGA or VGA); -1: 7 on the monochrome adapter, else 3
     std::vector<uint8_t> palette;   // registers 00h-14h as the BIOS set them with the mode
                                     // (empty: the IBM BIOS's colour palette)
+    // Where PCs differ; a differential test sets these from the PC it compares with.
+    bool scroll_fill_07 = false;    // the teletype's scroll fills the new row with 07h (DOSBox,
+                                    // SeaBIOS), not with the attribute at the cursor (IBM, LGPL VGABIOS)
+    bool mono_window_in_mode_3 = true; // B000h-B7FFh is memory in mode 3 (DOSBox); an EGA's or a
+                                    // VGA's mode 3 leaves it undecoded
     int ega_info_byte = -1;         // 0040:0087 as a given BIOS leaves it (-1: the adapter's usual)
     int cursor_shape = -1;          // start line << 8 | end line at start (-1: the BIOS's usual)
     bool stdout_redirected = false; // standard output goes to a file
@@ -146,6 +151,7 @@ private:
 
     void reset_memory();
     bool colour_memory_present() const;
+    bool mono_memory_present() const;
     void install_residents();
     void video_bios(RegisterSet& r);
     void keyboard_bios(RegisterSet& r);

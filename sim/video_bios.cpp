@@ -74,14 +74,15 @@ void scroll_window(const TextPage& p, int top, int left, int bottom, int right, 
 
 // One step of the cursor after a character, with the teletype's line feed
 // and its scrolling on the bottom row.  The new line takes the attribute of
-// the cell under the cursor, as the IBM BIOS does.
+// the cell under the cursor, as the IBM BIOS does, or 07h as some BIOSes
+// give it.
 void line_feed(const TextPage& p, int& row, int col)
 {
     if (row + 1 < p.rows()) {
         ++row;
         return;
     }
-    uint8_t attr = p.pc.peek(p.cell(row, col) + 1);
+    uint8_t attr = p.pc.config().scroll_fill_07 ? uint8_t(0x07) : p.pc.peek(p.cell(row, col) + 1);
     scroll_window(p, 0, 0, p.rows() - 1, COLUMNS - 1, 1, attr);
 }
 

@@ -113,6 +113,44 @@ TEST(SimVideoBios, VgaInMode7ShowsTheMonochromePage)
     EXPECT_EQ(low_byte(r.ax), 0x1B);
 }
 
+// The teletype's scroll at the bottom row: the new row takes the attribute
+// at the cursor, or 07h on a PC set so.
+TEST(SimVideoBios, TeletypeScrollFillsAsTheMachineDoes)
+{
+    for (bool fill_07 : {false, true}) {
+        sim::MachineConfig c = vga_machine();
+        c.scroll_fill_07 = fill_07;
+        c.start_row = 25;
+        c.start_col = 41;
+        sim::SimPC pc(c);
+        pc.poke(0xB8000 + 24 * 160 + 40 * 2 + 1, 0x2C);
+        RegisterSet r = registers_cleared();
+        r.ax = 0x0E0A;
+        bios_video(r);
+        EXPECT_EQ(pc.cell_attr(24, 40), fill_07 ? 0x07 : 0x2C);
+        EXPECT_EQ(pc.cell_attr(23, 40), 0x2C);
+    }
+}
+
+TEST(SimPc, MonoWindowInMode3IsMemoryOnlyWhereTheMachineSaysSo)
+{
+    for (bool decoded : {false, true}) {
+        sim::MachineConfig c = vga_machine();
+        c.mono_window_in_mode_3 = decoded;
+        sim::SimPC pc(c);
+        pc.poke(0xB0000, 'M');
+        EXPECT_EQ(pc.peek(0xB0000), decoded ? 'M' : 0xFF);
+        pc.poke(0xB8000, 'C');
+        EXPECT_EQ(pc.peek(0xB8000), 'C');
+    }
+    sim::MachineConfig mono = vga_machine();
+    mono.mode = 7;
+    mono.mono_window_in_mode_3 = false;
+    sim::SimPC pc(mono);
+    pc.poke(0xB0000, 'M');
+    EXPECT_EQ(pc.peek(0xB0000), 'M') << "mode 7 shows that window";
+}
+
 TEST(SimVideoBios, PaletteStartsAsConfigured)
 {
     sim::MachineConfig c = vga_machine();

@@ -31,8 +31,10 @@ start:
         call    install_vectors
         call    load_job
         call    take_job_files
+        call    measure_teletype_fill
         call    set_text_mode
         call    send_start_record
+        call    send_traits_record
         call    run_commands
         jmp     finish
 
@@ -144,6 +146,69 @@ send_start_record:
         mov     ecx, PALETTE_REGISTERS
         call    record_send
         jmp     record_end
+
+; ---- where firmware differ ------------------------------------------------------
+
+; In mode 3, before the job's mode is set: the attribute the teletype's
+; scroll gives the new bottom row, with 2Ch at the cursor (24, 40) and 1Eh
+; at (24, 0) - 2Ch where it takes the cell at the cursor (IBM), 07h where
+; it is fixed.
+measure_teletype_fill:
+        mov     ax, 0003h
+        int     10h
+        mov     dx, 1800h
+        mov     bx, 001Eh
+        call    .cell
+        mov     dx, 1828h
+        mov     bx, 002Ch
+        call    .cell
+        mov     ax, 0E0Ah
+        xor     bx, bx
+        int     10h
+        push    0B800h
+        pop     gs
+        mov     al, [gs:24 * 160 + 40 * 2 + 1]
+        mov     [traits_data], al
+        ret
+.cell:  mov     ah, 02h
+        push    bx
+        xor     bh, bh
+        int     10h
+        pop     bx
+        mov     ax, 0958h
+        mov     cx, 1
+        int     10h
+        ret
+
+; In the job's mode: whether B000:3000 and B800:3000 (past page 0 of
+; either) keep a word written there, the word they held put back.
+send_traits_record:
+        push    0B000h
+        pop     gs
+        call    window_decoded
+        mov     [traits_data + 1], al
+        push    0B800h
+        pop     gs
+        call    window_decoded
+        mov     [traits_data + 2], al
+        mov     al, RECORD_TRAITS
+        mov     ecx, 3
+        call    record_begin
+        mov     esi, MONITOR_SEGMENT * 16 + traits_data
+        mov     ecx, 3
+        call    record_send
+        jmp     record_end
+
+window_decoded:
+        mov     bx, 3000h
+        mov     dx, [gs:bx]
+        mov     word [gs:bx], 5AA5h
+        xor     al, al
+        cmp     word [gs:bx], 5AA5h
+        jne     .not
+        mov     al, 1
+.not:   mov     [gs:bx], dx
+        ret
 
 ; ---- running the commands ------------------------------------------------------------
 
@@ -401,6 +466,7 @@ finishing:      db 0
 exit_data:      times 5 db 0
 video_data:     times 5 db 0
 palette_data:   times PALETTE_REGISTERS db 0
+traits_data:    times 3 db 0
 align 4
 monitor_sp:     dw 0
 psp_segment:    dw 0

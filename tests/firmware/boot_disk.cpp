@@ -151,6 +151,13 @@ Report read_report(const std::vector<Record>& records)
                 r.start_palette = d.substr(BDA_BYTES);
             }
             break;
+        case 'T':
+            if (d.size() == 3) {
+                r.scroll_fill = uint8_t(d[0]);
+                r.mono_window = d[1];
+                r.colour_window = d[2];
+            }
+            break;
         case 'X':
             if (d.size() == 5)
                 r.exits.push_back(Exit{uint8_t(d[0]), d[1] != 0, uint8_t(d[2]), uint8_t(d[3]) | uint8_t(d[4]) << 8});

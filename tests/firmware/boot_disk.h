@@ -65,6 +65,9 @@ struct Exit {
 struct Report {
     std::string start_bda;            // 0040:0000-00FF after the mode set
     std::string start_palette;        // the palette registers 00h-14h then
+    int scroll_fill = -1;             // the teletype scroll's new row attribute (2Ch: the cursor's)
+    int mono_window = -1;             // 1: B000h is memory in the job's mode, 0: it is not decoded
+    int colour_window = -1;           // the same for B800h
     std::vector<Exit> exits;
     int mode = -1;                    // at the end
     int cursor_row = -1;

@@ -12,6 +12,8 @@ sim::MachineConfig config_like(const Report& report, const differential::Machine
     sim::MachineConfig c = differential::config_for(info);
     c.mode = job.mode;
     c.palette.assign(report.start_palette.begin(), report.start_palette.end());
+    c.scroll_fill_07 = report.scroll_fill == 0x07;
+    c.mono_window_in_mode_3 = job.mode == 7 || report.mono_window == 1;
     c.start_row = job.row + 1;
     c.start_col = job.col + 1;
     if (report.start_bda.size() == BDA_BYTES)

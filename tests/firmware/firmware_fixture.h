@@ -18,8 +18,9 @@ struct Booted {
 
 // The simulated PC like the booted machine: what the probes see
 // (differential::config_for), in the job's text mode with the cursor where
-// the job put it, and the cursor shape and the palette the BIOS set with
-// the mode.
+// the job put it, the cursor shape and the palette the BIOS set with the
+// mode, and the firmware's ways where PCs differ as the monitor measured
+// them (the teletype's scroll fill, B000h in mode 3).
 sim::MachineConfig config_like(const Report& report, const differential::MachineInfo& info, const Job& job);
 
 // Boots the machine with MACHINFO.COM put before the job's commands; its
