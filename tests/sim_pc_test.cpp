@@ -120,11 +120,12 @@ TEST(SimVideoBios, TeletypeScrollFillsAsTheMachineDoes)
     for (bool fill_07 : {false, true}) {
         sim::MachineConfig c = vga_machine();
         c.scroll_fill_07 = fill_07;
-        c.start_row = 25;
-        c.start_col = 41;
         sim::SimPC pc(c);
         pc.poke(0xB8000 + 24 * 160 + 40 * 2 + 1, 0x2C);
         RegisterSet r = registers_cleared();
+        r.ax = 0x0200;
+        r.dx = 0x1828; // row 24, column 40
+        bios_video(r);
         r.ax = 0x0E0A;
         bios_video(r);
         EXPECT_EQ(pc.cell_attr(24, 40), fill_07 ? 0x07 : 0x2C);

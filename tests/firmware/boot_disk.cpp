@@ -54,7 +54,7 @@ std::string job_problem(const Job& job)
 {
     if (job.mode != 3 && job.mode != 7)
         return "the monitor sets text mode 3 or 7";
-    if (job.row < 0 || job.row > 24 || job.col < 0 || job.col > 79)
+    if (job.row < 0 || job.row > 24)
         return "the cursor must start on the screen";
     if (job.commands.empty() || job.commands.size() > COMMANDS_MAX)
         return "a job runs 1 to " + std::to_string(COMMANDS_MAX) + " commands";
@@ -79,7 +79,6 @@ std::string disk_image(const std::string& boot_sector, const std::string& monito
     header.replace(0, 6, "VPJOB1");
     header[12] = char(job.mode);
     header[13] = char(job.row);
-    header[14] = char(job.col);
     header[15] = char(job.redirect_stdout ? REDIRECT_STDOUT : 0);
     put16(header, 16, uint32_t(job.files.size()));
     put16(header, 18, uint32_t(job.commands.size()));

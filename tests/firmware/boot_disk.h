@@ -30,8 +30,7 @@ struct Command {
 
 struct Job {
     int mode = 3;                 // the text mode set before the first command
-    int row = 0;                  // the cursor then, 0-based
-    int col = 0;
+    int row = 0;                  // the cursor's row then, 0-based (in column 0)
     bool redirect_stdout = false; // handle 1 goes to a file, sent as the file "@STDOUT"
     std::map<std::string, std::string> files; // DOS name (upper case, 8.3) to contents
     std::vector<Command> commands;            // run in order; resident ones stay

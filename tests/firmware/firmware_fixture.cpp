@@ -15,7 +15,6 @@ sim::MachineConfig config_like(const Report& report, const differential::Machine
     c.scroll_fill_07 = report.scroll_fill == 0x07;
     c.mono_window_in_mode_3 = job.mode == 7 || report.mono_window == 1;
     c.start_row = job.row + 1;
-    c.start_col = job.col + 1;
     if (report.start_bda.size() == BDA_BYTES)
         c.cursor_shape = uint8_t(report.start_bda[BDA_CURSOR_TYPE + 1]) << 8 |
                          uint8_t(report.start_bda[BDA_CURSOR_TYPE]);
