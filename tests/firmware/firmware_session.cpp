@@ -29,12 +29,20 @@ void write_file(const fs::path& path, const std::string& bytes)
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-fs::path fresh_folder(const Machine& m)
+// Whether the machine's emulator and firmware files are installed.
+bool installed(const Machine& m, std::string& problem)
 {
-    std::string pattern = (fs::temp_directory_path() / ("vidprobe-firmware-" + m.name + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return "";
-    return pattern;
+    const char* program = m.emulator == Emulator::qemu ? "qemu-system-i386" : "bochs";
+    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        problem = std::string(program) + " is not installed (tools/setup.sh installs it)";
+        return false;
+    }
+    if (m.emulator == Emulator::bochs && (!fs::exists(BOCHS_BIOS) || !fs::exists(m.vga_rom))) {
+        problem = "the Bochs BIOS or the LGPL VGABIOS is not installed (tools/setup.sh installs them)";
+        return false;
+    }
+    return true;
 }
 
 // The disk image, its length made a whole number of cylinders.
@@ -104,21 +112,6 @@ std::vector<Machine> machines()
     return list;
 }
 
-bool available(const Machine& m, std::string& problem)
-{
-    const char* program = m.emulator == Emulator::qemu ? "qemu-system-i386" : "bochs";
-    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        problem = std::string(program) + " is not installed (tools/setup.sh installs it)";
-        return false;
-    }
-    if (m.emulator == Emulator::bochs && (!fs::exists(BOCHS_BIOS) || !fs::exists(m.vga_rom))) {
-        problem = "the Bochs BIOS or the LGPL VGABIOS is not installed (tools/setup.sh installs them)";
-        return false;
-    }
-    return true;
-}
-
 std::string patched_rom(std::string rom, const RomPatch& patch)
 {
     size_t checked = size_t(patch.size_byte) * 512;
@@ -145,9 +138,9 @@ std::string patched_rom(std::string rom, const RomPatch& patch)
 bool run(const Machine& m, const Job& job, Report& report, std::string& problem)
 {
     problem = job_problem(job);
-    if (!problem.empty())
+    if (!problem.empty() || !installed(m, problem))
         return false;
-    fs::path folder = fresh_folder(m);
+    fs::path folder = scratch_folder("vidprobe-firmware-" + m.name);
     if (folder.empty()) {
         problem = "no folder for the run";
         return false;
@@ -172,5 +165,13 @@ bool run(const Machine& m, const Job& job, Report& report, std::string& problem)
 }
 
 std::string built_file(const std::string& name) { return dosbox::read_file(dosbox::dos_programs() / name); }
+
+fs::path scratch_folder(const std::string& name)
+{
+    std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return "";
+    return pattern;
+}
 
 } // namespace firmware

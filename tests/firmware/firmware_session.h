@@ -40,21 +40,21 @@ inline void PrintTo(const Machine& m, std::ostream* os) { *os << m.name; }
 // patched to carry the ET4000, ET3000 and S3 marks.
 std::vector<Machine> machines();
 
-// Whether the emulator of a machine is installed.
-bool available(const Machine& m, std::string& problem);
-
 // The ROM with the patch: the text at its offset and the size byte at 2,
 // then one byte in the ROM's first size x 512 bytes and one after them set
 // so that both parts sum to zero (the BIOS sums the first, Bochs the whole
 // file).
 std::string patched_rom(std::string rom, const RomPatch& patch);
 
-// Boots the machine with the job; false (and why) when the emulator failed,
-// did not end in time or sent no end record.
+// Boots the machine with the job; false (and why) when the emulator is not
+// installed, failed, did not end in time or sent no end record.
 bool run(const Machine& m, const Job& job, Report& report, std::string& problem);
 
 // The contents of a built DOS program or boot disk part (build/dos).
 std::string built_file(const std::string& name);
+
+// A new empty folder of its own under the temporary folder.
+std::filesystem::path scratch_folder(const std::string& name);
 
 } // namespace firmware
 

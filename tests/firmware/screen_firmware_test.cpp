@@ -96,7 +96,7 @@ TEST_P(LibraryOnFirmware, ScriptGivesTheSameDumpsAsOnTheSimulatedPc)
     ASSERT_EQ(b.report.exits.size(), 1u);
     EXPECT_TRUE(b.report.faults.empty()) << b.report.faults[0];
 
-    fs::path folder = dosbox::fresh_folder("fw-" + machine.name + "-" + script.name());
+    fs::path folder = scratch_folder("vidprobe-sim-" + machine.name + "-" + script.name());
     std::ofstream(folder / "SCRIPT.SCR", std::ios::binary) << text;
     differential::SimRun sim = differential::play_script(b.config, folder);
     std::map<std::string, std::string> sim_dumps = dumps_in(folder);
@@ -113,7 +113,7 @@ TEST_P(LibraryOnFirmware, ScriptGivesTheSameDumpsAsOnTheSimulatedPc)
     for (const auto& [name, bytes] : dumps)
         EXPECT_EQ(differential::dump_difference(machine.name, bytes, sim_dumps[name]), "") << name;
     if (!HasFailure())
-        dosbox::remove_folder(folder);
+        fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, LibraryOnFirmware,
