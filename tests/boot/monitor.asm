@@ -122,94 +122,6 @@ set_text_mode:
         int     10h
         ret
 
-; The BIOS data area, then the palette registers 00h-14h as the BIOS set
-; them with the mode (int 10h AX = 1007h).
-send_start_record:
-        xor     bl, bl
-        mov     di, palette_data
-.read:  mov     ax, 1007h
-        push    di
-        int     10h
-        pop     di
-        mov     [di], bh
-        inc     di
-        inc     bl
-        cmp     bl, PALETTE_REGISTERS
-        jb      .read
-        mov     al, RECORD_START
-        mov     ecx, 256 + PALETTE_REGISTERS
-        call    record_begin
-        mov     esi, 400h
-        mov     ecx, 256
-        call    record_send
-        mov     esi, MONITOR_SEGMENT * 16 + palette_data
-        mov     ecx, PALETTE_REGISTERS
-        call    record_send
-        jmp     record_end
-
-; ---- where firmware differ ------------------------------------------------------
-
-; In mode 3, before the job's mode is set: the attribute the teletype's
-; scroll gives the new bottom row, with 2Ch at the cursor (24, 40) and 1Eh
-; at (24, 0) - 2Ch where it takes the cell at the cursor (IBM), 07h where
-; it is fixed.
-measure_teletype_fill:
-        mov     ax, 0003h
-        int     10h
-        mov     dx, 1800h
-        mov     bx, 001Eh
-        call    .cell
-        mov     dx, 1828h
-        mov     bx, 002Ch
-        call    .cell
-        mov     ax, 0E0Ah
-        xor     bx, bx
-        int     10h
-        push    0B800h
-        pop     gs
-        mov     al, [gs:24 * 160 + 40 * 2 + 1]
-        mov     [traits_data], al
-        ret
-.cell:  mov     ah, 02h
-        push    bx
-        xor     bh, bh
-        int     10h
-        pop     bx
-        mov     ax, 0958h
-        mov     cx, 1
-        int     10h
-        ret
-
-; In the job's mode: whether B000:3000 and B800:3000 (past page 0 of
-; either) keep a word written there, the word they held put back.
-send_traits_record:
-        push    0B000h
-        pop     gs
-        call    window_decoded
-        mov     [traits_data + 1], al
-        push    0B800h
-        pop     gs
-        call    window_decoded
-        mov     [traits_data + 2], al
-        mov     al, RECORD_TRAITS
-        mov     ecx, 3
-        call    record_begin
-        mov     esi, MONITOR_SEGMENT * 16 + traits_data
-        mov     ecx, 3
-        call    record_send
-        jmp     record_end
-
-window_decoded:
-        mov     bx, 3000h
-        mov     dx, [gs:bx]
-        mov     word [gs:bx], 5AA5h
-        xor     al, al
-        cmp     word [gs:bx], 5AA5h
-        jne     .not
-        mov     al, 1
-.not:   mov     [gs:bx], dx
-        ret
-
 ; ---- running the commands ------------------------------------------------------------
 
 run_commands:
@@ -368,44 +280,6 @@ shutdown:
         hlt
         jmp     .halt
 
-send_video_record:
-        push    40h
-        pop     gs
-        mov     al, [gs:49h]
-        mov     [video_data], al
-        mov     al, [gs:51h]
-        mov     [video_data + 1], al
-        mov     al, [gs:50h]
-        mov     [video_data + 2], al
-        mov     al, [gs:61h]
-        mov     [video_data + 3], al
-        mov     al, [gs:60h]
-        mov     [video_data + 4], al
-        mov     al, RECORD_VIDEO
-        mov     ecx, 5 + 256
-        call    record_begin
-        mov     esi, MONITOR_SEGMENT * 16 + video_data
-        mov     ecx, 5
-        call    record_send
-        mov     esi, 400h
-        mov     ecx, 256
-        call    record_send
-        jmp     record_end
-
-send_page_record:
-        mov     al, RECORD_PAGE
-        mov     ecx, 4000
-        call    record_begin
-        mov     esi, 0B8000h
-        push    40h
-        pop     gs
-        cmp     byte [gs:49h], 7
-        jne     .send
-        mov     esi, 0B0000h
-.send:  mov     ecx, 4000
-        call    record_send
-        jmp     record_end
-
 ; ---- faults -----------------------------------------------------------------------
 
 ; Ends the run with a fault record: the message at SI (ASCIZ).
@@ -440,6 +314,7 @@ fail_with_text:
         call    record_end
         jmp     finish
 
+%include "machine.inc"
 %include "vectors.inc"
 %include "dos.inc"
 %include "files.inc"
