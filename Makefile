@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test check run run-sim size bench clean
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test check run run-sim size bench clean
 
 all: build dos
 
@@ -20,14 +20,14 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE dosbox
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dosbox|firmware'
 
 $(ASAN)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVIDPROBE_SANITIZE=ON
 
 sanitize: $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
-	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE dosbox
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dosbox|firmware'
 
 # The text-screen library's fuzz test, long (make check runs it briefly).
 FUZZ_ITERATIONS ?= 300000
@@ -101,6 +101,18 @@ $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
 endef
 $(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
 
+# The test boot disk that runs the DOS programs on QEMU's and Bochs's own
+# firmware: a boot sector and a monitor standing in for DOS.
+BOOT_PARTS := $(DOSDIR)/BOOTSECT.BIN $(DOSDIR)/MONITOR.BIN
+$(DOSDIR)/BOOTSECT.BIN: tests/boot/boot.asm tests/boot/layout.inc | setup
+	@mkdir -p $(DOSDIR)
+	@echo "  NASM    $<"
+	@nasm -f bin -I tests/boot/ -o $@ $<
+$(DOSDIR)/MONITOR.BIN: tests/boot/monitor.asm $(wildcard tests/boot/*.inc) | setup
+	@mkdir -p $(DOSDIR)
+	@echo "  NASM    $<"
+	@nasm -f bin -I tests/boot/ -o $@ $<
+
 # The library kit for DOS programmers: the library, its headers, the
 # start-up code and the linker script; HELLO.COM is built with the kit alone.
 SDK := $(DOSDIR)/sdk
@@ -132,7 +144,7 @@ dos-sdk: $(SDK)/.stamp
 
 -include $(shell find $(DOSDIR)/obj -name '*.d' 2>/dev/null)
 
-dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS)
+dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS) $(BOOT_PARTS)
 
 dosbox-test: build dos
 	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosbox
@@ -146,6 +158,10 @@ $(FORMAT_I386): tests/format_dump.cpp tests/format_cases.h $(FORMAT_SRC) $(wildc
 	@echo "  CXX32   $@"
 	@g++ $(filter-out -m16 -MMD -MP,$(DOS_CXXFLAGS)) -m32 -I. -DFORMAT_DUMP_I386 -nostdlib -static -no-pie \
 		-Wl,--gc-sections -o $@ tests/format_dump.cpp $(FORMAT_SRC)
+
+# The same programs on QEMU and Bochs, each run a boot of the test disk.
+firmware-test: build dos
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L firmware
 
 # The DOS program has no x87 instruction, so it runs on a 386 without a
 # coprocessor, and holds the title only encoded; its formatter writes what
@@ -172,7 +188,7 @@ bench: $(DOSDIR)/BENCH.COM
 
 # ---- everything ------------------------------------------------------------------
 
-check: test sanitize dos-check dosbox-test
+check: test sanitize dos-check dosbox-test firmware-test
 
 # The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
 # svga_et4000|hercules, ARGS=VIDPROBE's arguments.

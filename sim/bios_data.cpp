@@ -32,7 +32,7 @@ void poke_word(SimPC& pc, uint16_t field, uint16_t value)
 void write_bios_data_area(SimPC& pc)
 {
     const MachineConfig& c = pc.config();
-    bool mono = c.adapter == Adapter::mga;
+    bool mono = pc.text_mode() == 7; // an EGA or VGA in mode 7 too
     pc.poke(bda(BDA_EQUIPMENT), mono ? EQUIPMENT_MONO : EQUIPMENT_COLOUR_80);
     pc.poke(bda(BDA_VIDEO_MODE), mono ? MODE_MONO_TEXT : MODE_COLOUR_TEXT);
     poke_word(pc, BDA_COLUMNS, TEXT_COLUMNS);
@@ -42,7 +42,7 @@ void write_bios_data_area(SimPC& pc)
     poke_word(pc, BDA_CRTC_PORT, mono ? CRTC_MONO : CRTC_COLOUR);
     if (c.ega_info_byte >= 0)
         pc.poke(bda(BDA_EGA_INFO), static_cast<uint8_t>(c.ega_info_byte));
-    if (mono)
+    if (c.adapter == Adapter::mga)
         return; // the monochrome adapter's BIOS leaves the EGA fields zero
     int char_height = c.rows == 25 ? (c.adapter == Adapter::vga ? 16 : 14) : 8;
     pc.poke(bda(BDA_ROWS_MINUS_1), static_cast<uint8_t>(c.rows - 1));

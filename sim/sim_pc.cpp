@@ -32,6 +32,14 @@ std::string config_problem(const MachineConfig& config)
         return "a monochrome adapter shows 25 rows";
     if (config.adapter == Adapter::ega && config.rows == 50)
         return "an EGA shows 25 or 43 rows";
+    if (config.mode != -1 && config.mode != 3 && config.mode != 7)
+        return "the text mode is 3 or 7";
+    if (config.adapter == Adapter::mga && config.mode == 3)
+        return "a monochrome adapter shows mode 7 only";
+    if (config.mode == 7 && config.rows != 25)
+        return "mode 7 shows 25 rows";
+    if (!config.palette.empty() && config.palette.size() != 0x15)
+        return "the palette gives registers 00h to 14h, all of them";
     if (config.start_row < 1 || config.start_row > config.rows)
         return "the cursor row must lie on the screen (1 to " + std::to_string(config.rows) + ")";
     if (config.video_rom.size() > ROM_MAX)
@@ -86,12 +94,15 @@ uint8_t SimPC::peek(uint32_t linear) const
     return memory_[linear];
 }
 
+// Mode 7 shows B000h, the other text modes B800h; the monochrome adapter
+// has only mode 7.
 bool SimPC::decoded(uint32_t linear) const
 {
+    bool mono_mode = text_mode() == 7;
     if (linear >= COLOUR_TEXT_BASE && linear < COLOUR_TEXT_END)
-        return config_.adapter != Adapter::mga;
+        return !mono_mode;
     if (linear >= MONO_TEXT_BASE && linear < COLOUR_TEXT_BASE)
-        return config_.adapter == Adapter::mga || config_.colour_keeps_b000_memory;
+        return mono_mode || config_.colour_keeps_b000_memory;
     return true;
 }
 
@@ -128,7 +139,10 @@ void SimPC::reset_memory()
 {
     for (uint32_t i = 0; i < ROM_MAX; ++i)
         memory_[ROM_BASE + i] = i < config_.video_rom.size() ? config_.video_rom[i] : 0xFF;
-    if (config_.adapter != Adapter::mga) {
+    if (!config_.palette.empty()) {
+        for (size_t i = 0; i < config_.palette.size(); ++i)
+            palette_[i] = config_.palette[i];
+    } else if (config_.adapter != Adapter::mga) {
         for (int i = 0; i < 0x10; ++i)
             palette_[i] = static_cast<uint8_t>(i < 8 ? i : 0x30 + i);
         palette_[0x06] = 0x14;
@@ -221,7 +235,14 @@ void SimPC::exit_program(uint8_t status)
     std::longjmp(*static_cast<std::jmp_buf*>(exit_jump_), 1);
 }
 
-uint16_t SimPC::video_segment() const { return config_.adapter == Adapter::mga ? 0xB000 : 0xB800; }
+int SimPC::text_mode() const
+{
+    if (config_.mode != -1)
+        return config_.mode;
+    return config_.adapter == Adapter::mga ? 7 : 3;
+}
+
+uint16_t SimPC::video_segment() const { return text_mode() == 7 ? 0xB000 : 0xB800; }
 
 int SimPC::cursor_row() const { return peek(bda(BDA_CURSOR_POS) + 1); }
 int SimPC::cursor_col() const { return peek(bda(BDA_CURSOR_POS)); }

@@ -49,11 +49,16 @@ struct MachineConfig {
     uint16_t resident_class = 0;
     int start_row = 1;              // 1-based cursor row when the program starts
     int rows = 25;                  // 25, 43 (EGA, VGA) or 50 (VGA)
+    int mode = -1;                  // text mode at start: 3, or 7 (the monochrome page at B000h,
+                                    // also on an EGA or VGA); -1: 7 on the monochrome adapter, else 3
+    std::vector<uint8_t> palette;   // registers 00h-14h as the BIOS set them with the mode
+                                    // (empty: the IBM BIOS's colour palette)
     int ega_info_byte = -1;         // 0040:0087 as a given BIOS leaves it (-1: the adapter's usual)
     int cursor_shape = -1;          // start line << 8 | end line at start (-1: the BIOS's usual)
     bool stdout_redirected = false; // standard output goes to a file
     bool stderr_captured = false;   // handle 2 goes to error_output, not the screen
     std::string directory = ".";    // the host folder DOS file names are taken in
+    // Where PCs differ; a differential test sets these from the PC it compares with.
     TeletypeFill teletype_fill = TeletypeFill::ibm_lgpl;
     // A colour EGA or VGA in its text mode decodes B8000h-BFFFFh only, so
     // B0000h-B7FFFh is no memory (writes are lost, reads give FFh), as a
@@ -134,7 +139,8 @@ public:
     int exit_status = -1;
 
     // The video state, as the BIOS keeps it.
-    uint16_t video_segment() const;            // B800h or B000h
+    int text_mode() const;                     // 3 or 7
+    uint16_t video_segment() const;            // B800h, or B000h in mode 7
     int screen_rows() const { return config_.rows; }
     int cursor_row() const;                    // 0-based
     int cursor_col() const;

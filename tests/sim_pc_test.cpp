@@ -120,6 +120,12 @@ sim::MachineConfig with_b000_memory(sim::MachineConfig c)
     return c;
 }
 
+sim::MachineConfig in_mode_7(sim::MachineConfig c)
+{
+    c.mode = 7;
+    return c;
+}
+
 class TextWindows : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(TextWindows, OnlyTheAdaptersOwnWindowIsMemory)
@@ -140,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowCase{"Vga", vga_machine(), false, true}, WindowCase{"Ega", ega_machine(), false, true},
                       WindowCase{"VgaAsDosboxHasIt", with_b000_memory(vga_machine()), true, true},
                       WindowCase{"Monochrome", mga_machine(), true, false},
-                      WindowCase{"MonochromeWhateverTheSetting", with_b000_memory(mga_machine()), true, false}),
+                      WindowCase{"MonochromeWhateverTheSetting", with_b000_memory(mga_machine()), true, false},
+                      WindowCase{"VgaInMode7", in_mode_7(vga_machine()), true, false}),
     [](const ::testing::TestParamInfo<WindowCase>& p) { return std::string(p.param.name); });
 
 TEST(SimVideoBios, WriteStringKeepsTheCursorAndWrapsRows)
@@ -174,6 +181,54 @@ TEST(SimVideoBios, UnknownFunctionsLeaveRegistersAlone)
         bios_video(r);
         EXPECT_EQ(r.bx, 0);
     }
+}
+
+// A VGA put in mode 7, as MODE MONO does: the monochrome page at B000h,
+// B800h undecoded, the VGA's own functions still there.
+TEST(SimVideoBios, VgaInMode7ShowsTheMonochromePage)
+{
+    sim::MachineConfig c = vga_machine();
+    c.mode = 7;
+    sim::SimPC pc(c);
+    EXPECT_EQ(pc.video_segment(), 0xB000);
+    pc.poke(0xB8000, 'X');
+    EXPECT_EQ(pc.peek(0xB8000), 0xFF);
+    EXPECT_EQ(pc.peek(0x449), 7);
+    EXPECT_EQ(pc.peek(0x463), 0xB4);
+    EXPECT_EQ(pc.peek(0x487), 0x60);
+    RegisterSet r = registers_cleared();
+    r.ax = 0x1B00;
+    bios_video(r);
+    EXPECT_EQ(low_byte(r.ax), 0x1B);
+}
+
+TEST(SimVideoBios, PaletteStartsAsConfigured)
+{
+    sim::MachineConfig c = vga_machine();
+    c.palette = {0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x10, 0x18, 0x18,
+                 0x18, 0x18, 0x18, 0x18, 0x18, 0x0E, 0x00, 0x0F, 0x08, 0x00};
+    sim::SimPC pc(c);
+    RegisterSet r = registers_cleared();
+    r.ax = 0x1007;
+    r.bx = 0x0009;
+    bios_video(r);
+    EXPECT_EQ(high_byte(r.bx), 0x18);
+    c.palette.pop_back();
+    EXPECT_NE(sim::config_problem(c), "");
+}
+
+TEST(SimPc, ModeSettingsThatNoAdapterShowsAreRefused)
+{
+    sim::MachineConfig mono_in_colour = mga_machine();
+    mono_in_colour.mode = 3;
+    EXPECT_NE(sim::config_problem(mono_in_colour), "");
+    sim::MachineConfig mode_7_tall = vga_machine();
+    mode_7_tall.mode = 7;
+    mode_7_tall.rows = 50;
+    EXPECT_NE(sim::config_problem(mode_7_tall), "");
+    sim::MachineConfig graphics = vga_machine();
+    graphics.mode = 0x12;
+    EXPECT_NE(sim::config_problem(graphics), "");
 }
 
 TEST(SimPc, ProgramDataIsReloadedForEachMachine)

@@ -16,6 +16,11 @@ need /usr/include/gtest/gtest.h libgtest-dev
 need /usr/lib/x86_64-linux-gnu/libgtest.a libgtest-dev
 need nasm nasm
 need dosbox dosbox
+need qemu-system-i386 qemu-system-x86
+need bochs bochs
+need /usr/share/bochs/BIOS-bochs-latest bochsbios
+need /usr/share/vgabios/vgabios.bin vgabios
+need /usr/lib/x86_64-linux-gnu/bochs/plugins/libbx_term_gui.so bochs-term
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" != 0 ]; then
     echo "setup: missing packages:$missing (install them, or run as root)" >&2

@@ -5,14 +5,11 @@
 // for byte.  A script added to the folder is picked up.  Scripts name the
 // colour text segment, 0xB800; on the monochrome machine they are played
 // with 0xB000 in its place, so that they draw where that adapter shows.
-#include "runtime/console.h"
-#include "sim/sim_pc.h"
-#include "player/player.h"
+#include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -20,17 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int SCREEN_BYTES = 4000;
-
-std::vector<fs::path> scripts()
-{
-    std::vector<fs::path> found;
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(VIDPROBE_SOURCE_DIR) / "tests/scripts"))
-        if (e.path().extension() == ".scr")
-            found.push_back(e.path());
-    std::sort(found.begin(), found.end());
-    return found;
-}
+constexpr int SCREEN_BYTES = differential::SCREEN_BYTES;
 
 // The folder of script i: D01, D02, ...
 std::string folder_name(size_t i)
@@ -43,13 +30,8 @@ std::string folder_name(size_t i)
 // The script as played on a machine: the text segment it shows.
 void place_script(const fs::path& script, const fs::path& dest, sim::Adapter adapter)
 {
-    std::string text = dosbox::read_file(script);
-    if (adapter == sim::Adapter::mga) {
-        for (size_t at = text.find("0xB800"); at != std::string::npos; at = text.find("0xB800", at))
-            text.replace(at, 6, "0xB000");
-    }
     std::ofstream out(dest, std::ios::binary);
-    out << text;
+    out << differential::script_for_segment(dosbox::read_file(script), adapter == sim::Adapter::mga ? 0xB000 : 0xB800);
 }
 
 std::set<std::string> bin_files(const fs::path& folder)
@@ -61,15 +43,7 @@ std::set<std::string> bin_files(const fs::path& folder)
     return names;
 }
 
-int player_entry(int argc, char** argv) { process_exit(static_cast<uint8_t>(scrplay_main(argc, argv))); }
-
-struct Played {
-    int status;
-    std::string output;
-    std::string screen; // text page, cursor row and column
-};
-
-Played play_on_sim(sim::Adapter adapter, const fs::path& folder)
+differential::SimRun play_on_sim(sim::Adapter adapter, const fs::path& folder)
 {
     sim::MachineConfig c;
     dosbox::model_dosbox(c);
@@ -81,37 +55,12 @@ Played play_on_sim(sim::Adapter adapter, const fs::path& folder)
     // 11 to 12 for the monochrome adapter's 14-line characters.
     if (adapter == sim::Adapter::mga)
         c.cursor_shape = 0x0607;
-    c.stdout_redirected = true;
-    c.stderr_captured = true;
-    c.directory = folder.string();
-    sim::SimPC pc(c);
-    Played p;
-    p.status = pc.run(player_entry, {"SCRPLAY", "SCRIPT.SCR"});
-    p.output = pc.redirected_output;
-    p.screen = pc.screen_and_cursor();
-    return p;
+    return differential::play_script(c, folder);
 }
 
-// Where two dumps differ: the first byte, in terms of the dump's parts.
 std::string first_difference(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i])
-            continue;
-        std::string where;
-        if (i < 4000)
-            where = "screen row " + std::to_string(i / 160) + " column " + std::to_string(i % 160 / 2) +
-                    (i % 2 ? " attribute" : " character");
-        else if (i < 8000)
-            where = "shadow row " + std::to_string((i - 4000) / 160) + " column " + std::to_string((i - 4000) % 160 / 2) +
-                    (i % 2 ? " attribute" : " character");
-        else
-            where = std::string("cursor ") + (const char*[]){"row", "column", "start line", "end line"}[i - 8000];
-        return where + ": DOSBox " + std::to_string(uint8_t(a[i])) + ", simulated " + std::to_string(uint8_t(b[i]));
-    }
-    return "";
+    return differential::dump_difference("DOSBox", a, b);
 }
 
 struct MachineCase {
@@ -129,7 +78,7 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
     s.folder = dosbox::fresh_folder(std::string("lib-") + m.dosbox_machine);
     for (const char* program : {"SCRPLAY.COM", "SCRDUMP.COM", "SETMODE.COM", "HELLO.COM"})
         dosbox::copy_program(s, program);
-    std::vector<fs::path> all = scripts();
+    std::vector<fs::path> all = differential::library_scripts();
     ASSERT_FALSE(all.empty());
     for (size_t i = 0; i < all.size(); ++i) {
         std::string d = folder_name(i);
@@ -168,7 +117,7 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
         fs::path on_dos = s.folder / folder_name(i);
         fs::path on_sim = dosbox::fresh_folder(std::string("sim-") + m.dosbox_machine + "-" + folder_name(i));
         place_script(all[i], on_sim / "SCRIPT.SCR", m.adapter);
-        Played p = play_on_sim(m.adapter, on_sim);
+        differential::SimRun p = play_on_sim(m.adapter, on_sim);
 
         EXPECT_EQ(dosbox::read_number(on_dos / "EL.TXT"), p.status);
         EXPECT_EQ(dosbox::read_file(on_dos / "OUT.TXT"), p.output);

@@ -5,8 +5,7 @@
 //
 // Each machine type is one DOSBox session running one batch file; the
 // resident stand-ins ZUNOSTUB and DISPSTUB are switched between runs.
-#include "app/vidprobe.h"
-#include "sim/sim_pc.h"
+#include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
 
 #include <gtest/gtest.h>
@@ -17,27 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int SCREEN_BYTES = 4000;
-
-// What the probes see of a DOSBox machine.
-struct MachineInfo {
-    std::vector<uint8_t> rom; // 64 KiB from C000:0000
-    uint8_t ega_info = 0;
-    uint8_t state_al = 0;
-    uint8_t video_mode = 0;
-};
-
-bool read_info(const fs::path& file, MachineInfo& info)
-{
-    std::string bytes = dosbox::read_file(file);
-    if (bytes.size() != 0x10000 + 3)
-        return false;
-    info.rom.assign(bytes.begin(), bytes.begin() + 0x10000);
-    info.ega_info = uint8_t(bytes[0x10000]);
-    info.state_al = uint8_t(bytes[0x10001]);
-    info.video_mode = uint8_t(bytes[0x10002]);
-    return true;
-}
+constexpr int SCREEN_BYTES = differential::SCREEN_BYTES;
 
 // Known difference: DOSBox's BIOS fills 0040:0087 on every machine type,
 // its "hercules" too (60h), where a monochrome adapter's BIOS leaves it zero;
@@ -45,38 +24,10 @@ bool read_info(const fs::path& file, MachineInfo& info)
 // simulated monochrome adapter does the same.  DOSBox's SVGA ROMs carry
 // " S3 86C764" at 3Fh and " Tseng " at 75h, not the texts real ET4000,
 // ET3000 and S3 ROMs carry where the checks look, so on DOSBox every VGA
-// stays unidentified (2).
-sim::MachineConfig config_for(const MachineInfo& info)
-{
-    sim::MachineConfig c;
-    dosbox::model_dosbox(c);
-    if (info.state_al == 0x1B)
-        c.adapter = sim::Adapter::vga;
-    else
-        c.adapter = info.video_mode == 7 ? sim::Adapter::mga : sim::Adapter::ega;
-    c.video_rom = info.rom;
-    c.ega_info_byte = info.ega_info;
-    return c;
-}
+// stays unidentified (2).  The simulated PC is set up from what MACHINFO
+// wrote (differential::config_for).
 
-struct SimRun {
-    int status;
-    std::string output;
-    std::string screen; // the text page and the cursor's row and column
-};
-
-int vidprobe_entry(int argc, char** argv) { vidprobe_main(argc, argv); }
-
-SimRun simulate(sim::MachineConfig c, std::vector<std::string> args)
-{
-    sim::SimPC pc(c);
-    args.insert(args.begin(), "VIDPROBE");
-    SimRun r;
-    r.status = pc.run(vidprobe_entry, args);
-    r.output = pc.redirected_output;
-    r.screen = pc.screen_and_cursor();
-    return r;
-}
+using differential::SimRun;
 
 // A screen dump's text page and cursor position (not the cursor's shape,
 // which each BIOS sets for its own font).
@@ -84,27 +35,6 @@ std::string dumped_screen(const fs::path& file)
 {
     std::string bytes = dosbox::read_file(file);
     return bytes.size() == SCREEN_BYTES + 4 ? bytes.substr(0, SCREEN_BYTES + 2) : "";
-}
-
-// The rows of a screen that differ, for the failure message.
-std::string screen_difference(const std::string& dosbox_screen, const std::string& sim_screen)
-{
-    std::string out;
-    for (int row = 0; row < 25; ++row) {
-        std::string a, b;
-        for (int col = 0; col < 80; ++col) {
-            size_t at = size_t(row * 160 + col * 2);
-            a.push_back(at < dosbox_screen.size() ? dosbox_screen[at] : '?');
-            b.push_back(at < sim_screen.size() ? sim_screen[at] : '?');
-        }
-        if (dosbox_screen.substr(size_t(row) * 160, 160) != sim_screen.substr(size_t(row) * 160, 160))
-            out += "row " + std::to_string(row) + "\n  dosbox: " + a + "\n  sim:    " + b + "\n";
-    }
-    if (dosbox_screen.size() >= SCREEN_BYTES + 2 && sim_screen.size() >= SCREEN_BYTES + 2)
-        out += "cursor dosbox " + std::to_string(dosbox_screen[SCREEN_BYTES]) + "," +
-               std::to_string(dosbox_screen[SCREEN_BYTES + 1]) + " sim " + std::to_string(sim_screen[SCREEN_BYTES]) +
-               "," + std::to_string(sim_screen[SCREEN_BYTES + 1]) + "\n";
-    return out;
 }
 
 void add(std::vector<std::string>& lines, const std::vector<std::string>& more)
@@ -183,62 +113,64 @@ TEST_P(VidprobeOnDosbox, BehavesAsOnTheSimulatedPc)
     std::string problem;
     ASSERT_TRUE(dosbox::run(s, problem)) << problem;
 
-    MachineInfo info;
-    ASSERT_TRUE(read_info(s.folder / "INFO.BIN", info)) << "MACHINFO wrote no INFO.BIN";
-    sim::MachineConfig base = config_for(info);
+    differential::MachineInfo info;
+    ASSERT_TRUE(differential::read_machine_info(dosbox::read_file(s.folder / "INFO.BIN"), info))
+        << "MACHINFO wrote no INFO.BIN";
+    sim::MachineConfig base = differential::config_for(info);
+    dosbox::model_dosbox(base);
     auto exit_of = [&](const char* file) { return dosbox::read_number(s.folder / file); };
     auto file = [&](const char* name) { return dosbox::read_file(s.folder / name); };
 
     // 1: the screen from row 1.
-    SimRun plain = simulate(base, {});
+    SimRun plain = differential::simulate_vidprobe(base, {});
     EXPECT_EQ(exit_of("E1.TXT"), plain.status);
     std::string s1 = dumped_screen(s.folder / "S1.BIN");
-    EXPECT_EQ(s1, plain.screen) << screen_difference(s1, plain.screen);
+    EXPECT_EQ(s1, plain.screen) << differential::screen_difference("dosbox", s1, plain.screen);
 
     // 2-4: redirected output.
     sim::MachineConfig redirected = base;
     redirected.stdout_redirected = true;
-    SimRun r2 = simulate(redirected, {});
+    SimRun r2 = differential::simulate_vidprobe(redirected, {});
     EXPECT_EQ(exit_of("E2.TXT"), r2.status);
     EXPECT_EQ(file("R2.TXT"), r2.output);
     EXPECT_EQ(exit_of("E3.TXT"), r2.status);
     EXPECT_EQ(file("R3.TXT"), "");
-    SimRun r4 = simulate(redirected, {"/?"});
+    SimRun r4 = differential::simulate_vidprobe(redirected, {"/?"});
     EXPECT_EQ(exit_of("E4.TXT"), r4.status);
     EXPECT_EQ(file("R4.TXT"), r4.output);
 
     // 5: from the bottom row.
     sim::MachineConfig bottom = base;
     bottom.start_row = 25;
-    SimRun r5 = simulate(bottom, {});
+    SimRun r5 = differential::simulate_vidprobe(bottom, {});
     std::string s5 = dumped_screen(s.folder / "S5.BIN");
-    EXPECT_EQ(s5, r5.screen) << screen_difference(s5, r5.screen);
+    EXPECT_EQ(s5, r5.screen) << differential::screen_difference("dosbox", s5, r5.screen);
 
     // 6-8: the Chinese system.
     sim::MachineConfig chinese = base;
     chinese.chinese_system = true;
-    SimRun r6 = simulate(chinese, {});
+    SimRun r6 = differential::simulate_vidprobe(chinese, {});
     EXPECT_EQ(exit_of("E6.TXT"), r6.status);
     EXPECT_EQ(r6.status, plain.status + 10);
     std::string s6 = dumped_screen(s.folder / "S6.BIN");
-    EXPECT_EQ(s6, r6.screen) << screen_difference(s6, r6.screen);
+    EXPECT_EQ(s6, r6.screen) << differential::screen_difference("dosbox", s6, r6.screen);
     EXPECT_EQ(file("Z6.LOG"), "\x4E");
     EXPECT_EQ(exit_of("E7.TXT"), plain.status + 10);
     EXPECT_EQ(file("R7.TXT"), "");
     EXPECT_EQ(file("Z7.LOG"), "\x4E") << "request 78 also when silent";
     chinese.stdout_redirected = true;
-    SimRun r8 = simulate(chinese, {"/?"});
+    SimRun r8 = differential::simulate_vidprobe(chinese, {"/?"});
     EXPECT_EQ(file("R8.TXT"), r8.output);
 
     // 9-13: the resident display service.
     sim::MachineConfig resident = redirected;
     resident.resident = sim::ResidentService::answers;
     resident.resident_class = 7;
-    SimRun r9 = simulate(resident, {});
+    SimRun r9 = differential::simulate_vidprobe(resident, {});
     EXPECT_EQ(exit_of("E9.TXT"), 0);
     EXPECT_EQ(file("R9.TXT"), r9.output);
     resident.resident_class = 2;
-    EXPECT_EQ(exit_of("E10.TXT"), simulate(resident, {"nomsg"}).status);
+    EXPECT_EQ(exit_of("E10.TXT"), differential::simulate_vidprobe(resident, {"nomsg"}).status);
     EXPECT_EQ(exit_of("E11.TXT"), 3);
     EXPECT_EQ(exit_of("E12.TXT"), plain.status) << "a reversed signature is no service";
     EXPECT_EQ(exit_of("E13.TXT"), plain.status);

@@ -1,0 +1,68 @@
+// What the differential tests share, whichever PC they compare with
+// (DOSBox, QEMU, Bochs): the simulated PC set up from what the real machine
+// shows the probes, the same runs on it, and the comparison of what both
+// left behind.
+#ifndef VIDPROBE_TESTS_DIFFERENTIAL_H
+#define VIDPROBE_TESTS_DIFFERENTIAL_H
+
+#include "sim/sim_pc.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace differential {
+
+constexpr int SCREEN_BYTES = 4000;
+
+// What MACHINFO.COM writes: the 64 KiB from C000:0000, the BIOS data byte
+// 0040:0087, AL as the functionality/state call returns it, the video mode.
+struct MachineInfo {
+    std::vector<uint8_t> rom;
+    uint8_t ega_info = 0;
+    uint8_t state_al = 0;
+    uint8_t video_mode = 0;
+};
+
+bool read_machine_info(const std::string& bytes, MachineInfo& info);
+
+// The simulated PC that shows the probes the same: a VGA when the
+// functionality/state call answers, else a monochrome adapter in mode 7
+// and an EGA otherwise; the machine's ROM and its byte 0040:0087.
+sim::MachineConfig config_for(const MachineInfo& info);
+
+// What one run on the simulated PC gave.
+struct SimRun {
+    int status = -1;
+    std::string output;                 // the redirected standard output
+    std::string screen;                 // the text page, the cursor's row and column
+    std::vector<uint8_t> chinese_requests;
+};
+
+// VIDPROBE with the given arguments (its name is added).
+SimRun simulate_vidprobe(const sim::MachineConfig& config, std::vector<std::string> args);
+
+// SCRPLAY SCRIPT.SCR in `folder` (the configuration's directory is set to
+// it), standard output redirected and standard error captured.
+SimRun play_script(sim::MachineConfig config, const std::filesystem::path& folder);
+
+// Every tests/scripts/*.scr, sorted.
+std::vector<std::filesystem::path> library_scripts();
+
+// A script as played where the text page is at `segment`: the scripts name
+// the colour text segment, 0xB800, which becomes 0xB000 for mode 7.
+std::string script_for_segment(const std::string& text, uint16_t segment);
+
+// The rows of two screens (page and cursor) that differ, for a failure
+// message; "" when they are equal.
+std::string screen_difference(const std::string& machine, const std::string& machine_screen,
+                              const std::string& sim_screen);
+
+// The first byte in which two player dumps (screen, shadow, cursor) differ,
+// named by what it is; "" when they are equal.
+std::string dump_difference(const std::string& machine, const std::string& machine_dump,
+                            const std::string& sim_dump);
+
+} // namespace differential
+
+#endif

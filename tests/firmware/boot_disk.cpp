@@ -1,0 +1,203 @@
+#include "tests/firmware/boot_disk.h"
+
+namespace firmware {
+
+namespace {
+
+constexpr size_t JOB_COMMANDS = 0x20;
+constexpr size_t COMMAND_BYTES = 0x90;
+constexpr size_t COMMAND_TAIL = 0x10;
+constexpr size_t JOB_FILES = 0x300;
+constexpr size_t FILE_ENTRY_BYTES = 32;
+constexpr size_t NAME_BYTES = 16;
+constexpr size_t TAIL_TEXT_MAX = 126; // the length byte and the CR take the rest
+constexpr uint8_t REDIRECT_STDOUT = 1;
+const std::string MARK = "VPR{";
+
+void put16(std::string& s, size_t at, uint32_t v)
+{
+    s[at] = char(v & 0xFF);
+    s[at + 1] = char((v >> 8) & 0xFF);
+}
+
+void put32(std::string& s, size_t at, uint32_t v)
+{
+    put16(s, at, v & 0xFFFF);
+    put16(s, at + 2, v >> 16);
+}
+
+uint32_t get32(const std::string& s, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uint8_t(s[at + size_t(i)]);
+    return v;
+}
+
+void put_name(std::string& s, size_t at, const std::string& name)
+{
+    for (size_t i = 0; i < name.size() && i < NAME_BYTES - 1; ++i)
+        s[at + i] = name[i];
+}
+
+size_t paragraph_rounded(size_t n) { return (n + 15) & ~size_t(15); }
+
+std::string name_of(const std::string& data)
+{
+    std::string name = data.substr(0, NAME_BYTES);
+    return name.substr(0, name.find('\0'));
+}
+
+} // namespace
+
+std::string job_problem(const Job& job)
+{
+    if (job.mode != 3 && job.mode != 7)
+        return "the monitor sets text mode 3 or 7";
+    if (job.row < 0 || job.row > 24)
+        return "the cursor must start on the screen";
+    if (job.commands.empty() || job.commands.size() > COMMANDS_MAX)
+        return "a job runs 1 to " + std::to_string(COMMANDS_MAX) + " commands";
+    if (job.files.size() > JOB_FILES_MAX)
+        return "a job carries at most " + std::to_string(JOB_FILES_MAX) + " files";
+    for (const Command& c : job.commands) {
+        if (job.files.count(c.program) == 0)
+            return "the program " + c.program + " is not among the job's files";
+        if (c.tail.size() > TAIL_TEXT_MAX)
+            return "the command tail of " + c.program + " is too long";
+    }
+    for (const auto& [name, bytes] : job.files) {
+        if (name.empty() || name.size() > 12)
+            return "a file name has 1 to 12 characters: " + name;
+    }
+    return "";
+}
+
+std::string disk_image(const std::string& boot_sector, const std::string& monitor, const Job& job)
+{
+    std::string header(JOB_HEADER_BYTES, '\0');
+    header.replace(0, 6, "VPJOB1");
+    header[12] = char(job.mode);
+    header[13] = char(job.row);
+    header[15] = char(job.redirect_stdout ? REDIRECT_STDOUT : 0);
+    put16(header, 16, uint32_t(job.files.size()));
+    put16(header, 18, uint32_t(job.commands.size()));
+    for (size_t i = 0; i < job.commands.size(); ++i) {
+        size_t at = JOB_COMMANDS + i * COMMAND_BYTES;
+        put_name(header, at, job.commands[i].program);
+        const std::string& tail = job.commands[i].tail;
+        header[at + COMMAND_TAIL] = char(tail.size());
+        header.replace(at + COMMAND_TAIL + 1, tail.size(), tail);
+        header[at + COMMAND_TAIL + 1 + tail.size()] = '\r';
+    }
+    std::string data;
+    size_t entry = JOB_FILES;
+    for (const auto& [name, bytes] : job.files) {
+        put_name(header, entry, name);
+        put32(header, entry + 16, uint32_t(JOB_HEADER_BYTES + data.size()));
+        put32(header, entry + 20, uint32_t(bytes.size()));
+        data += bytes;
+        data.resize(paragraph_rounded(data.size()), '\0');
+        entry += FILE_ENTRY_BYTES;
+    }
+    put32(header, 8, uint32_t(JOB_HEADER_BYTES + data.size()));
+
+    std::string image = boot_sector;
+    image.resize(SECTOR_BYTES, '\0');
+    image += monitor;
+    image.resize(size_t(SECTOR_BYTES) * (1 + MONITOR_SECTORS), '\0');
+    image += header;
+    image += data;
+    return image;
+}
+
+std::vector<Record> find_records(const std::string& stream)
+{
+    std::vector<Record> records;
+    size_t at = stream.find(MARK);
+    while (at != std::string::npos) {
+        size_t data_at = at + MARK.size() + 5;
+        if (data_at > stream.size())
+            break;
+        uint32_t length = get32(stream, at + MARK.size() + 1);
+        size_t end = data_at + length;
+        bool framed = length <= stream.size() && end + 2 <= stream.size() && stream[end + 1] == '}';
+        if (framed) {
+            uint8_t sum = 0;
+            for (size_t i = data_at; i < end; ++i)
+                sum = uint8_t(sum + uint8_t(stream[i]));
+            framed = sum == uint8_t(stream[end]);
+        }
+        if (!framed) {
+            at = stream.find(MARK, at + 1);
+            continue;
+        }
+        records.push_back(Record{stream[at + MARK.size()], stream.substr(data_at, length)});
+        at = stream.find(MARK, end + 2);
+    }
+    return records;
+}
+
+Report read_report(const std::vector<Record>& records)
+{
+    Report r;
+    for (const Record& rec : records) {
+        const std::string& d = rec.data;
+        switch (rec.type) {
+        case 'S':
+            if (d.size() == BDA_BYTES + PALETTE_REGISTERS) {
+                r.start_bda = d.substr(0, BDA_BYTES);
+                r.start_palette = d.substr(BDA_BYTES);
+            }
+            break;
+        case 'T':
+            if (d.size() == 3) {
+                r.scroll_fill = uint8_t(d[0]);
+                r.mono_window = d[1];
+                r.colour_window = d[2];
+            }
+            break;
+        case 'X':
+            if (d.size() == 5)
+                r.exits.push_back(Exit{uint8_t(d[0]), d[1] != 0, uint8_t(d[2]), uint8_t(d[3]) | uint8_t(d[4]) << 8});
+            break;
+        case 'V':
+            if (d.size() == 5 + BDA_BYTES) {
+                r.mode = uint8_t(d[0]);
+                r.cursor_row = uint8_t(d[1]);
+                r.cursor_col = uint8_t(d[2]);
+                r.cursor_start = uint8_t(d[3]);
+                r.cursor_end = uint8_t(d[4]);
+                r.bda = d.substr(5);
+            }
+            break;
+        case 'P':
+            r.page = d;
+            break;
+        case 'F':
+            if (d.size() >= NAME_BYTES)
+                r.files[name_of(d)] = d.substr(NAME_BYTES);
+            break;
+        case 'E':
+            r.faults.push_back(d);
+            break;
+        case 'Z':
+            r.complete = true;
+            break;
+        default:
+            r.faults.push_back(std::string("a record of unknown type ") + rec.type);
+            break;
+        }
+    }
+    return r;
+}
+
+std::string screen_and_cursor(const Report& report)
+{
+    std::string s = report.page;
+    s.push_back(char(report.cursor_row));
+    s.push_back(char(report.cursor_col));
+    return s;
+}
+
+} // namespace firmware

@@ -1,0 +1,91 @@
+// The test boot disk of tests/boot/ seen from the host: the job that tells
+// the monitor what to run, the disk image that carries it, and the records
+// the monitor sends back through the debug port.  The numbers are those of
+// tests/boot/layout.inc.
+#ifndef VIDPROBE_TESTS_FIRMWARE_BOOT_DISK_H
+#define VIDPROBE_TESTS_FIRMWARE_BOOT_DISK_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace firmware {
+
+constexpr int SECTOR_BYTES = 512;
+constexpr int MONITOR_SECTORS = 64;
+constexpr int JOB_HEADER_BYTES = 2048;
+constexpr int COMMANDS_MAX = 4;
+constexpr int JOB_FILES_MAX = 32;
+constexpr int PAGE_BYTES = 4000;
+constexpr int BDA_BYTES = 256;
+constexpr int PALETTE_REGISTERS = 0x15;
+
+// One program run: a file of the disk and its command tail as typed after
+// the program's name (" /?", "" for none).
+struct Command {
+    std::string program;
+    std::string tail;
+};
+
+struct Job {
+    int mode = 3;                 // the text mode set before the first command
+    int row = 0;                  // the cursor's row then, 0-based (in column 0)
+    bool redirect_stdout = false; // handle 1 goes to a file, sent as the file "@STDOUT"
+    std::map<std::string, std::string> files; // DOS name (upper case, 8.3) to contents
+    std::vector<Command> commands;            // run in order; resident ones stay
+};
+
+// Checks a job; returns "" or what is wrong with it.
+std::string job_problem(const Job& job);
+
+// The disk: boot sector, monitor (both as built from tests/boot/), job.
+std::string disk_image(const std::string& boot_sector, const std::string& monitor, const Job& job);
+
+// One record as the monitor framed it.
+struct Record {
+    char type;
+    std::string data;
+};
+
+// The well-framed records in a byte stream that may hold other output
+// (an emulator's own lines) around and between them.
+std::vector<Record> find_records(const std::string& stream);
+
+// How a command ended.
+struct Exit {
+    int command = -1;
+    bool resident = false;
+    int status = -1;
+    int paragraphs = 0; // kept, for a resident one
+};
+
+// What one boot reported.
+struct Report {
+    std::string start_bda;            // 0040:0000-00FF after the mode set
+    std::string start_palette;        // the palette registers 00h-14h then
+    int scroll_fill = -1;             // the teletype scroll's new row attribute (2Ch: the cursor's)
+    int mono_window = -1;             // 1: B000h is memory in the job's mode, 0: it is not decoded
+    int colour_window = -1;           // the same for B800h
+    std::vector<Exit> exits;
+    int mode = -1;                    // at the end
+    int cursor_row = -1;
+    int cursor_col = -1;
+    int cursor_start = -1;
+    int cursor_end = -1;
+    std::string bda;                  // at the end
+    std::string page;                 // the 4000 bytes of the text page
+    std::map<std::string, std::string> files; // every file created ("@STDOUT" too)
+    std::vector<std::string> faults;  // what went wrong, as the monitor says it
+    bool complete = false;            // the end record arrived
+};
+
+Report read_report(const std::vector<Record>& records);
+
+// The text page and the cursor row and column, as a screen dump holds them
+// (the form sim::SimPC::screen_and_cursor gives).
+std::string screen_and_cursor(const Report& report);
+
+} // namespace firmware
+
+#endif
