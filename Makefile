@@ -46,6 +46,8 @@ START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interru
 VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC) app/program_entry.cpp)
 SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC) \
 	player/program_entry.cpp)
+VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC) \
+	capture/program_entry.cpp)
 
 $(DOSDIR)/obj/%.o: %.cpp | setup
 	@mkdir -p $(dir $@)
@@ -69,6 +71,9 @@ $(DOSDIR)/BENCH.elf: $(BENCH_OBJ) machine/dos/com.ld
 
 $(DOSDIR)/SCRPLAY.elf: $(SCRPLAY_OBJ) machine/dos/com.ld
 	@$(DOS_LD) -Map $(DOSDIR)/SCRPLAY.map -o $@ $(SCRPLAY_OBJ)
+
+$(DOSDIR)/VPCAPT.elf: $(VPCAPT_OBJ) machine/dos/com.ld
+	@$(DOS_LD) -Map $(DOSDIR)/VPCAPT.map -o $@ $(VPCAPT_OBJ)
 
 $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 	@echo "  COM     $@"
@@ -132,7 +137,7 @@ dos-sdk: $(SDK)/.stamp
 
 -include $(shell find $(DOSDIR)/obj -name '*.d' 2>/dev/null)
 
-dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS)
+dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS)
 
 dosbox-test: build dos
 	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosbox
@@ -143,6 +148,7 @@ dos-check: dos
 	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
 	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes packed"
 	@sh tools/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
+	@sh tools/check_dos_image.sh $(DOSDIR)/VPCAPT.elf $(DOSDIR)/VPCAPT.COM
 
 size: dos
 	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes (packed; the image unpacked is $$(wc -c <$(DOSDIR)/VIDPROBE.IMG))"

@@ -6,6 +6,10 @@
 APP_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp
 PROBE_SRC := probe/adapter.cpp probe/chinese.cpp probe/chip.cpp
 
+# VPCAPT, which records what the probes see of a PC (its entry routine is
+# capture/program_entry.cpp, as the DOS build links it).
+CAPTURE_SRC := capture/vpcapt.cpp
+
 # What a DOS C runtime gives a program.
 RUNTIME_SRC := runtime/console.cpp runtime/format.cpp runtime/dos_file.cpp
 
