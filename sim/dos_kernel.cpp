@@ -138,9 +138,12 @@ struct DosKernel {
         RealAddress data = real_address(r.ds, r.dx);
         for (uint16_t i = 0; i < r.cx; ++i) {
             uint8_t ch = pc.peek(SimPC::linear(real_offset(data, i)));
-            if (f != nullptr)
-                std::fputc(ch, f);
-            else if (is_redirected(pc, handle))
+            if (f != nullptr) {
+                if (std::fputc(ch, f) == EOF) {
+                    succeed(r, i); // a full disk: fewer bytes and no error, as on DOS
+                    return;
+                }
+            } else if (is_redirected(pc, handle))
                 pc.redirected_output.push_back(char(ch));
             else if (handle == 2 && pc.config_.stderr_captured)
                 pc.error_output.push_back(char(ch));

@@ -14,13 +14,15 @@ void write_block_word(SimPC& pc, RealAddress block, uint16_t offset, uint16_t va
 }
 
 // The reply word of the presence query, as the service stores it.
-uint16_t presence_reply(ResidentService mode)
+uint16_t presence_reply(const MachineConfig& c)
 {
-    switch (mode) {
+    switch (c.resident) {
     case ResidentService::answers:
         return make_word('H', 'P'); // bytes 'P', 'H'
     case ResidentService::reversed:
         return make_word('P', 'H'); // bytes 'H', 'P'
+    case ResidentService::recorded:
+        return c.resident_reply;
     default:
         return make_word('?', '?');
     }
@@ -49,7 +51,7 @@ void SimPC::install_residents()
                 return false;
             RealAddress block = real_address(r.es, r.bx);
             if (r.dx == 0)
-                write_block_word(*this, block, 2, presence_reply(config_.resident));
+                write_block_word(*this, block, 2, presence_reply(config_));
             else if (r.dx == 2)
                 write_block_word(*this, block, 2, config_.resident_class);
             return true;
