@@ -23,7 +23,7 @@ MACHINE_DOS_SRC := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/d
 
 # The host side: the machine services over the simulated PC.
 SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
-	sim/video_bios.cpp sim/video_rom.cpp sim/screen_text.cpp sim/capture_machine.cpp
+	sim/video_bios.cpp sim/video_rom.cpp sim/screen_text.cpp sim/capture_machine.cpp sim/explain.cpp
 
 # The packer of VIDPROBE.COM (a host command).
 PACKER_SRC := packer/compack.cpp packer/compack_format.cpp
