@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test check run run-sim size bench clean
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test record-machines check run run-sim size bench clean
 
 all: build dos
 
@@ -141,6 +141,13 @@ dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)
 
 dosbox-test: build dos
 	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosbox
+
+# The captures of DOSBox's machine types kept under tests/machines/, taken
+# again by the DOSBox capture test (after a change of DOSBox or of VPCAPT:
+# look at what changed before committing them).
+record-machines: build dos
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) VIDPROBE_RECORD_MACHINES=$(abspath tests/machines) \
+		$(BUILD)/dosbox_tests --gtest_filter='*CaptureOnDosbox*'
 
 # The DOS program has no x87 instruction, so it runs on a 386 without a
 # coprocessor, and holds the title only encoded.
