@@ -71,6 +71,11 @@ std::vector<std::string> session_lines()
         l.push_back("SCRDUMP " + numbered("S", i, ".BIN"));
         add(l, s.after);
     }
+    // A file that cannot be created: VPCAPT says so on the screen.
+    l.push_back("CLS");
+    l.push_back("VPCAPT NOSUCH\\C.CAP");
+    add(l, dosbox::errorlevel_to("BADNAME.TXT"));
+    l.push_back("SCRDUMP BADNAME.BIN");
     return l;
 }
 
@@ -151,6 +156,22 @@ void check_recorded(const std::string& machine, const fs::path& capture)
         << " machine: look at the difference, then make record-machines";
 }
 
+void check_bad_name(const fs::path& folder)
+{
+    EXPECT_EQ(dosbox::read_number(folder / "BADNAME.TXT"), 73);
+    std::string screen = dosbox::read_file(folder / "BADNAME.BIN");
+    ASSERT_EQ(screen.size(), SCREEN_BYTES + 4) << "SCRDUMP wrote no screen";
+    std::string first_row, second_row;
+    for (size_t col = 0; col < 80; ++col) {
+        first_row.push_back(screen[col * 2]);
+        second_row.push_back(screen[160 + col * 2]);
+    }
+    std::string line = "VPCAPT: cannot create NOSUCH\\C.CAP";
+    EXPECT_EQ(first_row, line + std::string(80 - line.size(), ' '));
+    EXPECT_EQ(second_row, std::string(80, ' '));
+    EXPECT_EQ(screen[SCREEN_BYTES], 1) << "the cursor on the next row";
+}
+
 class CaptureOnDosbox : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CaptureOnDosbox, ReplaysAsVidprobeRanThere)
@@ -169,6 +190,7 @@ TEST_P(CaptureOnDosbox, ReplaysAsVidprobeRanThere)
         check_replay(s.folder, i);
     }
     check_recorded(s.machine, s.folder / "C1.CAP");
+    check_bad_name(s.folder);
     if (!HasFailure())
         dosbox::remove_folder(s.folder);
 }
