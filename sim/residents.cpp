@@ -1,6 +1,7 @@
 // Resident programs of the simulated PC, hooked in front of the firmware as
 // they hook the interrupt vectors on a PC: the Chinese system on int 10h and
 // the resident display service on int 16h.
+#include "machine/bios.h"
 #include "sim/sim_pc.h"
 
 namespace sim {
@@ -34,11 +35,11 @@ void SimPC::install_residents()
 {
     if (config_.chinese_system) {
         add_hook(0x10, [this](RegisterSet& r) {
-            if (r.ax == 0x9100) {
+            if (r.ax == function_ax(VIDEO_CHINESE_QUERY)) {
                 r.bx = config_.chinese_bx;
                 return true;
             }
-            if (high_byte(r.ax) == 0x80) {
+            if (high_byte(r.ax) == VIDEO_CHINESE_REQUEST) {
                 chinese_requests.push_back(low_byte(r.ax));
                 return true;
             }
@@ -47,7 +48,7 @@ void SimPC::install_residents()
     }
     if (config_.resident != ResidentService::absent) {
         add_hook(0x16, [this](RegisterSet& r) {
-            if (r.ax != 0xDB00)
+            if (r.ax != function_ax(KEYBOARD_DISPLAY_SERVICE))
                 return false;
             RealAddress block = real_address(r.es, r.bx);
             if (r.dx == 0)
