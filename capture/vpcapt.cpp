@@ -24,11 +24,12 @@ constexpr uint16_t ROM_CHUNK_BYTES = 0x4000;
 constexpr int NAME_MAX = 127;
 constexpr int MESSAGE_MAX = 200;
 
-// Handed to DOS by address, so PROGRAM_DATA.
+// The header, the name and the message are handed to DOS by address, so
+// they are PROGRAM_DATA.
 PROGRAM_DATA CaptureHeader header;
 PROGRAM_DATA char file_name[NAME_MAX + 1];
 PROGRAM_DATA char message[MESSAGE_MAX + 1];
-PROGRAM_DATA int message_length;
+int message_length = 0;
 
 // ---- the one line it writes ------------------------------------------------
 

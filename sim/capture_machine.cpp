@@ -18,8 +18,6 @@ namespace sim {
 
 namespace {
 
-constexpr int DEFAULT_ROWS = 25; // what a BIOS before the EGA shows, leaving 0040:0084 zero
-
 bool starts_with(const std::vector<uint8_t>& bytes, const char* text, size_t n)
 {
     return bytes.size() >= n && std::memcmp(bytes.data(), text, n) == 0;
@@ -86,7 +84,8 @@ bool load_capture(const std::vector<uint8_t>& bytes, const std::string& name, Ma
     if (config.chinese_system) // else the answer it gives when loaded later is the usual one
         config.chinese_bx = chinese_bx;
     set_resident_service(h, config);
-    config.rows = h.rows_minus_1 == 0 ? DEFAULT_ROWS : h.rows_minus_1 + 1;
+    // A BIOS before the EGA leaves 0040:0084 zero and shows 25 rows.
+    config.rows = h.rows_minus_1 == 0 ? SCREEN_ROWS : h.rows_minus_1 + 1;
     config.start_row = h.cursor_row;
     return true;
 }

@@ -4,7 +4,9 @@
 // makes them, and their texts and headers are the probes' own (probe/chip.h).
 #include "sim/explain.h"
 
+#include "app/vidprobe.h"
 #include "machine/bios.h"
+#include "probe/adapter.h"
 #include "probe/chip.h"
 #include "sim/bios_data.h"
 
@@ -17,8 +19,6 @@ namespace {
 
 constexpr uint32_t ROM_BASE = uint32_t(VIDEO_ROM_SEGMENT) << 4;
 constexpr uint32_t ROM_END = ROM_BASE + 0x10000;
-constexpr uint8_t CHINESE_PART = 10;
-constexpr uint16_t ADAPTER_VGA_CLASS = 2;
 
 // The class as far as the steps so far have settled it; -1: not yet.
 struct Decision {
@@ -116,7 +116,7 @@ void explain_functionality(const SimPC& pc, Decision& d, std::vector<std::string
     }
     uint8_t al = low_byte(call->out.ax);
     if (al == VIDEO_FUNCTIONALITY) {
-        d.adapter_class = ADAPTER_VGA_CLASS;
+        d.adapter_class = ADAPTER_VGA;
         out.push_back(step(name, "int 10h AX=1B00h: AL = 1Bh, a VGA BIOS's answer: class VGA (2)"));
     } else {
         out.push_back(step(name, "int 10h AX=1B00h: AL = " + hex_byte(al) + "h, not 1Bh: no VGA BIOS, so the data area decides"));
@@ -130,7 +130,7 @@ void explain_data_area(const SimPC& pc, Decision& d, std::vector<std::string>& o
         if (pc.byte_reads[i] != bda(BDA_EGA_INFO))
             continue;
         uint8_t value = pc.byte_values[i];
-        d.adapter_class = value != 0 ? 0 : 3;
+        d.adapter_class = value != 0 ? ADAPTER_EGA : ADAPTER_MGA;
         out.push_back(step(name, "0040:0087 = " + hex_byte(value) + "h" +
                                      (value != 0 ? ", not zero, as an EGA or VGA BIOS leaves it: class EGA (0)"
                                                  : ", as no EGA or VGA BIOS leaves it: class MGA (3)")));
@@ -233,7 +233,7 @@ bool explain_check(const ChipCheck& c, const std::vector<RomRead>& reads, size_t
 
 void explain_chips(const SimPC& pc, const Decision& d, std::vector<std::string>& out)
 {
-    if (d.adapter_class != ADAPTER_VGA_CLASS) {
+    if (d.adapter_class != ADAPTER_VGA) {
         out.push_back(step("chip checks", "not made, the class is not VGA (2)"));
         return;
     }
