@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test check run run-sim size bench clean
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench clean
 
 all: build dos
 
@@ -46,6 +46,8 @@ START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interru
 VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC) app/program_entry.cpp)
 SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC) \
 	player/program_entry.cpp)
+VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC) \
+	capture/program_entry.cpp)
 
 $(DOSDIR)/obj/%.o: %.cpp | setup
 	@mkdir -p $(dir $@)
@@ -69,6 +71,9 @@ $(DOSDIR)/BENCH.elf: $(BENCH_OBJ) machine/dos/com.ld
 
 $(DOSDIR)/SCRPLAY.elf: $(SCRPLAY_OBJ) machine/dos/com.ld
 	@$(DOS_LD) -Map $(DOSDIR)/SCRPLAY.map -o $@ $(SCRPLAY_OBJ)
+
+$(DOSDIR)/VPCAPT.elf: $(VPCAPT_OBJ) machine/dos/com.ld
+	@$(DOS_LD) -Map $(DOSDIR)/VPCAPT.map -o $@ $(VPCAPT_OBJ)
 
 $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 	@echo "  COM     $@"
@@ -144,7 +149,7 @@ dos-sdk: $(SDK)/.stamp
 
 -include $(shell find $(DOSDIR)/obj -name '*.d' 2>/dev/null)
 
-dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS) $(BOOT_PARTS)
+dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS) $(BOOT_PARTS)
 
 dosbox-test: build dos
 	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosbox
@@ -163,6 +168,13 @@ $(FORMAT_I386): tests/format_dump.cpp tests/format_cases.h $(FORMAT_SRC) $(wildc
 firmware-test: build dos
 	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L firmware
 
+# The captures of DOSBox's machine types kept under tests/machines/, taken
+# again by the DOSBox capture test (after a change of DOSBox or of VPCAPT:
+# look at what changed before committing them).
+record-machines: build dos
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) VIDPROBE_RECORD_MACHINES=$(abspath tests/machines) \
+		$(BUILD)/dosbox_tests --gtest_filter='*CaptureOnDosbox*'
+
 # The DOS program has no x87 instruction, so it runs on a 386 without a
 # coprocessor, and holds the title only encoded; its formatter writes what
 # the host's does.
@@ -170,6 +182,7 @@ dos-check: dos build $(FORMAT_I386)
 	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
 	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes packed"
 	@sh tools/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
+	@sh tools/check_dos_image.sh $(DOSDIR)/VPCAPT.elf $(DOSDIR)/VPCAPT.COM
 	@$(FORMAT_I386) >$(DOSDIR)/format_i386.txt
 	@$(BUILD)/format-dump >$(DOSDIR)/format_host.txt
 	@diff $(DOSDIR)/format_host.txt $(DOSDIR)/format_i386.txt | head -20; \

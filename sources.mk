@@ -6,6 +6,10 @@
 APP_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp
 PROBE_SRC := probe/adapter.cpp probe/chinese.cpp probe/chip.cpp
 
+# VPCAPT, which records what the probes see of a PC (its entry routine is
+# capture/program_entry.cpp, as the DOS build links it).
+CAPTURE_SRC := capture/vpcapt.cpp
+
 # What a DOS C runtime gives a program.
 FORMAT_SRC := runtime/format.cpp runtime/format_bignum.cpp runtime/format_digits.cpp runtime/format_double.cpp
 RUNTIME_SRC := runtime/console.cpp runtime/dos_file.cpp $(FORMAT_SRC)
@@ -20,7 +24,8 @@ MACHINE_DOS_SRC := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/d
 
 # The host side: the machine services over the simulated PC.
 SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
-	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp sim/screen_text.cpp
+	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp sim/screen_text.cpp \
+	sim/capture_machine.cpp sim/explain.cpp
 
 # The packer of VIDPROBE.COM (a host command).
 PACKER_SRC := packer/compack.cpp packer/compack_format.cpp

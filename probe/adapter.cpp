@@ -39,7 +39,9 @@ void ask_resident_service(uint8_t* block, uint16_t length, uint16_t query)
     bios_keyboard(r);
 }
 
-bool video_bios_is_vga()
+// Always inlined, so that VIDPROBE's code is what it would be without
+// VPCAPT's second caller.
+[[gnu::always_inline]] inline uint8_t ask_functionality_state()
 {
     RealAddress at = real_address_of(state_buffer);
     RegisterSet r = registers_cleared();
@@ -48,8 +50,10 @@ bool video_bios_is_vga()
     r.es = at.segment;
     r.di = at.offset;
     bios_video(r);
-    return low_byte(r.ax) == VIDEO_FUNCTIONALITY;
+    return low_byte(r.ax);
 }
+
+bool video_bios_is_vga() { return ask_functionality_state() == VIDEO_FUNCTIONALITY; }
 
 uint8_t ega_information_byte() { return read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_EGA_INFO)); }
 
@@ -66,6 +70,12 @@ uint16_t resident_adapter_class()
     ask_resident_service(class_block, CLASS_BLOCK_BYTES, 0x0002);
     return block_word(class_block, 2);
 }
+
+uint16_t resident_presence_reply() { return block_word(presence_block, 2); }
+
+uint8_t functionality_state_answer() { return ask_functionality_state(); }
+
+const uint8_t* functionality_state_buffer() { return state_buffer; }
 
 AdapterClass detect_adapter_class()
 {

@@ -19,4 +19,12 @@ uint16_t resident_display_present();
 // The service's reply word to the class query, unchanged.
 uint16_t resident_adapter_class();
 
+// For VPCAPT, which records what these probes see: the presence block's
+// reply word as the last resident_display_present() left it; the
+// functionality/state call made as detect_adapter_class() makes it, giving
+// the returned AL; the 64-byte buffer that call hands the BIOS.
+uint16_t resident_presence_reply();
+uint8_t functionality_state_answer();
+const uint8_t* functionality_state_buffer();
+
 #endif

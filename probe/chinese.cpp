@@ -5,13 +5,23 @@
 
 #include "machine/machine.h"
 
-uint8_t chinese_system_present()
+namespace {
+
+// Always inlined, so that VIDPROBE's code is what it would be without
+// VPCAPT's second caller.
+[[gnu::always_inline]] inline uint16_t ask_chinese_system()
 {
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_CHINESE_QUERY);
     bios_video(r);
-    return r.bx != 0 ? 1 : 0;
+    return r.bx;
 }
+
+} // namespace
+
+uint8_t chinese_system_present() { return ask_chinese_system() != 0 ? 1 : 0; }
+
+uint16_t chinese_system_answer() { return ask_chinese_system(); }
 
 void chinese_system_request(uint8_t code)
 {

@@ -7,16 +7,9 @@
 
 namespace {
 
-constexpr uint16_t VIDEO_ROM_SEGMENT = 0xC000;
 constexpr int ROM_SCRATCH_BYTES = 20;
-constexpr int HEADER_BYTES = 3;
 
 PROGRAM_DATA uint8_t rom_scratch[ROM_SCRATCH_BYTES];
-
-const char TSENG_TEXT[] = "Tseng Lab";
-const char S3_TEXT[] = " S3 86C8";
-const uint8_t HEADER_32K[HEADER_BYTES] = {0x55, 0xAA, 0x40};
-const uint8_t HEADER_24K[HEADER_BYTES] = {0x55, 0xAA, 0x30};
 
 // Copies n ROM bytes from `offset` into the scratch buffer, NUL after them.
 void copy_rom(uint16_t offset, int n)
@@ -41,12 +34,12 @@ uint8_t rom_matches(const char* text, uint16_t offset, const uint8_t* header)
     copy_rom(offset, n);
     if (!scratch_equals(reinterpret_cast<const uint8_t*>(text), n))
         return 0;
-    copy_rom(0, HEADER_BYTES);
-    return scratch_equals(header, HEADER_BYTES) ? 1 : 0;
+    copy_rom(0, ROM_HEADER_BYTES);
+    return scratch_equals(header, ROM_HEADER_BYTES) ? 1 : 0;
 }
 
 } // namespace
 
-uint8_t is_et4000() { return rom_matches(TSENG_TEXT, 0x76, HEADER_32K); }
-uint8_t is_et3000() { return rom_matches(TSENG_TEXT, 0x76, HEADER_24K); }
-uint8_t is_s3() { return rom_matches(S3_TEXT, 0x4B, HEADER_32K); }
+uint8_t is_et4000() { return rom_matches(TSENG_TEXT, TSENG_TEXT_OFFSET, ROM_HEADER_32K); }
+uint8_t is_et3000() { return rom_matches(TSENG_TEXT, TSENG_TEXT_OFFSET, ROM_HEADER_24K); }
+uint8_t is_s3() { return rom_matches(S3_TEXT, S3_TEXT_OFFSET, ROM_HEADER_32K); }

@@ -138,9 +138,12 @@ struct DosKernel {
         RealAddress data = real_address(r.ds, r.dx);
         for (uint16_t i = 0; i < r.cx; ++i) {
             uint8_t ch = pc.peek(SimPC::linear(real_offset(data, i)));
-            if (f != nullptr)
-                std::fputc(ch, f);
-            else if (is_redirected(pc, handle))
+            if (f != nullptr) {
+                if (std::fputc(ch, f) == EOF) {
+                    succeed(r, i); // a full disk: fewer bytes and no error, as on DOS
+                    return;
+                }
+            } else if (is_redirected(pc, handle))
                 pc.redirected_output.push_back(char(ch));
             else if (handle == 2 && pc.config_.stderr_captured)
                 pc.error_output.push_back(char(ch));
@@ -169,29 +172,29 @@ struct DosKernel {
 void SimPC::dos(RegisterSet& r)
 {
     switch (high_byte(r.ax)) {
-    case 0x30: // version 5.0
+    case DOS_GET_VERSION: // 5.0
         r.ax = 0x0005;
         r.bx = 0;
         break;
-    case 0x3C:
+    case DOS_CREATE:
         DosKernel::open(*this, r, "wb");
         break;
-    case 0x3D:
+    case DOS_OPEN:
         DosKernel::open(*this, r, "rb");
         break;
-    case 0x3E:
+    case DOS_CLOSE:
         DosKernel::close(*this, r);
         break;
-    case 0x3F:
+    case DOS_READ:
         DosKernel::read(*this, r);
         break;
-    case 0x40:
+    case DOS_WRITE:
         DosKernel::write(*this, r);
         break;
-    case 0x44:
+    case DOS_IOCTL:
         DosKernel::ioctl(*this, r);
         break;
-    case 0x4C:
+    case DOS_EXIT:
         exit_program(low_byte(r.ax));
     default:
         fail(r, ERROR_INVALID_FUNCTION);

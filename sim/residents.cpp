@@ -1,6 +1,7 @@
 // Resident programs of the simulated PC, hooked in front of the firmware as
 // they hook the interrupt vectors on a PC: the Chinese system on int 10h and
 // the resident display service on int 16h.
+#include "machine/bios.h"
 #include "sim/sim_pc.h"
 
 namespace sim {
@@ -14,13 +15,15 @@ void write_block_word(SimPC& pc, RealAddress block, uint16_t offset, uint16_t va
 }
 
 // The reply word of the presence query, as the service stores it.
-uint16_t presence_reply(ResidentService mode)
+uint16_t presence_reply(const MachineConfig& c)
 {
-    switch (mode) {
+    switch (c.resident) {
     case ResidentService::answers:
         return make_word('H', 'P'); // bytes 'P', 'H'
     case ResidentService::reversed:
         return make_word('P', 'H'); // bytes 'H', 'P'
+    case ResidentService::recorded:
+        return c.resident_reply;
     default:
         return make_word('?', '?');
     }
@@ -32,11 +35,11 @@ void SimPC::install_residents()
 {
     if (config_.chinese_system) {
         add_hook(0x10, [this](RegisterSet& r) {
-            if (r.ax == 0x9100) {
+            if (r.ax == function_ax(VIDEO_CHINESE_QUERY)) {
                 r.bx = config_.chinese_bx;
                 return true;
             }
-            if (high_byte(r.ax) == 0x80) {
+            if (high_byte(r.ax) == VIDEO_CHINESE_REQUEST) {
                 chinese_requests.push_back(low_byte(r.ax));
                 return true;
             }
@@ -45,11 +48,11 @@ void SimPC::install_residents()
     }
     if (config_.resident != ResidentService::absent) {
         add_hook(0x16, [this](RegisterSet& r) {
-            if (r.ax != 0xDB00)
+            if (r.ax != function_ax(KEYBOARD_DISPLAY_SERVICE))
                 return false;
             RealAddress block = real_address(r.es, r.bx);
             if (r.dx == 0)
-                write_block_word(*this, block, 2, presence_reply(config_.resident));
+                write_block_word(*this, block, 2, presence_reply(config_));
             else if (r.dx == 2)
                 write_block_word(*this, block, 2, config_.resident_class);
             return true;

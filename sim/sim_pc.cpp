@@ -27,7 +27,7 @@ constexpr uint32_t COLOUR_TEXT_END = 0xC0000;
 std::string config_problem(const MachineConfig& config)
 {
     if (config.rows != 25 && config.rows != 43 && config.rows != 50)
-        return "the screen has 25, 43 or 50 rows";
+        return "the screen has 25, 43 or 50 rows, not " + std::to_string(config.rows);
     if (config.adapter == Adapter::mga && config.rows != 25)
         return "a monochrome adapter shows 25 rows";
     if (config.adapter == Adapter::ega && config.rows == 50)
@@ -61,6 +61,7 @@ SimPC::SimPC(const MachineConfig& config) : config_(config), memory_(MEMORY_BYTE
     current_pc = this;
     host::reload_program_image();
     reset_memory();
+    install_captured_answers(); // the firmware's, so behind the residents
     install_residents();
 }
 
@@ -125,7 +126,8 @@ void SimPC::poke(uint32_t linear, uint8_t value)
 uint8_t SimPC::program_read_byte(RealAddress a)
 {
     byte_reads.push_back(linear(a));
-    return program_peek(linear(a));
+    byte_values.push_back(program_peek(linear(a)));
+    return byte_values.back();
 }
 
 uint8_t SimPC::program_peek(uint32_t linear)

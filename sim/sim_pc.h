@@ -30,6 +30,7 @@ enum class ResidentService {
     answers,  // signature "PH", then the configured class word
     reversed, // signature bytes in the wrong order ("HP")
     wrong,    // some other reply word
+    recorded, // a captured machine's replies: resident_reply, then resident_class
 };
 
 // How the teletype fills the line its scroll brings in at the bottom (int
@@ -47,6 +48,7 @@ struct MachineConfig {
     uint16_t chinese_bx = 1;        // what its presence query answers in BX
     ResidentService resident = ResidentService::absent;
     uint16_t resident_class = 0;
+    uint16_t resident_reply = 0;    // the presence reply word of ResidentService::recorded
     int start_row = 1;              // 1-based cursor row when the program starts
     int rows = 25;                  // 25, 43 (EGA, VGA) or 50 (VGA)
     int mode = -1;                  // text mode at start: 3, or 7 (the monochrome page at B000h,
@@ -55,6 +57,11 @@ struct MachineConfig {
                                     // (empty: the IBM BIOS's colour palette)
     int ega_info_byte = -1;         // 0040:0087 as a given BIOS leaves it (-1: the adapter's usual)
     int cursor_shape = -1;          // start line << 8 | end line at start (-1: the BIOS's usual)
+    // A captured machine's answer to the functionality/state call (int 10h
+    // AX = 1B00h): its AL, and the 64 bytes it wrote when that is 1Bh
+    // (sim/capture_machine.cpp); -1: the adapter's BIOS answers.
+    int state_al = -1;
+    std::vector<uint8_t> state_record;
     bool stdout_redirected = false; // standard output goes to a file
     bool stderr_captured = false;   // handle 2 goes to error_output, not the screen
     std::string directory = ".";    // the host folder DOS file names are taken in
@@ -133,6 +140,7 @@ public:
     // What the program did.
     std::vector<InterruptCall> calls;          // every int 10h/16h/21h
     std::vector<uint32_t> byte_reads;          // linear addresses, read_real_byte
+    std::vector<uint8_t> byte_values;          // what each of those reads gave
     std::vector<uint8_t> chinese_requests;     // AL of each AH = 80h request
     std::string redirected_output;             // bytes written to a redirected stdout
     std::string error_output;                  // bytes written to a captured stderr
@@ -163,6 +171,7 @@ private:
     void reset_memory();
     bool decoded(uint32_t linear) const;
     void install_residents();
+    void install_captured_answers();
     void video_bios(RegisterSet& r);
     void keyboard_bios(RegisterSet& r);
     void dos(RegisterSet& r);

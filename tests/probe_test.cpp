@@ -26,11 +26,12 @@ sim::MachineConfig with_resident(sim::MachineConfig c, sim::ResidentService mode
 TEST(DetectAdapterClass, FromEachSourceInOrder)
 {
     const ClassCase cases[] = {
-        {"vga", vga_machine(), ADAPTER_VGA},
-        {"ega", ega_machine(), ADAPTER_EGA},
+        {"DOSBox's VGA", recorded_machine("vgaonly"), ADAPTER_VGA},
+        {"DOSBox's EGA", recorded_machine("ega"), ADAPTER_EGA},
         {"mga", mga_machine(), ADAPTER_MGA},
         {"resident 2 on an MGA", with_resident(mga_machine(), sim::ResidentService::answers, 2), ADAPTER_VGA},
-        {"resident 0 on a VGA", with_resident(vga_machine(), sim::ResidentService::answers, 0), ADAPTER_EGA},
+        {"resident 0 on DOSBox's VGA", with_resident(recorded_machine("vgaonly"), sim::ResidentService::answers, 0),
+         ADAPTER_EGA},
         {"resident 1", with_resident(vga_machine(), sim::ResidentService::answers, 1), 1},
         {"resident 7", with_resident(vga_machine(), sim::ResidentService::answers, 7), 7},
         {"resident FFFFh", with_resident(ega_machine(), sim::ResidentService::answers, 0xFFFF), 0xFFFF},
@@ -64,7 +65,7 @@ TEST(DetectAdapterClass, ResidentAnswerMakesNoVideoBiosCallNorDataAreaRead)
 
 TEST(DetectAdapterClass, FirmwareCallsWhenNoResidentService)
 {
-    sim::SimPC pc(ega_machine());
+    sim::SimPC pc(recorded_machine("ega"));
     EXPECT_EQ(detect_adapter_class(), ADAPTER_EGA);
     auto video = pc.calls_to(0x10);
     ASSERT_EQ(video.size(), 1u);
@@ -124,6 +125,9 @@ TEST(ChipChecks, IdentificationTextAndHeader)
         {"ET3000 preset", sim::video_rom_preset(sim::RomPreset::et3000), 0, 1, 0},
         {"S3 preset", sim::video_rom_preset(sim::RomPreset::s3), 0, 0, 1},
         {"plain VGA preset", sim::video_rom_preset(sim::RomPreset::vga), 0, 0, 0},
+        {"DOSBox's S3 ROM, \"S3 86C764\" at 3Fh", recorded_machine("svga_s3").video_rom, 0, 0, 0},
+        {"DOSBox's ET4000 ROM, \" Tseng \" at 75h", recorded_machine("svga_et4000").video_rom, 0, 0, 0},
+        {"DOSBox's ET3000 ROM, \" Tseng \" at 75h", recorded_machine("svga_et3000").video_rom, 0, 0, 0},
         {"Tseng, 16 KB header", rom_with(0x20, {{0x76, "Tseng Lab"}}), 0, 0, 0},
         {"Tseng, exact 9 bytes", rom_with(0x40, {{0x76, "Tseng Lab"}}), 1, 0, 0},
         {"Tseng in capitals", rom_with(0x40, {{0x76, "TSENG LAB"}}), 0, 0, 0},

@@ -2,8 +2,11 @@
 #ifndef VIDPROBE_TESTS_SIM_FIXTURE_H
 #define VIDPROBE_TESTS_SIM_FIXTURE_H
 
+#include "sim/capture_machine.h"
 #include "sim/sim_pc.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,25 @@ inline sim::MachineConfig mga_machine()
 {
     sim::MachineConfig c;
     c.adapter = sim::Adapter::mga;
+    return c;
+}
+
+// A real machine kept under tests/machines/: what VPCAPT captured on one
+// of DOSBox's machine types (ega, vgaonly, svga_s3, svga_et3000,
+// svga_et4000, hercules).
+inline std::string recorded_machine_path(const std::string& name)
+{
+    return std::string(VIDPROBE_SOURCE_DIR) + "/tests/machines/" + name + ".cap";
+}
+
+inline sim::MachineConfig recorded_machine(const std::string& name)
+{
+    sim::MachineConfig c;
+    std::string problem;
+    if (!sim::load_capture_file(recorded_machine_path(name), c, problem)) {
+        std::fprintf(stderr, "recorded machine: %s\n", problem.c_str());
+        std::abort();
+    }
     return c;
 }
 

@@ -1,6 +1,8 @@
 // vidprobe-sim: runs VIDPROBE on a simulated PC, prints the screen it left
 // and exits with VIDPROBE's exit status.
 #include "app/vidprobe.h"
+#include "sim/capture_machine.h"
+#include "sim/explain.h"
 #include "sim/sim_pc.h"
 #include "sim/screen_text.h"
 
@@ -17,7 +19,7 @@
 namespace {
 
 constexpr int EXIT_USAGE = 64;    // a bad option or value
-constexpr int EXIT_NO_INPUT = 66; // the ROM file cannot be used
+constexpr int EXIT_NO_INPUT = 66; // the ROM file or the capture cannot be used
 constexpr int EXIT_CANT_CREATE = 73; // the --stdout file cannot be written
 
 const char USAGE[] =
@@ -25,6 +27,10 @@ const char USAGE[] =
     "Runs VIDPROBE on a simulated PC, prints the text screen as it stands after\n"
     "the run and exits with VIDPROBE's exit status (its ERRORLEVEL).\n"
     "\n"
+    "  --machine FILE          the PC that VPCAPT.COM captured in FILE: its video\n"
+    "                          BIOS's answers, ROM, resident service, Chinese\n"
+    "                          system, rows and cursor row; the options below\n"
+    "                          change what they name, wherever they stand\n"
     "  --adapter ega|vga|mga   the display adapter (default vga):\n"
     "                          ega  colour text at B800h, no functionality/state call\n"
     "                          vga  answers the functionality/state call\n"
@@ -43,16 +49,20 @@ const char USAGE[] =
     "  --rows 25|43|50         rows on the screen (default 25; 43 on EGA or VGA,\n"
     "                          50 on VGA)\n"
     "  --stdout FILE           standard output redirected to FILE\n"
+    "  --explain               after the screen, how VIDPROBE decided: one line a\n"
+    "                          step, with the answers and ROM bytes it was given\n"
     "  --help                  this text\n"
     "\n"
     "Exit status: VIDPROBE's, 0..6 or 10..16; 64 for a bad option or value, 66 for\n"
-    "a ROM file that cannot be read or is empty or larger than 64 KiB, 73 when the\n"
-    "--stdout file cannot be written.\n"
+    "a ROM file that cannot be read or is empty or larger than 64 KiB, or a capture\n"
+    "that cannot be read, is not one, is cut short or has an unknown version, 73\n"
+    "when the --stdout file cannot be written.\n"
     "\n"
     "Examples:\n"
     "  vidprobe-sim                          VGA with an S3 ROM: status 6\n"
     "  vidprobe-sim --rom et4000 --chinese   status 14, double-byte frame\n"
-    "  vidprobe-sim --adapter mga -- nomsg   status 3, nothing written\n";
+    "  vidprobe-sim --adapter mga -- nomsg   status 3, nothing written\n"
+    "  vidprobe-sim --machine S3.CAP --explain   the captured PC, and why\n";
 
 [[noreturn]] void fail(int status, const std::string& message)
 {
@@ -109,6 +119,8 @@ std::vector<uint8_t> read_rom_file(const std::string& path)
 struct Options {
     sim::MachineConfig config;
     bool rom_given = false;
+    std::string machine_path;
+    bool explain = false;
     std::string stdout_path;
     std::vector<std::string> program_args;
 };
@@ -133,7 +145,15 @@ bool is_option(const std::string& arg, const std::string& name)
 Options parse(const std::vector<std::string>& args)
 {
     Options o;
-    int row = 1;
+    // A captured PC is the base that the other options change, in any order.
+    for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        if (is_option(args[i], "--machine"))
+            o.machine_path = option_value(args, i, "--machine");
+    }
+    std::string capture_problem;
+    if (!o.machine_path.empty() && !sim::load_capture_file(o.machine_path, o.config, capture_problem))
+        fail(EXIT_NO_INPUT, capture_problem);
+    int row = o.config.start_row;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") {
@@ -146,11 +166,11 @@ Options parse(const std::vector<std::string>& args)
         } else if (is_option(arg, "--adapter")) {
             std::string v = option_value(args, i, "--adapter");
             if (v == "ega")
-                o.config.adapter = sim::Adapter::ega;
+                sim::set_adapter(o.config, sim::Adapter::ega);
             else if (v == "vga")
-                o.config.adapter = sim::Adapter::vga;
+                sim::set_adapter(o.config, sim::Adapter::vga);
             else if (v == "mga")
-                o.config.adapter = sim::Adapter::mga;
+                sim::set_adapter(o.config, sim::Adapter::mga);
             else
                 fail(EXIT_USAGE, "--adapter: '" + v + "' is not ega, vga or mga");
         } else if (is_option(arg, "--rom")) {
@@ -189,6 +209,11 @@ Options parse(const std::vector<std::string>& args)
             if (v != "25" && v != "43" && v != "50")
                 fail(EXIT_USAGE, "--rows: '" + v + "' is not 25, 43 or 50");
             o.config.rows = std::atoi(v.c_str());
+        } else if (is_option(arg, "--machine")) {
+            if (option_value(args, i, "--machine").empty()) // loaded above
+                fail(EXIT_USAGE, "--machine needs a file name");
+        } else if (arg == "--explain") {
+            o.explain = true;
         } else if (is_option(arg, "--stdout")) {
             o.stdout_path = option_value(args, i, "--stdout");
             if (o.stdout_path.empty())
@@ -199,7 +224,7 @@ Options parse(const std::vector<std::string>& args)
         }
     }
     o.config.start_row = row;
-    if (!o.rom_given) {
+    if (!o.rom_given && o.machine_path.empty()) {
         if (o.config.adapter == sim::Adapter::vga)
             o.config.video_rom = sim::video_rom_preset(sim::RomPreset::s3);
         else if (o.config.adapter == sim::Adapter::ega)
@@ -240,6 +265,10 @@ int main(int argc, char** argv)
     }
     for (const std::string& row : tools::screen_rows(pc, o.config.chinese_system))
         std::printf("%s\n", row.c_str());
+    if (o.explain) {
+        for (const std::string& line : sim::explain_run(pc))
+            std::printf("%s\n", line.c_str());
+    }
     std::fflush(stdout);
     return status;
 }

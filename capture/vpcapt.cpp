@@ -1,0 +1,141 @@
+// VPCAPT asks the machine with the probes' own code and request blocks, in
+// the order VIDPROBE asks (the cursor row, the Chinese system, the resident
+// service, the functionality/state call, the data area), so that a capture
+// holds what VIDPROBE would have been told; it asks the resident service
+// for the class only when VIDPROBE would, and never sends the Chinese
+// system a request.  The ROM goes to the file straight from C000h: 64 KiB
+// and the program do not fit one segment together.
+#include "capture/vpcapt.h"
+
+#include "capture/capture_format.h"
+#include "machine/bios.h"
+#include "machine/machine.h"
+#include "probe/adapter.h"
+#include "probe/chinese.h"
+#include "probe/chip.h"
+#include "runtime/console.h"
+#include "runtime/dos_file.h"
+#include "screen/geometry.h"
+
+namespace {
+
+constexpr uint8_t MONO_MODE = 7;
+constexpr uint16_t ROM_CHUNK_BYTES = 0x4000;
+constexpr int NAME_MAX = 127;
+constexpr int MESSAGE_MAX = 200;
+
+// The header, the name and the message are handed to DOS by address, so
+// they are PROGRAM_DATA.
+PROGRAM_DATA CaptureHeader header;
+PROGRAM_DATA char file_name[NAME_MAX + 1];
+PROGRAM_DATA char message[MESSAGE_MAX + 1];
+int message_length = 0;
+
+// ---- the one line it writes ------------------------------------------------
+
+void message_add(const char* text)
+{
+    for (; *text != '\0' && message_length < MESSAGE_MAX; ++text)
+        message[message_length++] = *text;
+    message[message_length] = '\0';
+}
+
+void say(const char* before, const char* name, const char* after)
+{
+    message_length = 0;
+    message_add(before);
+    message_add(name);
+    message_add(after);
+}
+
+// On standard error, which DOS shows on the screen even when standard
+// output goes to a file.
+int fail(int status)
+{
+    message_add("\r\n");
+    dos_write(DOS_STDERR, real_address_of(message), static_cast<uint16_t>(message_length));
+    return status;
+}
+
+// ---- asking the machine ------------------------------------------------------
+
+uint8_t bios_data_byte(uint16_t field) { return read_real_byte(real_address(BIOS_DATA_SEGMENT, field)); }
+
+void ask_the_machine()
+{
+    for (int i = 0; i < CAPTURE_MAGIC_BYTES; ++i)
+        header.magic[i] = CAPTURE_MAGIC[i];
+    capture_put_word(header.version, CAPTURE_VERSION);
+    header.cursor_row = static_cast<uint8_t>(console_row());
+    capture_put_word(header.chinese_bx, chinese_system_answer());
+    bool resident = resident_display_present() != 0;
+    capture_put_word(header.resident_presence, resident_presence_reply());
+    if (resident)
+        capture_put_word(header.resident_class, resident_adapter_class());
+    header.state_al = functionality_state_answer();
+    const uint8_t* state = functionality_state_buffer();
+    for (int i = 0; i < CAPTURE_STATE_BYTES; ++i)
+        header.state_buffer[i] = state[i];
+    header.ega_info = bios_data_byte(BDA_EGA_INFO);
+    header.video_mode = bios_data_byte(BDA_VIDEO_MODE);
+    header.rows_minus_1 = bios_data_byte(BDA_ROWS_MINUS_1);
+    capture_put_word(header.text_segment, header.video_mode == MONO_MODE ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT);
+}
+
+// ---- the file ------------------------------------------------------------------
+
+// DOS writes fewer bytes than asked, without an error, when the disk fills.
+bool write_whole(int handle, RealAddress from, uint16_t count) { return dos_write(handle, from, count) == count; }
+
+bool write_capture(int handle)
+{
+    if (!write_whole(handle, real_address_of(&header), CAPTURE_HEADER_BYTES))
+        return false;
+    for (uint32_t at = 0; at < CAPTURE_ROM_BYTES; at += ROM_CHUNK_BYTES) {
+        if (!write_whole(handle, real_address(VIDEO_ROM_SEGMENT, static_cast<uint16_t>(at)), ROM_CHUNK_BYTES))
+            return false;
+    }
+    return true;
+}
+
+bool take_name(const char* arg)
+{
+    int n = 0;
+    for (; arg[n] != '\0'; ++n) {
+        if (n == NAME_MAX)
+            return false;
+        file_name[n] = arg[n];
+    }
+    file_name[n] = '\0';
+    return n > 0;
+}
+
+} // namespace
+
+int vpcapt_main(int argc, char** argv)
+{
+    const char* usage = "usage: VPCAPT FILE  (writes what VIDPROBE sees of this PC to FILE)";
+    if (argc >= 2 && argv[1][0] == '/' && argv[1][1] == '?' && argv[1][2] == '\0') {
+        console_put_line(usage);
+        return 0;
+    }
+    if (argc < 2 || !take_name(argv[1])) {
+        say(usage, "", "");
+        return fail(VPCAPT_EXIT_USAGE);
+    }
+    ask_the_machine(); // before anything is written, as VIDPROBE asks
+    int handle = dos_create(real_address_of(file_name));
+    if (handle < 0) {
+        say("VPCAPT: cannot create ", file_name, "");
+        return fail(VPCAPT_EXIT_CANT_CREATE);
+    }
+    bool whole = write_capture(handle);
+    dos_close(handle);
+    if (!whole) {
+        say("VPCAPT: cannot write ", file_name, " whole (is the disk full?)");
+        return fail(VPCAPT_EXIT_IO_ERROR);
+    }
+    say("Captured this PC in ", file_name, ".");
+    console_put_line(message);
+    return 0;
+}

@@ -1,0 +1,130 @@
+// The captured machine's own answers stand in front of the simulated
+// firmware as a hook, and its ROM and data area byte replace the
+// adapter's: the rest of the simulated PC (the screen, DOS, the teletype)
+// is the adapter's, which the capture's text segment and functionality
+// answer pick.
+#include "sim/capture_machine.h"
+
+#include "capture/capture_format.h"
+#include "machine/bios.h"
+#include "screen/geometry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace sim {
+
+namespace {
+
+bool starts_with(const std::vector<uint8_t>& bytes, const char* text, size_t n)
+{
+    return bytes.size() >= n && std::memcmp(bytes.data(), text, n) == 0;
+}
+
+// Why the bytes are no version 1 capture, or "".
+std::string format_problem(const std::vector<uint8_t>& bytes, const std::string& name)
+{
+    std::string file = "'" + name + "'";
+    if (bytes.empty())
+        return "the capture " + file + " is empty";
+    if (starts_with(bytes, "VPCAPT\n", 7) || starts_with(bytes, "VPCAPT\r\r\n", 9))
+        return file + " is a capture copied in text mode (its line ends were changed): copy it as binary";
+    size_t magic = std::min(bytes.size(), size_t(CAPTURE_MAGIC_BYTES));
+    if (std::memcmp(bytes.data(), CAPTURE_MAGIC, magic) != 0)
+        return file + " is not a capture (VPCAPT's begin with \"VPCAPT\", CR, LF)";
+    std::string size = " (" + std::to_string(bytes.size()) + " bytes, not " + std::to_string(CAPTURE_FILE_BYTES) + ")";
+    if (bytes.size() < CAPTURE_MAGIC_BYTES + 2)
+        return "the capture " + file + " is cut short" + size;
+    uint16_t version = capture_word(bytes.data() + CAPTURE_MAGIC_BYTES);
+    if (version != CAPTURE_VERSION)
+        return "the capture " + file + " has format version " + std::to_string(version) + "; this vidprobe-sim reads version " +
+               std::to_string(CAPTURE_VERSION);
+    if (bytes.size() < CAPTURE_FILE_BYTES)
+        return "the capture " + file + " is cut short" + size;
+    if (bytes.size() > CAPTURE_FILE_BYTES)
+        return "the capture " + file + " is longer than a capture" + size;
+    return "";
+}
+
+Adapter captured_adapter(const CaptureHeader& h)
+{
+    if (capture_word(h.text_segment) == MONO_TEXT_SEGMENT)
+        return Adapter::mga; // the only simulated adapter with its text at B000h
+    return h.state_al == VIDEO_FUNCTIONALITY ? Adapter::vga : Adapter::ega;
+}
+
+void set_resident_service(const CaptureHeader& h, MachineConfig& config)
+{
+    // The request blocks start zero, so a zero reply is no service at all.
+    uint16_t reply = capture_word(h.resident_presence);
+    config.resident = reply == 0 ? ResidentService::absent : ResidentService::recorded;
+    config.resident_reply = reply;
+    config.resident_class = capture_word(h.resident_class);
+}
+
+} // namespace
+
+bool load_capture(const std::vector<uint8_t>& bytes, const std::string& name, MachineConfig& config,
+                  std::string& problem)
+{
+    problem = format_problem(bytes, name);
+    if (!problem.empty())
+        return false;
+    CaptureHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    config.adapter = captured_adapter(h);
+    config.state_al = h.state_al;
+    config.state_record.assign(h.state_buffer, h.state_buffer + CAPTURE_STATE_BYTES);
+    config.ega_info_byte = h.ega_info;
+    config.video_rom.assign(bytes.begin() + CAPTURE_HEADER_BYTES, bytes.end());
+    uint16_t chinese_bx = capture_word(h.chinese_bx);
+    config.chinese_system = chinese_bx != 0;
+    if (config.chinese_system) // else the answer it gives when loaded later is the usual one
+        config.chinese_bx = chinese_bx;
+    set_resident_service(h, config);
+    // A BIOS before the EGA leaves 0040:0084 zero and shows 25 rows.
+    config.rows = h.rows_minus_1 == 0 ? SCREEN_ROWS : h.rows_minus_1 + 1;
+    config.start_row = h.cursor_row;
+    return true;
+}
+
+bool load_capture_file(const std::string& path, MachineConfig& config, std::string& problem)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        problem = "cannot read the capture '" + path + "'";
+        return false;
+    }
+    return load_capture(bytes, path, config, problem);
+}
+
+void set_adapter(MachineConfig& config, Adapter adapter)
+{
+    config.adapter = adapter;
+    config.state_al = -1;
+    config.state_record.clear();
+    config.ega_info_byte = -1;
+}
+
+// A BIOS that does not know the function leaves the buffer as it was, so
+// the record is written only with the answer 1Bh.
+void SimPC::install_captured_answers()
+{
+    if (config_.state_al < 0)
+        return;
+    add_hook(0x10, [this](RegisterSet& r) {
+        if (r.ax != function_ax(VIDEO_FUNCTIONALITY) || r.bx != 0)
+            return false;
+        if (config_.state_al == VIDEO_FUNCTIONALITY) {
+            for (size_t i = 0; i < config_.state_record.size(); ++i)
+                poke(linear(real_offset(real_address(r.es, r.di), static_cast<uint16_t>(i))), config_.state_record[i]);
+        }
+        set_low_byte(r.ax, static_cast<uint8_t>(config_.state_al));
+        return true;
+    });
+}
+
+} // namespace sim

@@ -1,0 +1,103 @@
+#!/bin/sh
+# vidprobe-sim --machine and --explain from the command line: the recorded
+# DOSBox captures replayed, options laid over a capture, bad captures, and
+# the explanation against the recorded texts in tests/explain/.
+sim="$1"
+here=$(cd "$(dirname "$0")" && pwd)
+machines="$here/machines"
+failures=0
+passes=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+pass() { passes=$((passes + 1)); }
+fail() { failures=$((failures + 1)); echo "FAIL: $*"; }
+
+expect_status() {
+    want=$1; shift
+    "$sim" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
+    got=$?
+    if [ "$got" = "$want" ]; then pass; else fail "vidprobe-sim $* -> $got, wanted $want"; cat "$tmp/err"; fi
+}
+
+expect_error() {
+    want=$1; shift
+    expect_status "$want" "$@"
+    if [ "$(wc -l <"$tmp/err")" = 1 ] && [ ! -s "$tmp/out" ]; then pass; else
+        fail "vidprobe-sim $*: wanted one line on stderr and nothing on stdout"; cat "$tmp/err"; fi
+}
+
+# The explanation: what follows the screen's rows (25 unless told).
+explanation() {
+    rows=$1; shift
+    "$sim" "$@" >"$tmp/all" 2>&1 </dev/null
+    tail -n +$((rows + 1)) "$tmp/all"
+}
+
+expect_explanation() {
+    golden=$1; shift
+    explanation 25 "$@" >"$tmp/explained"
+    if cmp -s "$tmp/explained" "$here/explain/$golden"; then pass; else
+        fail "vidprobe-sim $* --explain differs from tests/explain/$golden:"; diff "$here/explain/$golden" "$tmp/explained"; fi
+}
+
+# ---- every DOSBox machine type, replayed ---------------------------------------
+for case in ega:1 vgaonly:2 svga_s3:2 svga_et3000:2 svga_et4000:2 hercules:1; do
+    expect_status "${case#*:}" --machine "$machines/${case%%:*}.cap"
+done
+expect_status 12 --machine "$machines/svga_s3.cap" --chinese
+expect_status 11 --machine="$machines/hercules.cap" --chinese=0x8000 -- nomsg
+
+# Options change what they name, wherever they stand.
+s3="$machines/svga_s3.cap"
+expect_status 4 --machine "$s3" --rom et4000
+expect_status 4 --rom et4000 --machine "$s3"
+expect_status 3 --machine "$s3" --adapter mga
+expect_status 1 --adapter ega --machine "$s3"
+expect_status 0 --machine "$s3" --resident=7
+expect_status 2 --machine "$s3" --resident=reversed
+expect_status 2 --machine "$s3" --rows 50 --row 50
+"$sim" --machine "$s3" --row 25 >"$tmp/screen"
+if sed -n 20p "$tmp/screen" | grep -q '^╔═'; then pass; else fail "--row 25 over a capture: no banner on row 20"; fi
+
+# ---- bad captures ------------------------------------------------------------------
+: >"$tmp/empty.cap"
+head -c 1000 "$s3" >"$tmp/short.cap"
+{ printf 'MACHINFO'; tail -c +9 "$s3"; } >"$tmp/magic.cap"
+{ head -c 8 "$s3"; printf '\002\000'; tail -c +11 "$s3"; } >"$tmp/future.cap"
+tail -c 65536 "$s3" >"$tmp/rom-only.cap"
+for bad in empty short magic future rom-only missing; do
+    expect_error 66 --machine "$tmp/$bad.cap"
+    expect_error 66 --machine "$tmp/$bad.cap" --explain --rom et4000
+done
+"$sim" --machine "$tmp/future.cap" 2>"$tmp/err" >/dev/null
+if grep -q "vidprobe-sim: the capture '$tmp/future.cap' has format version 2" "$tmp/err"; then pass; else
+    fail "future version: $(cat "$tmp/err")"; fi
+expect_error 64 --machine=
+
+# ---- the explanation ---------------------------------------------------------------
+printf '\125\252\100' >"$tmp/s3-late.rom"
+head -c 73 /dev/zero >>"$tmp/s3-late.rom"
+printf ' S3 86C801' >>"$tmp/s3-late.rom"   # at 4Ch, one byte after where the check reads
+expect_explanation et4000_rom.txt --rom et4000 --explain
+expect_explanation s3_text_one_byte_late.txt --rom "$tmp/s3-late.rom" --explain
+expect_explanation resident_answering_7.txt --resident=7 --explain
+expect_explanation wrong_signature.txt --resident=wrong --explain
+expect_explanation dosbox_svga_s3.txt --machine "$s3" --explain
+expect_explanation dosbox_svga_et4000_chinese.txt --explain --machine "$machines/svga_et4000.cap" --chinese=0x8000
+
+# The same explanation whatever else is asked: silent, with the help text,
+# redirected, from another row, on a taller screen.
+explanation 25 --rom et3000 --chinese --explain >"$tmp/base"
+for args in "-- nomsg" "-- /?" "--stdout $tmp/stdout.txt" "--row 25"; do
+    explanation 25 --rom et3000 --chinese --explain $args >"$tmp/other"
+    if cmp -s "$tmp/base" "$tmp/other"; then pass; else fail "--explain $args changes the explanation"; diff "$tmp/base" "$tmp/other"; fi
+done
+explanation 50 --rom et3000 --chinese --explain --rows 50 >"$tmp/other"
+if cmp -s "$tmp/base" "$tmp/other"; then pass; else fail "--explain --rows 50 changes the explanation"; fi
+if tail -n 1 "$tmp/base" | grep -q '15: 10 for the ZUNO Chinese System + 5 for a VGA with a Tseng Labs ET3000'; then pass; else
+    fail "the last line is not the exit status: $(tail -n 1 "$tmp/base")"; fi
+expect_status 15 --rom et3000 --chinese --explain
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]

@@ -1,0 +1,372 @@
+// VPCAPT on simulated PCs, and its captures replayed: the replayed machine
+// must answer VIDPROBE as the captured one did, call for call.
+#include "app/vidprobe.h"
+#include "capture/capture_format.h"
+#include "capture/vpcapt.h"
+#include "runtime/console.h"
+#include "sim/capture_machine.h"
+#include "sim_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// As the DOS start-up code ends a program: through process_exit, which
+// writes what standard output still holds.
+int vpcapt_entry(int argc, char** argv) { process_exit(static_cast<uint8_t>(vpcapt_main(argc, argv))); }
+int vidprobe_entry(int argc, char** argv) { vidprobe_main(argc, argv); }
+
+std::vector<uint8_t> file_bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class Folder {
+public:
+    Folder() : path_(fs::temp_directory_path() / ("vidprobe-capture-" + std::to_string(::getpid())))
+    {
+        fs::create_directories(path_);
+    }
+    ~Folder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Captured {
+    int status;
+    std::vector<uint8_t> bytes;
+    std::string output;
+    std::string errors;
+};
+
+// VPCAPT FILE on the machine, standard output and error taken aside.
+Captured capture(sim::MachineConfig c, const std::string& file = "PC.CAP")
+{
+    Folder folder;
+    c.directory = folder.path().string();
+    c.stdout_redirected = true;
+    c.stderr_captured = true;
+    sim::SimPC pc(c);
+    Captured got;
+    got.status = pc.run(vpcapt_entry, {"VPCAPT", file});
+    if (fs::path(file).is_relative()) // not a device such as /dev/full
+        got.bytes = file_bytes(folder.path() / file);
+    got.output = pc.redirected_output;
+    got.errors = pc.error_output;
+    return got;
+}
+
+sim::MachineConfig replayed(const std::vector<uint8_t>& bytes)
+{
+    sim::MachineConfig c;
+    std::string problem;
+    EXPECT_TRUE(sim::load_capture(bytes, "PC.CAP", c, problem)) << problem;
+    return c;
+}
+
+// What VIDPROBE did and left: everything a test can compare.
+struct VidprobeRun {
+    int status;
+    std::string screen, output;
+    std::vector<sim::InterruptCall> calls;
+    std::vector<uint32_t> reads;
+    std::vector<uint8_t> values;
+};
+
+VidprobeRun vidprobe(sim::MachineConfig c, std::vector<std::string> args)
+{
+    c.stdout_redirected = true;
+    sim::SimPC pc(c);
+    args.insert(args.begin(), "VIDPROBE");
+    VidprobeRun r{pc.run(vidprobe_entry, args), pc.screen_and_cursor(), pc.redirected_output, pc.calls, pc.byte_reads,
+          pc.byte_values};
+    return r;
+}
+
+bool same_registers(const RegisterSet& a, const RegisterSet& b)
+{
+    return a.ax == b.ax && a.bx == b.bx && a.cx == b.cx && a.dx == b.dx && a.si == b.si && a.di == b.di &&
+           a.bp == b.bp && a.es == b.es && a.ds == b.ds;
+}
+
+void expect_same_calls(const std::vector<sim::InterruptCall>& original, const std::vector<sim::InterruptCall>& replay)
+{
+    ASSERT_EQ(original.size(), replay.size());
+    for (size_t i = 0; i < original.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i) + ", int " + std::to_string(original[i].vector) + " AX " +
+                     std::to_string(original[i].in.ax));
+        EXPECT_EQ(original[i].vector, replay[i].vector);
+        EXPECT_TRUE(same_registers(original[i].in, replay[i].in));
+        EXPECT_TRUE(same_registers(original[i].out, replay[i].out));
+    }
+}
+
+bool is_probe_call(const sim::InterruptCall& c)
+{
+    return (c.vector == 0x10 && (c.in.ax == 0x9100 || c.in.ax == 0x1B00)) || (c.vector == 0x16 && c.in.ax == 0xDB00);
+}
+
+std::vector<sim::InterruptCall> probe_calls(const std::vector<sim::InterruptCall>& calls)
+{
+    std::vector<sim::InterruptCall> out;
+    for (const sim::InterruptCall& c : calls) {
+        if (is_probe_call(c))
+            out.push_back(c);
+    }
+    return out;
+}
+
+sim::MachineConfig with(sim::MachineConfig c, void (*change)(sim::MachineConfig&))
+{
+    change(c);
+    return c;
+}
+
+struct MachineCase {
+    const char* name;
+    sim::MachineConfig config;
+};
+
+std::vector<MachineCase> machines()
+{
+    return {
+        {"S3_VGA", vga_machine()},
+        {"ET4000_with_the_Chinese_system_answering_8000h", with(vga_machine(sim::RomPreset::et4000),
+                                                                [](sim::MachineConfig& c) {
+                                                                    c.chinese_system = true;
+                                                                    c.chinese_bx = 0x8000;
+                                                                })},
+        {"ET3000_from_row_25", with(vga_machine(sim::RomPreset::et3000), [](sim::MachineConfig& c) { c.start_row = 25; })},
+        {"VGA_with_50_rows_from_row_30", with(vga_machine(sim::RomPreset::vga),
+                                              [](sim::MachineConfig& c) {
+                                                  c.rows = 50;
+                                                  c.start_row = 30;
+                                              })},
+        {"EGA_with_the_resident_service_answering_7", with(ega_machine(),
+                                                           [](sim::MachineConfig& c) {
+                                                               c.resident = sim::ResidentService::answers;
+                                                               c.resident_class = 7;
+                                                           })},
+        {"EGA_43_rows_resident_answering_2_and_Chinese", with(ega_machine(),
+                                                              [](sim::MachineConfig& c) {
+                                                                  c.rows = 43;
+                                                                  c.resident = sim::ResidentService::answers;
+                                                                  c.resident_class = 2;
+                                                                  c.chinese_system = true;
+                                                              })},
+        {"MGA_with_a_reversed_signature", with(mga_machine(),
+                                               [](sim::MachineConfig& c) { c.resident = sim::ResidentService::reversed; })},
+        {"MGA_with_a_wrong_signature_and_Chinese", with(mga_machine(),
+                                                        [](sim::MachineConfig& c) {
+                                                            c.resident = sim::ResidentService::wrong;
+                                                            c.chinese_system = true;
+                                                        })},
+    };
+}
+
+void PrintTo(const MachineCase& c, std::ostream* os) { *os << c.name; }
+
+class CaptureOf : public ::testing::TestWithParam<MachineCase> {};
+
+TEST_P(CaptureOf, ReplaysCallForCallWhatVidprobeWasTold)
+{
+    Captured got = capture(GetParam().config);
+    ASSERT_EQ(got.status, 0) << got.errors;
+    EXPECT_EQ(got.output, "Captured this PC in PC.CAP.\r\n");
+    ASSERT_EQ(got.bytes.size(), CAPTURE_FILE_BYTES);
+    for (const char* arg : {"/?", "nomsg"}) {
+        SCOPED_TRACE(arg);
+        VidprobeRun original = vidprobe(GetParam().config, {arg});
+        VidprobeRun replay = vidprobe(replayed(got.bytes), {arg});
+        EXPECT_EQ(original.status, replay.status);
+        EXPECT_EQ(original.output, replay.output);
+        EXPECT_TRUE(original.screen == replay.screen) << "the screens differ";
+        expect_same_calls(original.calls, replay.calls);
+        EXPECT_EQ(original.reads, replay.reads);
+        EXPECT_EQ(original.values, replay.values);
+    }
+}
+
+TEST_P(CaptureOf, AsksAsVidprobeAsksAndNeverSendsTheRequest)
+{
+    VidprobeRun v = vidprobe(GetParam().config, {"nomsg"});
+    sim::MachineConfig c = GetParam().config;
+    c.stdout_redirected = true;
+    Folder folder;
+    c.directory = folder.path().string();
+    sim::SimPC pc(c);
+    std::vector<uint8_t> before;
+    for (uint32_t a = 0; a < sim::MEMORY_BYTES; ++a)
+        before.push_back(pc.peek(a));
+    pc.run(vpcapt_entry, {"VPCAPT", "PC.CAP"});
+
+    // The probes' services asked in VIDPROBE's order with VIDPROBE's
+    // registers (its request blocks, its buffer); only where the resident
+    // service decided for VIDPROBE does VPCAPT go on to the video BIOS.
+    std::vector<sim::InterruptCall> mine = probe_calls(pc.calls);
+    std::vector<sim::InterruptCall> theirs = probe_calls(v.calls);
+    if (!theirs.empty() && theirs.back().in.ax == 0xDB00 && !mine.empty() && mine.back().in.ax == 0x1B00)
+        theirs.push_back(mine.back());
+    ASSERT_EQ(mine.size(), theirs.size());
+    for (size_t i = 0; i < mine.size(); ++i)
+        EXPECT_TRUE(mine[i].vector == theirs[i].vector && same_registers(mine[i].in, theirs[i].in)) << "call " << i;
+    // Besides them, the firmware is asked for the cursor only.
+    for (const sim::InterruptCall& call : pc.calls)
+        EXPECT_TRUE(call.vector == 0x21 || is_probe_call(call) || call.in.ax == 0x0300) << "AX " << call.in.ax;
+    EXPECT_TRUE(pc.chinese_requests.empty());
+
+    // Nothing changed outside its own data: not the screen, the cursor, the
+    // data area nor any vector.
+    size_t changed = 0;
+    uint32_t program = uint32_t(sim::PROGRAM_SEGMENT) << 4;
+    for (uint32_t a = 0; a < sim::MEMORY_BYTES; ++a) {
+        if ((a < program || a >= program + 0x10000) && pc.peek(a) != before[a])
+            ++changed;
+    }
+    EXPECT_EQ(changed, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, CaptureOf, ::testing::ValuesIn(machines()),
+                         [](const ::testing::TestParamInfo<MachineCase>& p) { return std::string(p.param.name); });
+
+TEST(Vpcapt, ACaptureOfAReplayedCaptureIsTheSameFile)
+{
+    // DOSBox's colour machines hold nothing the simulated PC does not
+    // replay; the monochrome one keeps 0040:0084, which only EGA and VGA
+    // BIOSes set, and the simulated one leaves zero.
+    for (const char* machine : {"ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000"}) {
+        std::vector<uint8_t> recorded = file_bytes(recorded_machine_path(machine));
+        Captured again = capture(replayed(recorded));
+        EXPECT_TRUE(again.bytes == recorded) << machine;
+    }
+}
+
+TEST(Vpcapt, SaysWhyItCannotWriteAndEndsWithItsStatus)
+{
+    struct Case {
+        const char* file;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no/such/folder/PC.CAP", VPCAPT_EXIT_CANT_CREATE, "VPCAPT: cannot create no/such/folder/PC.CAP\r\n"},
+        {"/dev/full", VPCAPT_EXIT_IO_ERROR, "VPCAPT: cannot write /dev/full whole (is the disk full?)\r\n"},
+    };
+    for (const Case& c : cases) {
+        Captured got = capture(vga_machine(), c.file);
+        EXPECT_EQ(got.status, c.status) << c.file;
+        EXPECT_EQ(got.errors, c.error);
+        EXPECT_EQ(got.output, "") << c.file;
+    }
+}
+
+TEST(Vpcapt, WithoutAFileNameShowsItsUsage)
+{
+    sim::MachineConfig c = vga_machine();
+    c.stdout_redirected = true;
+    c.stderr_captured = true;
+    const std::string usage = "usage: VPCAPT FILE  (writes what VIDPROBE sees of this PC to FILE)\r\n";
+    {
+        sim::SimPC pc(c);
+        EXPECT_EQ(pc.run(vpcapt_entry, {"VPCAPT"}), VPCAPT_EXIT_USAGE);
+        EXPECT_EQ(pc.error_output, usage);
+    }
+    sim::SimPC pc(c);
+    EXPECT_EQ(pc.run(vpcapt_entry, {"VPCAPT", "/?"}), 0);
+    EXPECT_EQ(pc.redirected_output, usage);
+}
+
+// ---- reading captures ----------------------------------------------------------
+
+TEST(LoadCapture, TheDocumentedFieldsSetTheMachine)
+{
+    std::vector<uint8_t> bytes = file_bytes(recorded_machine_path("svga_s3"));
+    bytes[11] = 42;                        // rows - 1
+    bytes[14] = 30;                        // cursor row
+    bytes[15] = 0x61;                      // EGA information byte
+    bytes[16] = 0x00, bytes[17] = 0x80;    // Chinese system BX 8000h
+    bytes[18] = 'H', bytes[19] = 'P';      // presence reply, reversed
+    bytes[20] = 0x07;                      // class reply 7
+    bytes[22] = 0x1A;                      // functionality/state AL
+    sim::MachineConfig c = replayed(bytes);
+    EXPECT_EQ(c.adapter, sim::Adapter::ega); // AL not 1Bh, colour text
+    EXPECT_EQ(c.rows, 43);
+    EXPECT_EQ(c.start_row, 30);
+    EXPECT_EQ(c.ega_info_byte, 0x61);
+    EXPECT_TRUE(c.chinese_system);
+    EXPECT_EQ(c.chinese_bx, 0x8000);
+    EXPECT_EQ(c.resident, sim::ResidentService::recorded);
+    EXPECT_EQ(c.resident_reply, make_word('P', 'H'));
+    EXPECT_EQ(c.resident_class, 7);
+    EXPECT_EQ(c.state_al, 0x1A);
+    EXPECT_EQ(c.video_rom, std::vector<uint8_t>(bytes.begin() + 128, bytes.end()));
+
+    bytes[12] = 0x00, bytes[13] = 0xB0; // text at B000h
+    bytes[11] = 0;                      // rows not kept: 25
+    EXPECT_EQ(replayed(bytes).adapter, sim::Adapter::mga);
+    EXPECT_EQ(replayed(bytes).rows, 25);
+}
+
+struct BadCapture {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>&);
+    const char* says;
+};
+
+const BadCapture BAD_CAPTURES[] = {
+    {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, "the capture 'PC.CAP' is empty"},
+    {"three_bytes", [](std::vector<uint8_t>& b) { b.resize(3); }, "the capture 'PC.CAP' is cut short (3 bytes, not 65664)"},
+    {"header_only", [](std::vector<uint8_t>& b) { b.resize(128); }, "the capture 'PC.CAP' is cut short (128 bytes, not 65664)"},
+    {"one_byte_short", [](std::vector<uint8_t>& b) { b.pop_back(); }, "the capture 'PC.CAP' is cut short (65663 bytes, not 65664)"},
+    {"one_byte_long", [](std::vector<uint8_t>& b) { b.push_back(0x1A); },
+     "the capture 'PC.CAP' is longer than a capture (65665 bytes, not 65664)"},
+    {"wrong_magic", [](std::vector<uint8_t>& b) { b[0] = 'M'; }, "'PC.CAP' is not a capture (VPCAPT's begin with \"VPCAPT\", CR, LF)"},
+    {"a_ROM_dump", [](std::vector<uint8_t>& b) { b.erase(b.begin(), b.begin() + 128); },
+     "'PC.CAP' is not a capture (VPCAPT's begin with \"VPCAPT\", CR, LF)"},
+    {"copied_in_text_mode", [](std::vector<uint8_t>& b) { b.erase(b.begin() + 6); },
+     "'PC.CAP' is a capture copied in text mode (its line ends were changed): copy it as binary"},
+    {"future_version", [](std::vector<uint8_t>& b) { b[8] = 2; },
+     "the capture 'PC.CAP' has format version 2; this vidprobe-sim reads version 1"},
+    {"version_FFFFh", [](std::vector<uint8_t>& b) { b[8] = b[9] = 0xFF; },
+     "the capture 'PC.CAP' has format version 65535; this vidprobe-sim reads version 1"},
+    {"version_0", [](std::vector<uint8_t>& b) { b[8] = 0; }, "the capture 'PC.CAP' has format version 0; this vidprobe-sim reads version 1"},
+};
+
+void PrintTo(const BadCapture& c, std::ostream* os) { *os << c.name; }
+
+class LoadBadCapture : public ::testing::TestWithParam<BadCapture> {};
+
+TEST_P(LoadBadCapture, IsRefusedWithOneLine)
+{
+    std::vector<uint8_t> bytes = file_bytes(recorded_machine_path("vgaonly"));
+    GetParam().damage(bytes);
+    sim::MachineConfig c;
+    std::string problem;
+    EXPECT_FALSE(sim::load_capture(bytes, "PC.CAP", c, problem));
+    EXPECT_EQ(problem, GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, LoadBadCapture, ::testing::ValuesIn(BAD_CAPTURES),
+                         [](const ::testing::TestParamInfo<BadCapture>& p) { return std::string(p.param.name); });
+
+TEST(LoadCapture, AFileThatCannotBeReadIsAProblemToo)
+{
+    sim::MachineConfig c;
+    std::string problem;
+    EXPECT_FALSE(sim::load_capture_file("/no/such/file.cap", c, problem));
+    EXPECT_EQ(problem, "cannot read the capture '/no/such/file.cap'");
+}
+
+} // namespace
