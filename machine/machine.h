@@ -123,9 +123,11 @@ void fill_real_words(RealAddress dest, uint16_t value, uint16_t count);
 // every second byte, `count` times (the attribute bytes of a run of cells).
 void copy_bytes_to_words(RealAddress dest, RealAddress src, uint8_t high, uint16_t count);
 void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count);
-// The index (0..count - 1) of the first of `count` bytes, `stride` bytes
-// apart from `first` on, that equals `value`; count when none does.
-uint16_t find_strided_byte(RealAddress first, uint16_t stride, uint16_t count, uint8_t value);
+// The index (0..count - 1) of the first of `count` pairs of bytes in which
+// either byte equals `value`; count when none does.  Pair i is the byte
+// i * stride bytes from `first` and the byte `span` bytes after that one
+// (the first and the last character of a row of cells, say).
+uint16_t find_strided_pair(RealAddress first, uint16_t span, uint16_t stride, uint16_t count, uint8_t value);
 
 // The real-mode address of a PROGRAM_DATA object (see above).
 RealAddress real_address_of(const void* data);

@@ -117,10 +117,8 @@ bool is_one_block(RealAddress region, int32_t w, int32_t h, int32_t row, int32_t
     if (w != SCREEN_COLS || col != 0 || row < 0 || row + h > SCREEN_ROWS)
         return false;
     RealAddress first_chars = real_offset(region, HEADER_BYTES);
-    RealAddress last_chars = real_offset(first_chars, ROW_BYTES - 2);
     uint16_t rows = static_cast<uint16_t>(h);
-    return find_strided_byte(first_chars, ROW_BYTES, rows, 0) == rows &&
-           find_strided_byte(last_chars, ROW_BYTES, rows, 0) == rows;
+    return find_strided_pair(first_chars, ROW_BYTES - 2, ROW_BYTES, rows, 0) == rows;
 }
 
 } // namespace
