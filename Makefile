@@ -57,7 +57,7 @@ $(DOSDIR)/obj/%.o: %.S | setup
 	@echo "  AS16    $<"
 	@g++ $(DOS_ASFLAGS) -c $< -o $@
 
-BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SCREEN_SRC) $(DOS_COMMON_SRC) bench/bench.cpp)
+BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SCREEN_SRC) $(DOS_COMMON_SRC) $(BENCH_SRC))
 
 DOS_LD := ld $(DOS_LDFLAGS) -T machine/dos/com.ld
 

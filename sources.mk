@@ -21,5 +21,8 @@ MACHINE_DOS_SRC := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/d
 SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
 	sim/video_bios.cpp sim/video_rom.cpp sim/screen_text.cpp
 
+# BENCH.COM, the library's benchmark (DOS only: `make bench`).
+BENCH_SRC := bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp
+
 # The packer of VIDPROBE.COM (a host command).
 PACKER_SRC := packer/compack.cpp packer/compack_format.cpp
