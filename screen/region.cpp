@@ -118,7 +118,7 @@ bool is_one_block(RealAddress region, int32_t w, int32_t h, int32_t row, int32_t
         return false;
     RealAddress first_chars = real_offset(region, HEADER_BYTES);
     uint16_t rows = static_cast<uint16_t>(h);
-    return find_strided_pair(first_chars, ROW_BYTES - 2, ROW_BYTES, rows, 0) == rows;
+    return find_strided_pair<ROW_BYTES - 2, ROW_BYTES>(first_chars, rows, 0) == rows;
 }
 
 } // namespace

@@ -111,20 +111,6 @@ void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
                  : "memory", "cc");
 }
 
-uint16_t find_strided_pair(RealAddress first, uint16_t span, uint16_t stride, uint16_t count, uint8_t value)
-{
-    uint16_t left = count, at = first.offset;
-    asm volatile("movw %w4, %%fs\n\t"
-                 "jcxz 2f\n"
-                 "1:\n\tcmpb %%al, %%fs:(%%bx)\n\tje 2f\n\tcmpb %%al, %%fs:(%%bx,%%si)\n\tje 2f\n\t"
-                 "addw %%dx, %%bx\n\tloop 1b\n"
-                 "2:"
-                 : "+c"(left), "+b"(at)
-                 : "a"(value), "S"(span), "r"(first.segment), "d"(stride)
-                 : "memory", "cc");
-    return static_cast<uint16_t>(count - left);
-}
-
 RealAddress real_address_of(const void* data)
 {
     uint16_t ds;
