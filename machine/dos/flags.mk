@@ -5,9 +5,6 @@
 # The freestanding subset of C++ that both builds share.
 FREESTANDING_FLAGS := -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
 
-# -mregparm=3 and -DVIDPROBE_DOS are part of the calling convention: every
-# object of a program must be built with them.  -fno-jump-tables and -fno-tree-loop-distribute-patterns keep the
-# code free of tables and of calls to memset/memcpy that no library provides.
 # Size tuning on top of -Os.  Each flag stays because VIDPROBE.COM packs
 # smaller with it: beside it, the packed bytes it saves against the rest of
 # the set (tools/flag_study.sh measures them again on the code of the day).
@@ -22,6 +19,10 @@ DOS_SIZE_FLAGS += -fno-move-loop-invariants    # 33: invariants stay put instead
 DOS_SIZE_FLAGS += -malign-data=abi             # 20: arrays aligned as their type needs, not to 32 bytes (75 in the image)
 DOS_SIZE_FLAGS += -fno-if-conversion           # 19: branches stay branches, not longer branch-free sequences
 
+# -mregparm=3 and -DVIDPROBE_DOS are part of the calling convention: every
+# object of a program must be built with them.  -fno-jump-tables and
+# -fno-tree-loop-distribute-patterns keep the code free of tables and of
+# calls to memset/memcpy that no library provides.
 DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os $(DOS_SIZE_FLAGS) -DVIDPROBE_DOS $(FREESTANDING_FLAGS) \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
 	-mno-80387 -mno-sse -mno-mmx -mregparm=3 -mpreferred-stack-boundary=2 \
