@@ -47,11 +47,10 @@ void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)
                  : "memory");
 }
 
-// The two text-screen stores, unrolled as far as the loop instruction
-// reaches back (128 bytes): a pass costs one store, or one load and one
-// store, a cell and one or two instructions for the loop.  The first pass
-// enters the block part-way, at the cells left over (1..cells a pass), so
-// no second loop handles them.
+// The two text-screen stores, unrolled: a pass costs one store, or one
+// load and one store, a cell and two or three instructions for the loop.
+// The first pass enters the block part-way, at the cells left over
+// (1..cells a pass), so no second loop handles them.
 namespace {
 
 // Cells in the first, partial pass (1..per_pass) and the number of passes,
@@ -62,11 +61,14 @@ uint16_t first_pass_cells(uint16_t count, uint16_t per_pass)
 }
 uint16_t passes(uint16_t count, uint16_t per_pass) { return static_cast<uint16_t>((count - 1) / per_pass + 1); }
 
-// lodsb and stosw, one byte each: 63 cells are 126 bytes.
+// lodsb and stosw, one byte each: 63 cells are 126 bytes, as far as the
+// loop instruction reaches back.
 constexpr uint16_t COPY_PASS = 63;
-// The stores are three bytes each (an 8-bit displacement), behind a
-// three-byte add: 41 cells.
-constexpr uint16_t FILL_PASS = 41;
+// The stores all take an 8-bit displacement (three bytes each), so as many
+// as those reach: DI - 127, DI - 125, ... DI + 127 (an odd bias keeps out
+// 0, which would be coded shorter).
+constexpr uint16_t FILL_PASS = 128;
+constexpr uint16_t FILL_BIAS = 127;
 
 } // namespace
 
@@ -94,20 +96,22 @@ void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
 {
     if (count == 0)
         return;
-    // The block stores at DI - 82, DI - 80, ... DI - 2 and then moves DI on
-    // by 82; the first pass starts at its store number FILL_PASS - cells.
+    // Store k of the block writes DI + 2k - FILL_BIAS; the first pass starts
+    // at store FILL_PASS - cells, which is to write dest.  Each pass then
+    // moves DI on by 2 * FILL_PASS.
     uint16_t cells = first_pass_cells(count, FILL_PASS), loops = passes(count, FILL_PASS);
-    uint16_t di = static_cast<uint16_t>(dest.offset + 2 * cells);
-    uint16_t entry = static_cast<uint16_t>(3 * (FILL_PASS - cells));
+    uint16_t first_store = static_cast<uint16_t>(FILL_PASS - cells);
+    uint16_t di = static_cast<uint16_t>(dest.offset - 2 * first_store + FILL_BIAS);
+    uint16_t entry = static_cast<uint16_t>(3 * first_store);
     asm volatile("pushw %%ds\n\tmovw %w4, %%ds\n\t"
                  "addw $2f, %w2\n\tjmp *%w2\n"
                  "1:\n\taddw $2 * %c5, %%di\n"
-                 "2:\n\t.set .Lattr_at, -2 * %c5\n\t.rept %c5\n\t"
+                 "2:\n\t.set .Lattr_at, -%c6\n\t.rept %c5\n\t"
                  "movb %%al, .Lattr_at(%%di)\n\t.set .Lattr_at, .Lattr_at + 2\n\t.endr\n\t"
-                 "loop 1b\n\t"
+                 "decw %%cx\n\tjnz 1b\n\t"
                  "popw %%ds"
                  : "+D"(di), "+c"(loops), "+b"(entry)
-                 : "a"(value), "d"(dest.segment), "i"(FILL_PASS)
+                 : "a"(value), "d"(dest.segment), "i"(FILL_PASS), "i"(FILL_BIAS)
                  : "memory", "cc");
 }
 
