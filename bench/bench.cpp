@@ -23,6 +23,16 @@ PROGRAM_DATA uint8_t kept[SAVED_REGION_MAX_BYTES];
 
 RealAddress video() { return real_address(VIDEO, 0); }
 
+// A value the compiler cannot see through, so that the routines are timed
+// as a program with arguments of its own calls them, not folded with the
+// benchmark's constants.
+template <typename T> T opaque(T value)
+{
+    asm("" : "+r"(value));
+    return value;
+}
+constexpr int16_t TOP = 0, LEFT = 0;
+
 // Screens the jobs start from: the text as cells, and another pattern.
 void paint(RealAddress screen, uint8_t first, uint8_t attr)
 {
@@ -48,17 +58,33 @@ void run_present() { scr_present(); }
 void base_present() { movsw_words(video(), scr_shadow_buffer(), SCREEN_CELLS); }
 void run_capture() { scr_capture(); }
 void base_capture() { movsw_words(scr_shadow_buffer(), video(), SCREEN_CELLS); }
-void run_clear() { vid_direct_clear(0, 0, SCREEN_ROWS - 1, SCREEN_COLS - 1, CLEAR_ATTR); }
+void run_clear()
+{
+    vid_direct_clear(opaque(TOP), opaque(LEFT), opaque<int16_t>(SCREEN_ROWS - 1), opaque<int16_t>(SCREEN_COLS - 1),
+                     opaque<uint16_t>(CLEAR_ATTR));
+}
 void base_clear() { stosw_words(video(), cell_word(BLANK, CLEAR_ATTR), SCREEN_CELLS); }
-void run_write() { vid_direct_write(real_address_of(text), 0, 0, SCREEN_CELLS, WRITE_ATTR); }
+void run_write()
+{
+    vid_direct_write(opaque(real_address_of(text)), opaque(TOP), opaque(LEFT), opaque<uint16_t>(SCREEN_CELLS),
+                     opaque<uint16_t>(WRITE_ATTR));
+}
 void base_write() { movsw_words(video(), real_address_of(cells), SCREEN_CELLS); }
-void run_fill() { scr_fill_attr(0, 0, SCREEN_COLS, SCREEN_ROWS, FILL_ATTR); }
+void run_fill()
+{
+    scr_fill_attr(opaque(TOP), opaque(LEFT), opaque<int16_t>(SCREEN_COLS), opaque<int16_t>(SCREEN_ROWS),
+                  opaque<uint16_t>(FILL_ATTR));
+}
 void base_fill() { stosw_words(video(), cell_word(BLANK, FILL_ATTR), SCREEN_CELLS); }
-void run_save() { vid_save_region(real_address_of(&region), 0, 0, SCREEN_COLS, SCREEN_ROWS); }
+void run_save()
+{
+    vid_save_region(opaque(real_address_of(&region)), opaque(TOP), opaque(LEFT), opaque<int16_t>(SCREEN_COLS),
+                    opaque<int16_t>(SCREEN_ROWS));
+}
 void base_save() { movsw_words(real_address_of(region.cells), video(), SCREEN_CELLS); }
-void run_direct_restore() { vid_direct_restore_region(real_address_of(&region), 0, 0); }
+void run_direct_restore() { vid_direct_restore_region(opaque(real_address_of(&region)), opaque(TOP), opaque(LEFT)); }
 void base_direct_restore() { movsw_words(video(), real_address_of(region.cells), SCREEN_CELLS); }
-void run_bios_restore() { vid_bios_restore_region(real_address_of(&region), 0, 0); }
+void run_bios_restore() { vid_bios_restore_region(opaque(real_address_of(&region)), opaque(TOP), opaque(LEFT)); }
 
 struct Case {
     const char* name;
