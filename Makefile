@@ -55,6 +55,11 @@ $(DOSDIR)/obj/%.o: %.cpp machine/dos/flags.mk | setup
 	@echo "  CXX16   $<"
 	@g++ $(DOS_CXXFLAGS) $(DOS_LTO_FLAGS) $(DOS_LINE_INFO) $(DOS_WARNINGS) -MMD -MP -I. -c $< -o $@
 
+# memcpy and its kin are called by code the compiler generates after
+# link-time optimisation has looked for callers: they stay ordinary code,
+# which the linker always finds.
+$(DOSDIR)/obj/machine/dos/runtime.o: DOS_LTO_FLAGS :=
+
 $(DOSDIR)/obj/%.o: %.S machine/dos/flags.mk | setup
 	@mkdir -p $(dir $@)
 	@echo "  AS16    $<"
