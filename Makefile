@@ -40,6 +40,9 @@ fuzz: sanitize
 include sources.mk
 include machine/dos/flags.mk
 DOS_WARNINGS := -Wall -Wextra -Werror -Wconversion -Wsign-conversion -Wshadow
+# Line tables, for `make size` to tell which source each instruction comes
+# from; the code is the same with them and without.
+DOS_LINE_INFO := -g
 
 DOS_COMMON_SRC := $(RUNTIME_SRC) $(MACHINE_DOS_SRC)
 START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
@@ -49,28 +52,36 @@ SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(
 VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC) \
 	capture/program_entry.cpp)
 
-$(DOSDIR)/obj/%.o: %.cpp | setup
+$(DOSDIR)/obj/%.o: %.cpp machine/dos/flags.mk | setup
 	@mkdir -p $(dir $@)
 	@echo "  CXX16   $<"
-	@g++ $(DOS_CXXFLAGS) $(DOS_WARNINGS) -MMD -MP -I. -c $< -o $@
+	@g++ $(DOS_CXXFLAGS) $(DOS_LTO_FLAGS) $(DOS_LINE_INFO) $(DOS_WARNINGS) -MMD -MP -I. -c $< -o $@
 
-$(DOSDIR)/obj/%.o: %.S | setup
+# memcpy and its kin are called by code the compiler generates after
+# link-time optimisation has looked for callers: they stay ordinary code,
+# which the linker always finds.
+$(DOSDIR)/obj/machine/dos/runtime.o: DOS_LTO_FLAGS :=
+
+$(DOSDIR)/obj/%.o: %.S machine/dos/flags.mk | setup
 	@mkdir -p $(dir $@)
 	@echo "  AS16    $<"
-	@g++ $(DOS_ASFLAGS) -c $< -o $@
+	@g++ $(DOS_ASFLAGS) $(DOS_LINE_INFO) -c $< -o $@
 
-BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SCREEN_SRC) $(DOS_COMMON_SRC) bench/bench.cpp)
+BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SCREEN_SRC) $(DOS_COMMON_SRC) $(BENCH_SRC))
 
-DOS_LD := ld $(DOS_LDFLAGS) -T machine/dos/com.ld
+DOS_LD := $(DOS_LTO_LINK) $(DOS_WARNINGS) -T machine/dos/com.ld
 
 $(DOSDIR)/VIDPROBE.elf: $(VIDPROBE_OBJ) machine/dos/com.ld
-	@$(DOS_LD) -Map $(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
+	@echo "  LD16    $@"
+	@$(DOS_LD) -Wl,-Map,$(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
 
 $(DOSDIR)/BENCH.elf: $(BENCH_OBJ) machine/dos/com.ld
+	@echo "  LD16    $@"
 	@$(DOS_LD) -o $@ $(BENCH_OBJ)
 
 $(DOSDIR)/SCRPLAY.elf: $(SCRPLAY_OBJ) machine/dos/com.ld
-	@$(DOS_LD) -Map $(DOSDIR)/SCRPLAY.map -o $@ $(SCRPLAY_OBJ)
+	@echo "  LD16    $@"
+	@$(DOS_LD) -Wl,-Map,$(DOSDIR)/SCRPLAY.map -o $@ $(SCRPLAY_OBJ)
 
 $(DOSDIR)/VPCAPT.elf: $(VPCAPT_OBJ) machine/dos/com.ld
 	@$(DOS_LD) -Map $(DOSDIR)/VPCAPT.map -o $@ $(VPCAPT_OBJ)
@@ -189,9 +200,9 @@ dos-check: dos build $(FORMAT_I386)
 		cmp -s $(DOSDIR)/format_host.txt $(DOSDIR)/format_i386.txt
 	@echo "formatter: the DOS build's code writes what the host's does, $$(wc -l <$(DOSDIR)/format_host.txt) cases"
 
-size: dos
-	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes (packed; the image unpacked is $$(wc -c <$(DOSDIR)/VIDPROBE.IMG))"
-	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.IMG $(VIDPROBE_OBJ)
+size: $(DOSDIR)/VIDPROBE.COM
+	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/obj \
+		$(VIDPROBE_OBJ)
 
 # The library's block routines against plain baselines, in DOSBox with a
 # fixed cycle count.

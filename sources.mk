@@ -27,5 +27,8 @@ SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp si
 	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp sim/screen_text.cpp \
 	sim/capture_machine.cpp sim/explain.cpp
 
+# BENCH.COM, the library's benchmark (DOS only: `make bench`).
+BENCH_SRC := bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp
+
 # The packer of VIDPROBE.COM (a host command).
 PACKER_SRC := packer/compack.cpp packer/compack_format.cpp

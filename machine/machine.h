@@ -124,9 +124,49 @@ void fill_real_words(RealAddress dest, uint16_t value, uint16_t count);
 // every second byte, `count` times (the attribute bytes of a run of cells).
 void copy_bytes_to_words(RealAddress dest, RealAddress src, uint8_t high, uint16_t count);
 void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count);
-// The index (0..count - 1) of the first of `count` bytes, `stride` bytes
-// apart from `first` on, that equals `value`; count when none does.
-uint16_t find_strided_byte(RealAddress first, uint16_t stride, uint16_t count, uint8_t value);
+// The index (0..count - 1) of the first of `count` pairs of bytes in which
+// either byte equals `value`; count when none does.  Pair i is the byte
+// i * STRIDE bytes from `first` and the byte SPAN bytes after that one (the
+// first and the last character of a row of cells, say); count * STRIDE is
+// below 64 KiB.
+template <uint16_t SPAN, uint16_t STRIDE>
+uint16_t find_strided_pair(RealAddress first, uint16_t count, uint8_t value);
+
+#if defined(VIDPROBE_DOS)
+// Five pairs a pass with constant displacements: two compares and two
+// branches a pair, the pointer and the loop once a pass.  The pairs left
+// over (count % 5) go first, one at a time, through the loop that also
+// finds the exact pair once a pass has seen a hit.
+template <uint16_t SPAN, uint16_t STRIDE>
+inline uint16_t find_strided_pair(RealAddress first, uint16_t count, uint8_t value)
+{
+    constexpr uint16_t PASS = 5;
+    uint16_t at = first.offset, one_by_one = count % PASS, passes = count / PASS;
+    asm volatile("movw %w4, %%fs\n\t"
+                 "jcxz 2f\n"
+                 "1:\n\tcmpb %%al, %%fs:(%%bx)\n\tje 5f\n\tcmpb %%al, %%fs:%c5(%%bx)\n\tje 5f\n\t"
+                 "addw $%c6, %%bx\n\tloop 1b\n"
+                 "2:\n\tmovw %%dx, %%cx\n\tjcxz 5f\n"
+                 "3:\n\t.set .Lpair_at, 0\n\t.rept %c7\n\t"
+                 "cmpb %%al, %%fs:.Lpair_at(%%bx)\n\tje 4f\n\tcmpb %%al, %%fs:.Lpair_at + %c5(%%bx)\n\tje 4f\n\t"
+                 ".set .Lpair_at, .Lpair_at + %c6\n\t.endr\n\t"
+                 "addw $%c7 * %c6, %%bx\n\tloop 3b\n\t"
+                 "jmp 5f\n"
+                 "4:\n\txorw %%dx, %%dx\n\tmovw $%c7, %%cx\n\tjmp 1b\n"
+                 "5:"
+                 : "+b"(at), "+c"(one_by_one), "+d"(passes)
+                 : "a"(value), "r"(first.segment), "i"(SPAN), "i"(STRIDE), "i"(PASS)
+                 : "memory", "cc");
+    return static_cast<uint16_t>(static_cast<uint16_t>(at - first.offset) / STRIDE);
+}
+#else
+uint16_t find_strided_pair(RealAddress first, uint16_t span, uint16_t stride, uint16_t count, uint8_t value);
+template <uint16_t SPAN, uint16_t STRIDE>
+inline uint16_t find_strided_pair(RealAddress first, uint16_t count, uint8_t value)
+{
+    return find_strided_pair(first, SPAN, STRIDE, count, value);
+}
+#endif
 
 // The real-mode address of a PROGRAM_DATA object (see above).
 RealAddress real_address_of(const void* data);

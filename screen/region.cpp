@@ -149,30 +149,30 @@ void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
 
 namespace {
 
-// Whole rows on the screen, none trimmed: the region is one block, as in
-// video memory.
-bool is_one_block(RealAddress region, int32_t w, int32_t h, int32_t row, int32_t col)
+// Whole rows from column 0, none trimmed, go back as one block: they lie
+// one after another in the region as on the screen.  False when the region
+// is not such a block.
+bool restored_as_one_block(RealAddress region, int16_t row, int16_t col)
 {
-    if (w != SCREEN_COLS || col != 0 || row < 0 || row + h > SCREEN_ROWS)
+    uint16_t header = read_real_word(region); // width, then height
+    uint8_t rows = high_byte(header);
+    if (low_byte(header) != SCREEN_COLS || col != 0 || static_cast<uint16_t>(row) + rows > SCREEN_ROWS)
         return false;
-    RealAddress first_chars = real_offset(region, HEADER_BYTES);
-    RealAddress last_chars = real_offset(first_chars, ROW_BYTES - 2);
-    uint16_t rows = static_cast<uint16_t>(h);
-    return find_strided_byte(first_chars, ROW_BYTES, rows, 0) == rows &&
-           find_strided_byte(last_chars, ROW_BYTES, rows, 0) == rows;
+    RealAddress cells = real_offset(region, HEADER_BYTES);
+    if (find_strided_pair<ROW_BYTES - 2, ROW_BYTES>(cells, rows, 0) != rows)
+        return false;
+    copy_real_words(direct_cell(cell_index(row, 0)), cells, static_cast<uint16_t>(rows * SCREEN_COLS));
+    return true;
 }
 
 } // namespace
 
 void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col)
 {
+    if (restored_as_one_block(region, row, col))
+        return;
     int32_t w = read_real_byte(region);
     int32_t h = read_real_byte(real_offset(region, 1));
-    if (is_one_block(region, w, h, row, col)) {
-        copy_real_words(direct_cell(cell_index(row, 0)), real_offset(region, HEADER_BYTES),
-                        static_cast<uint16_t>(w * h));
-        return;
-    }
     // Runs that continue one another both in the region and on the screen
     // (whole rows, untrimmed) go out as one block.
     RestoreRun pending = {0, 0, region};

@@ -20,7 +20,7 @@ SECTIONS
         *(.bss .bss.* COMMON)
         __bss_end = .;
     }
-    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.debug*) }
+    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
 }
 
 /* Nothing runs before main: every static is initialised at build time. */

@@ -5,13 +5,37 @@
 # The freestanding subset of C++ that both builds share.
 FREESTANDING_FLAGS := -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
 
+# Size tuning on top of -Os.  Each flag stays because VIDPROBE.COM packs
+# smaller with it: beside it, the packed bytes it saves against the rest of
+# the set (tools/flag_study.sh measures them again on the code of the day).
+DOS_SIZE_FLAGS :=
+DOS_SIZE_FLAGS += -fno-tree-loop-optimize      # 110: no loop rewrites (ivopts, unswitching) that grow short loops
+DOS_SIZE_FLAGS += -fno-expensive-optimizations # 119: no extra CSE and combine rounds, which trade bytes for speed
+DOS_SIZE_FLAGS += -fno-tree-dominator-opts     # 74: no jump threading, which copies blocks to spare a test
+DOS_SIZE_FLAGS += -fomit-frame-pointer         # 76: no BP frame to set up, and one register more
+DOS_SIZE_FLAGS += -fno-caller-saves            # 49: values live across calls sit in call-saved registers
+DOS_SIZE_FLAGS += -fipa-pta                    # 45: whole-program points-to facts keep values in registers across calls
+DOS_SIZE_FLAGS += -fno-move-loop-invariants    # 33: invariants stay put instead of holding a register
+DOS_SIZE_FLAGS += -malign-data=abi             # 20: arrays aligned as their type needs, not to 32 bytes (75 in the image)
+DOS_SIZE_FLAGS += -fno-if-conversion           # 19: branches stay branches, not longer branch-free sequences
+
 # -mregparm=3 and -DVIDPROBE_DOS are part of the calling convention: every
-# object of a program must be built with them.  -fno-jump-tables and -fno-tree-loop-distribute-patterns keep the
-# code free of tables and of calls to memset/memcpy that no library provides.
-DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os -DVIDPROBE_DOS $(FREESTANDING_FLAGS) \
+# object of a program must be built with them.  -fno-jump-tables and
+# -fno-tree-loop-distribute-patterns keep the code free of tables and of
+# calls to memset/memcpy that no library provides.
+DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os $(DOS_SIZE_FLAGS) -DVIDPROBE_DOS $(FREESTANDING_FLAGS) \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
 	-mno-80387 -mno-sse -mno-mmx -mregparm=3 -mpreferred-stack-boundary=2 \
 	-ffunction-sections -fdata-sections \
 	-fno-tree-loop-distribute-patterns -fno-jump-tables
 DOS_ASFLAGS := -m16 -march=i386
 DOS_LDFLAGS := -m elf_i386 --gc-sections -z noexecstack --no-warn-rwx-segments
+
+# Link-time optimisation, for the project's own programs: the objects carry
+# the compiler's intermediate code and ordinary code alike (fat), so the
+# same objects, and the library kit's archive made of them, still link into
+# a program built without it, with ld alone.  The optimising link runs the
+# compiler again, with the compile flags.
+DOS_LTO_FLAGS := -flto -ffat-lto-objects
+DOS_LTO_LINK = g++ $(DOS_CXXFLAGS) $(DOS_LTO_FLAGS) -nostdlib -static -no-pie \
+	-Wl,-m,elf_i386,--gc-sections,-z,noexecstack,--no-warn-rwx-segments,--build-id=none

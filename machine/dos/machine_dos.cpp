@@ -47,50 +47,72 @@ void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)
                  : "memory");
 }
 
-// The two text-screen stores, unrolled by eight: on these runs the loop
-// instruction would otherwise cost as much as the stores.
+// The two text-screen stores, unrolled: a pass costs one store, or one
+// load and one store, a cell and two or three instructions for the loop.
+// The first pass enters the block part-way, at the cells left over
+// (1..cells a pass), so no second loop handles them.
+namespace {
+
+// Cells in the first, partial pass (1..per_pass) and the number of passes,
+// for count >= 1.
+uint16_t first_pass_cells(uint16_t count, uint16_t per_pass)
+{
+    return static_cast<uint16_t>((count - 1) % per_pass + 1);
+}
+uint16_t passes(uint16_t count, uint16_t per_pass) { return static_cast<uint16_t>((count - 1) / per_pass + 1); }
+
+// lodsb and stosw, one byte each: 63 cells are 126 bytes, as far as the
+// loop instruction reaches back.
+constexpr uint16_t COPY_PASS = 63;
+// The stores all take an 8-bit displacement (three bytes each), so as many
+// as those reach: DI - 127, DI - 125, ... DI + 127 (an odd bias keeps out
+// 0, which would be coded shorter).
+constexpr uint16_t FILL_PASS = 128;
+constexpr uint16_t FILL_BIAS = 127;
+
+} // namespace
+
 void copy_bytes_to_words(RealAddress dest, RealAddress src, uint8_t high, uint16_t count)
 {
-    uint16_t si = src.offset, di = dest.offset;
+    if (count == 0)
+        return;
+    uint16_t si = src.offset, di = dest.offset, loops = passes(count, COPY_PASS);
+    // Every register is taken, so the entry (at most 124) travels in AL,
+    // which the first lodsb overwrites.
+    uint16_t entry = static_cast<uint16_t>(2 * (COPY_PASS - first_pass_cells(count, COPY_PASS)));
     asm volatile("pushw %%ds\n\tpushw %%es\n\t"
-                 "movw %w4, %%ds\n\tmovw %w5, %%es\n\t"
-                 "pushw %%cx\n\tshrw $3, %%cx\n\tjcxz 2f\n"
-                 "1:\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\t"
-                 "lodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tlodsb\n\tstosw\n\tloop 1b\n"
-                 "2:\n\tpopw %%cx\n\tandw $7, %%cx\n\tjcxz 4f\n"
-                 "3:\n\tlodsb\n\tstosw\n\tloop 3b\n"
-                 "4:\n\tpopw %%es\n\tpopw %%ds"
-                 : "+S"(si), "+D"(di), "+c"(count)
-                 : "a"(static_cast<uint16_t>(high << 8)), "b"(src.segment), "d"(dest.segment)
+                 "movw %w5, %%es\n\tmovw %%bx, %%ds\n\t"
+                 "movzbw %%al, %%bx\n\taddw $1f, %%bx\n\tjmp *%%bx\n"
+                 "1:\n\t.rept %c6\n\tlodsb\n\tstosw\n\t.endr\n\t"
+                 "loop 1b\n\t"
+                 "popw %%es\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(loops)
+                 : "a"(static_cast<uint16_t>(high << 8 | entry)), "b"(src.segment), "d"(dest.segment),
+                   "i"(COPY_PASS)
                  : "memory", "cc");
 }
 
 void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
 {
-    uint16_t di = dest.offset;
-    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\t"
-                 "pushw %%cx\n\tshrw $3, %%cx\n\tjcxz 2f\n"
-                 "1:\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\t"
-                 "stosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tstosb\n\tincw %%di\n\tloop 1b\n"
-                 "2:\n\tpopw %%cx\n\tandw $7, %%cx\n\tjcxz 4f\n"
-                 "3:\n\tstosb\n\tincw %%di\n\tloop 3b\n"
-                 "4:\n\tpopw %%es"
-                 : "+D"(di), "+c"(count)
-                 : "a"(value), "d"(dest.segment)
+    if (count == 0)
+        return;
+    // Store k of the block writes DI + 2k - FILL_BIAS; the first pass starts
+    // at store FILL_PASS - cells, which is to write dest.  Each pass then
+    // moves DI on by 2 * FILL_PASS.
+    uint16_t cells = first_pass_cells(count, FILL_PASS), loops = passes(count, FILL_PASS);
+    uint16_t first_store = static_cast<uint16_t>(FILL_PASS - cells);
+    uint16_t di = static_cast<uint16_t>(dest.offset - 2 * first_store + FILL_BIAS);
+    uint16_t entry = static_cast<uint16_t>(3 * first_store);
+    asm volatile("pushw %%ds\n\tmovw %w4, %%ds\n\t"
+                 "addw $2f, %w2\n\tjmp *%w2\n"
+                 "1:\n\taddw $2 * %c5, %%di\n"
+                 "2:\n\t.set .Lattr_at, -%c6\n\t.rept %c5\n\t"
+                 "movb %%al, .Lattr_at(%%di)\n\t.set .Lattr_at, .Lattr_at + 2\n\t.endr\n\t"
+                 "decw %%cx\n\tjnz 1b\n\t"
+                 "popw %%ds"
+                 : "+D"(di), "+c"(loops), "+b"(entry)
+                 : "a"(value), "d"(dest.segment), "i"(FILL_PASS), "i"(FILL_BIAS)
                  : "memory", "cc");
-}
-
-uint16_t find_strided_byte(RealAddress first, uint16_t stride, uint16_t count, uint8_t value)
-{
-    uint16_t left = count, at = first.offset;
-    asm volatile("movw %w3, %%fs\n\t"
-                 "jcxz 2f\n"
-                 "1:\n\tcmpb %%al, %%fs:(%%bx)\n\tje 2f\n\taddw %%dx, %%bx\n\tloop 1b\n"
-                 "2:"
-                 : "+c"(left), "+b"(at)
-                 : "a"(value), "r"(first.segment), "d"(stride)
-                 : "memory", "cc");
-    return static_cast<uint16_t>(count - left);
 }
 
 RealAddress real_address_of(const void* data)

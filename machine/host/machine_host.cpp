@@ -108,11 +108,13 @@ void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
         write_real_byte(real_offset(dest, static_cast<uint16_t>(i * 2)), value);
 }
 
-uint16_t find_strided_byte(RealAddress first, uint16_t stride, uint16_t count, uint8_t value)
+uint16_t find_strided_pair(RealAddress first, uint16_t span, uint16_t stride, uint16_t count, uint8_t value)
 {
     sim::SimPC& pc = sim::SimPC::current();
     for (uint16_t i = 0; i < count; ++i) {
-        if (pc.program_peek(sim::SimPC::linear(real_offset(first, static_cast<uint16_t>(i * stride)))) == value)
+        RealAddress a = real_offset(first, static_cast<uint16_t>(i * stride));
+        if (pc.program_peek(sim::SimPC::linear(a)) == value ||
+            pc.program_peek(sim::SimPC::linear(real_offset(a, span))) == value)
             return i;
     }
     return count;

@@ -1,0 +1,48 @@
+// BENCH.COM's pieces: the timer, and the hand-written loops the library's
+// routines are measured against.  DOS only.
+#ifndef VIDPROBE_BENCH_BENCH_H
+#define VIDPROBE_BENCH_BENCH_H
+
+#include "machine/machine.h"
+#include "screen/vid.h"
+
+// ---- timer (pit_timer.cpp) ---------------------------------------------------
+// The time since midnight in timer counts (1 193 182 a second), from the
+// BIOS tick counter and timer channel 0.  timer_start sets channel 0 to
+// count down steadily through each tick (mode 2; the BIOS leaves it in
+// mode 3, which counts down twice a tick), timer_stop puts mode 3 back.
+constexpr uint32_t TIMER_HZ = 1193182;
+void timer_start();
+void timer_stop();
+uint32_t timer_now();
+
+// ---- the data the loops work on (bench.cpp) ------------------------------------
+constexpr uint16_t VIDEO = COLOUR_TEXT_SEGMENT;
+constexpr uint8_t WRITE_ATTR = 0x1E;
+constexpr uint8_t CLEAR_ATTR = 0x1F;
+constexpr uint8_t FILL_ATTR = 0x2F;
+extern uint8_t text[SCREEN_CELLS];   // the text vid_direct_write writes
+extern uint8_t cells[SCREEN_BYTES];  // the same text as cells of WRITE_ATTR
+extern SavedRegion region;           // a whole screen, saved or to restore
+
+// ---- loops (loops.cpp) ---------------------------------------------------------
+// Plain baselines: one rep movsw or rep stosw over the screen's bytes
+// (whatever the routine's result would be), and one write-string call a row.
+void movsw_words(RealAddress dest, RealAddress src, uint16_t count);
+void stosw_words(RealAddress dest, uint16_t value, uint16_t count);
+void base_bios_restore();
+
+// The best hand-written loops for each routine's whole-screen job, giving
+// the routine's result cell for cell; they store cells the way the library
+// must (16-bit words, or the attribute bytes alone) and reach the firmware
+// through bios_video.
+void floor_present();
+void floor_capture();
+void floor_clear();
+void floor_write();
+void floor_fill();
+void floor_save();
+void floor_direct_restore();
+void floor_bios_restore();
+
+#endif
