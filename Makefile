@@ -84,7 +84,8 @@ $(DOSDIR)/SCRPLAY.elf: $(SCRPLAY_OBJ) machine/dos/com.ld
 	@$(DOS_LD) -Wl,-Map,$(DOSDIR)/SCRPLAY.map -o $@ $(SCRPLAY_OBJ)
 
 $(DOSDIR)/VPCAPT.elf: $(VPCAPT_OBJ) machine/dos/com.ld
-	@$(DOS_LD) -Map $(DOSDIR)/VPCAPT.map -o $@ $(VPCAPT_OBJ)
+	@echo "  LD16    $@"
+	@$(DOS_LD) -Wl,-Map,$(DOSDIR)/VPCAPT.map -o $@ $(VPCAPT_OBJ)
 
 $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 	@echo "  COM     $@"
