@@ -43,9 +43,8 @@ DOS_WARNINGS := -Wall -Wextra -Werror -Wconversion -Wsign-conversion -Wshadow
 
 DOS_COMMON_SRC := $(RUNTIME_SRC) $(MACHINE_DOS_SRC)
 START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
-VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC) app/program_entry.cpp)
-SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC) \
-	player/program_entry.cpp)
+VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
+SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC))
 
 $(DOSDIR)/obj/%.o: %.cpp | setup
 	@mkdir -p $(dir $@)

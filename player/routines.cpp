@@ -85,7 +85,7 @@ int dump(const char* name, uint16_t line_number)
     int n = text_length(name);
     if (n > DUMP_NAME_MAX) {
         report_line_error(line_number, "dump: '%s' is longer than 8 characters", name);
-        return PLAYER_EXIT_SCRIPT;
+        return EXIT_DATA_ERROR;
     }
     // DOS names are upper case; the same name on every system.
     for (int i = 0; i < n; ++i)
@@ -105,7 +105,7 @@ int dump(const char* name, uint16_t line_number)
     int handle = dos_create(real_address_of(dump_file_name));
     if (handle < 0) {
         report_line_error(line_number, "dump: cannot create %s", dump_file_name);
-        return PLAYER_EXIT_CANT_CREATE;
+        return EXIT_CANT_CREATE;
     }
     bool written = dos_write(handle, real_address(shown_text_segment(), 0), SCREEN_BYTES) == SCREEN_BYTES &&
                    dos_write(handle, scr_shadow_buffer(), SCREEN_BYTES) == SCREEN_BYTES &&
@@ -113,7 +113,7 @@ int dump(const char* name, uint16_t line_number)
     dos_close(handle);
     if (!written) {
         report_line_error(line_number, "dump: cannot write %s", dump_file_name);
-        return PLAYER_EXIT_CANT_CREATE;
+        return EXIT_CANT_CREATE;
     }
     return 0;
 }
@@ -187,26 +187,26 @@ int play_line(char* line, uint16_t line_number)
             report_line_error(line_number, "'%s' %s", parsed.bad_token, problem);
         else
             report_line_error(line_number, "%s", problem);
-        return PLAYER_EXIT_SCRIPT;
+        return EXIT_DATA_ERROR;
     }
     if (parsed.name == nullptr)
         return 0;
     int id = find_routine(parsed.name);
     if (id < 0) {
         report_line_error(line_number, "unknown routine '%s'", parsed.name);
-        return PLAYER_EXIT_SCRIPT;
+        return EXIT_DATA_ERROR;
     }
     const char* kinds = ROUTINES[id].args;
     int wanted = text_length(kinds);
     if (parsed.arg_count != wanted) {
         report_line_error(line_number, "%s takes %d argument%s, not %d", parsed.name, wanted,
                           wanted == 1 ? "" : "s", parsed.arg_count);
-        return PLAYER_EXIT_SCRIPT;
+        return EXIT_DATA_ERROR;
     }
     for (int i = 0; i < wanted; ++i) {
         if (parsed.args[i].kind != kinds[i]) {
             report_line_error(line_number, "argument %d of %s must be %s", i + 1, parsed.name, kind_name(kinds[i]));
-            return PLAYER_EXIT_SCRIPT;
+            return EXIT_DATA_ERROR;
         }
     }
     return call(id, parsed.args, line_number);

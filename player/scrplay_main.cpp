@@ -47,7 +47,7 @@ int play_file(int handle)
             line[length] = '\0';
             if (too_long) {
                 report_line_error(line_number, "the line is longer than %d characters", PLAYER_LINE_MAX);
-                return PLAYER_EXIT_SCRIPT;
+                return EXIT_DATA_ERROR;
             }
             if (!(at_end && length == 0)) {
                 int status = play_line(line, line_number);
@@ -68,13 +68,13 @@ int scrplay_main(int argc, char** argv)
 {
     if (argc < 2) {
         write_error("usage: SCRPLAY SCRIPT\r\n");
-        return PLAYER_EXIT_USAGE;
+        return EXIT_USAGE;
     }
     int n = 0;
     for (; argv[1][n] != '\0'; ++n) {
         if (n == NAME_MAX) {
             write_error("scrplay: the script's name is too long\r\n");
-            return PLAYER_EXIT_USAGE;
+            return EXIT_USAGE;
         }
         script_name[n] = argv[1][n];
     }
@@ -82,7 +82,7 @@ int scrplay_main(int argc, char** argv)
     int handle = dos_open_read(real_address_of(script_name));
     if (handle < 0) {
         write_error("scrplay: cannot read the script\r\n");
-        return PLAYER_EXIT_NO_INPUT;
+        return EXIT_NO_INPUT;
     }
     int status = play_file(handle);
     dos_close(handle);

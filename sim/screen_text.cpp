@@ -1,5 +1,7 @@
 #include "sim/screen_text.h"
 
+#include "screen/geometry.h"
+
 namespace tools {
 
 namespace {
@@ -50,36 +52,46 @@ const BoxGlyph* box_glyph(uint8_t lead, uint8_t trail)
 
 const char* cp437_to_utf8(uint8_t byte) { return CP437[byte]; }
 
-std::vector<std::vector<ShownCell>> screen_cells(const sim::SimPC& pc, bool big5_boxes)
+ShownRows page_cells(const uint8_t* page, int rows, bool big5_boxes)
 {
-    std::vector<std::vector<ShownCell>> rows;
-    for (int row = 0; row < pc.screen_rows(); ++row) {
+    ShownRows shown;
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* cell = page + row * ROW_BYTES;
         std::vector<ShownCell> cells;
-        for (int col = 0; col < 80; ++col) {
-            uint8_t ch = pc.cell_char(row, col);
+        for (int col = 0; col < SCREEN_COLS; ++col) {
+            uint8_t ch = cell[2 * col];
             const BoxGlyph* g = nullptr;
-            if (big5_boxes && col < 79)
-                g = box_glyph(ch, pc.cell_char(row, col + 1));
+            if (big5_boxes && col < SCREEN_COLS - 1)
+                g = box_glyph(ch, cell[2 * col + 2]);
             if (g) {
-                cells.push_back({g->left, pc.cell_attr(row, col)});
-                cells.push_back({g->right, pc.cell_attr(row, col + 1)});
+                cells.push_back({g->left, cell[2 * col + 1]});
+                cells.push_back({g->right, cell[2 * col + 3]});
                 ++col;
             } else {
-                cells.push_back({cp437_to_utf8(ch), pc.cell_attr(row, col)});
+                cells.push_back({cp437_to_utf8(ch), cell[2 * col + 1]});
             }
         }
-        rows.push_back(cells);
+        shown.push_back(cells);
     }
-    return rows;
+    return shown;
 }
 
-std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes)
+ShownRows screen_cells(const sim::SimPC& pc, bool big5_boxes)
+{
+    std::vector<uint8_t> page;
+    uint32_t base = uint32_t(pc.video_segment()) << 4;
+    for (uint32_t i = 0; i < uint32_t(pc.screen_rows() * ROW_BYTES); ++i)
+        page.push_back(pc.peek(base + i));
+    return page_cells(page.data(), pc.screen_rows(), big5_boxes);
+}
+
+std::vector<std::string> screen_rows(const ShownRows& cells)
 {
     std::vector<std::string> rows;
-    for (const std::vector<ShownCell>& cells : screen_cells(pc, big5_boxes)) {
+    for (const std::vector<ShownCell>& row : cells) {
         std::string line;
         std::string pending_blanks;
-        for (const ShownCell& cell : cells) {
+        for (const ShownCell& cell : row) {
             if (cell.glyph == " ") {
                 pending_blanks += cell.glyph;
                 continue;
@@ -90,6 +102,11 @@ std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes)
         rows.push_back(line);
     }
     return rows;
+}
+
+std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes)
+{
+    return screen_rows(screen_cells(pc, big5_boxes));
 }
 
 } // namespace tools

@@ -20,12 +20,19 @@ struct ShownCell {
     uint8_t attr;
 };
 
-// Every cell of the screen, row by row.
-std::vector<std::vector<ShownCell>> screen_cells(const sim::SimPC& pc, bool big5_boxes);
+using ShownRows = std::vector<std::vector<ShownCell>>;
 
-// Every row of the screen, trailing blanks removed.  With big5_boxes the
-// box glyphs of the Big5 box-drawing extension are shown as box
-// characters across their two cells.
+// Every cell of a text page, row by row: `rows` rows of 80 cells, a
+// character byte and an attribute byte each.  With big5_boxes the box
+// glyphs of the Big5 box-drawing extension are shown as box characters
+// across their two cells.
+ShownRows page_cells(const uint8_t* page, int rows, bool big5_boxes);
+
+// The same of the text page the simulated PC's adapter shows.
+ShownRows screen_cells(const sim::SimPC& pc, bool big5_boxes);
+
+// The text of every row, trailing blanks removed.
+std::vector<std::string> screen_rows(const ShownRows& cells);
 std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes);
 
 } // namespace tools

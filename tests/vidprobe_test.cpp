@@ -1,5 +1,6 @@
 // VIDPROBE from its entry routine to its exit status, on simulated PCs.
 #include "app/vidprobe.h"
+#include "machine/host/startup.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,7 @@ using namespace testing_support;
 
 namespace {
 
-int vidprobe_entry(int argc, char** argv) { vidprobe_main(argc, argv); }
-
-int run(sim::SimPC& pc, std::vector<std::string> args = {})
-{
-    args.insert(args.begin(), "VIDPROBE");
-    return pc.run(vidprobe_entry, args);
-}
+int run(sim::SimPC& pc, const std::vector<std::string>& args = {}) { return host_start(pc, vidprobe_program, args); }
 
 const std::string TITLE = "VIDPROBE 1.21  -  display adapter and Chinese system detector";
 const std::string DATE_LINE = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";

@@ -4,10 +4,9 @@
 // dropped), then program_main(argc, argv), then the end of the process
 // with its result.  argv[0] is a fixed name: these programs do not use it,
 // and looking up the path in the environment would cost bytes.
-#include "runtime/console.h"
 #include "machine/machine.h"
-
-extern "C" int program_main(int argc, char** argv);
+#include "machine/program.h"
+#include "runtime/console.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 // for byte.  A script added to the folder is picked up.  Scripts name the
 // colour text segment, 0xB800; on the monochrome machine they are played
 // with 0xB000 in its place, so that they draw where that adapter shows.
-#include "runtime/console.h"
-#include "sim/sim_pc.h"
+#include "machine/host/startup.h"
 #include "player/player.h"
 #include "tests/dosbox/dosbox_session.h"
 
@@ -61,8 +60,6 @@ std::set<std::string> bin_files(const fs::path& folder)
     return names;
 }
 
-int player_entry(int argc, char** argv) { process_exit(static_cast<uint8_t>(scrplay_main(argc, argv))); }
-
 struct Played {
     int status;
     std::string output;
@@ -85,7 +82,7 @@ Played play_on_sim(sim::Adapter adapter, const fs::path& folder)
     c.directory = folder.string();
     sim::SimPC pc(c);
     Played p;
-    p.status = pc.run(player_entry, {"SCRPLAY", "SCRIPT.SCR"});
+    p.status = host_start(pc, scrplay_program, {"SCRIPT.SCR"});
     p.output = pc.redirected_output;
     p.screen = pc.screen_and_cursor();
     return p;
@@ -137,8 +134,7 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
         s.lines.push_back("CD \\" + d);
         s.lines.push_back("..\\SETMODE");
         s.lines.push_back("..\\SCRPLAY SCRIPT.SCR > OUT.TXT");
-        for (const std::string& l : dosbox::errorlevel_to("EL.TXT"))
-            s.lines.push_back(l);
+        s.lines.push_back(dosbox::save_errorlevel("EL.TXT"));
         s.lines.push_back("..\\SCRDUMP FINAL.BIN");
     }
     // The example program, built with the library kit alone.
