@@ -88,9 +88,10 @@ $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack packer/unpack.a
 		-o $@ packer/unpack.asm
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
-# and resident stand-ins for the Chinese system and the display service.
+# resident stand-ins for the Chinese system and the display service, and a
+# runner that sends a program's standard error to a file.
 DOS_TEST_PROGRAMS := $(DOSDIR)/SCRDUMP.COM $(DOSDIR)/MACHINFO.COM $(DOSDIR)/ZUNOSTUB.COM $(DOSDIR)/DISPSTUB.COM \
-	$(DOSDIR)/SETMODE.COM
+	$(DOSDIR)/SETMODE.COM $(DOSDIR)/ERRTO.COM
 
 define nasm_program
 $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
@@ -98,7 +99,7 @@ $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
 	@echo "  NASM    $$<"
 	@nasm -f bin -I tests/dos/ -o $$@ $$<
 endef
-$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
+$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
 
 # The library kit for DOS programmers: the library, its headers, the
 # start-up code and the linker script; HELLO.COM is built with the kit alone.

@@ -53,6 +53,7 @@ constexpr uint8_t KEYBOARD_DISPLAY_SERVICE = 0xDB; // the resident display servi
 
 // ---- int 21h, DOS: AH ---------------------------------------------------------
 constexpr uint8_t DOS_SET_VECTOR = 0x25;
+constexpr uint8_t DOS_VERSION = 0x30;
 constexpr uint8_t DOS_KEEP_RESIDENT = 0x31;
 constexpr uint8_t DOS_GET_VECTOR = 0x35;
 constexpr uint8_t DOS_CREATE = 0x3C;

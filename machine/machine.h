@@ -57,7 +57,7 @@ inline RealAddress real_offset(RealAddress a, uint16_t bytes)
 struct RegisterSet {
     uint16_t ax, bx, cx, dx, si, di, bp, es;
     uint16_t ds;   // used by DOS calls only (int 21h DS:DX)
-    uint8_t carry; // returned carry flag; nothing in the program looks at it
+    uint8_t carry; // returned carry flag; only the DOS file handles look at it
 };
 
 inline uint8_t low_byte(uint16_t w) { return static_cast<uint8_t>(w & 0xFF); }

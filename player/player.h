@@ -30,7 +30,7 @@ constexpr int PLAYER_LINE_MAX = 512;
 
 // Runs one line of a script; gives 0, or the exit status of its error
 // (the error line is written already).
-int play_line(char* line, uint16_t line_number);
+int play_line(char* line, uint32_t line_number);
 
 // The player's program: SCRPLAY SCRIPT.
 int scrplay_main(int argc, char** argv);

@@ -5,6 +5,7 @@
 #include "sim/bios_data.h"
 
 #include <csetjmp>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,9 +58,9 @@ SimPC::SimPC(const MachineConfig& config) : config_(config), memory_(MEMORY_BYTE
 
 SimPC::~SimPC()
 {
-    for (std::FILE* f : files_) {
-        if (f != nullptr)
-            std::fclose(f);
+    for (int fd : files_) {
+        if (fd >= 0)
+            ::close(fd);
     }
     current_pc = nullptr;
 }

@@ -150,7 +150,7 @@ private:
     std::vector<uint8_t> memory_;
     std::vector<std::vector<InterruptHook>> hooks_;
     uint8_t palette_[0x20] = {};
-    std::vector<std::FILE*> files_;            // DOS handle 5 on
+    std::vector<int> files_;                   // DOS handle 5 on: host file descriptors, -1 closed
     void* exit_jump_ = nullptr;
 };
 

@@ -104,10 +104,7 @@ int main(int argc, char** argv)
     cli::set_tool_name("scrplay");
     cli::read_options(argc, argv, OPTIONS, USAGE + cli::options_help(OPTIONS) + EXIT_STATUS,
                       [](const char* word) { settings.scripts.push_back(word); });
-    if (settings.scripts.empty())
-        cli::fail(EXIT_USAGE, "no script given (see --help)");
-    if (settings.scripts.size() > 1)
-        cli::fail(EXIT_USAGE, "one script at a time");
+    // The player itself checks that there is one script, as on DOS.
     sim::MachineConfig& config = settings.config;
     if (config.adapter != sim::Adapter::mga)
         config.video_rom = sim::video_rom_preset(config.adapter == sim::Adapter::vga ? sim::RomPreset::vga
