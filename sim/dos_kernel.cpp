@@ -227,11 +227,12 @@ struct DosKernel {
             succeed(r, write_file(fd, bytes));
             return;
         }
+        const MachineConfig& c = pc.config_;
         for (char ch : bytes) {
             if (is_redirected(pc, handle))
-                pc.redirected_output.push_back(ch);
-            else if (handle == 2 && pc.config_.stderr_captured)
-                pc.error_output.push_back(ch);
+                c.stdout_sink ? c.stdout_sink(ch) : pc.redirected_output.push_back(ch);
+            else if (handle == 2 && c.stderr_captured)
+                c.stderr_sink ? c.stderr_sink(ch) : pc.error_output.push_back(ch);
             else
                 console_write(pc, uint8_t(ch));
         }

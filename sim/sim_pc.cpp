@@ -106,7 +106,8 @@ void SimPC::poke(uint32_t linear, uint8_t value)
 
 uint8_t SimPC::program_read_byte(RealAddress a)
 {
-    byte_reads.push_back(linear(a));
+    if (config_.record_calls)
+        byte_reads.push_back(linear(a));
     return program_peek(linear(a));
 }
 
@@ -143,7 +144,8 @@ void SimPC::program_interrupt(uint8_t vector, RegisterSet& r)
     call.in = r;
     interrupt(vector, r);
     call.out = r;
-    calls.push_back(call);
+    if (config_.record_calls)
+        calls.push_back(call);
 }
 
 void SimPC::interrupt(uint8_t vector, RegisterSet& r)

@@ -84,17 +84,29 @@ void print_plain(const std::vector<std::vector<tools::ShownCell>>& rows)
     }
 }
 
-// DOS text to the host's: CR LF to LF.
-std::string host_text(const std::string& dos)
-{
-    std::string out;
-    for (size_t i = 0; i < dos.size(); ++i) {
-        if (dos[i] == '\r' && i + 1 < dos.size() && dos[i + 1] == '\n')
-            continue;
-        out.push_back(dos[i]);
+// DOS text to the host's as it comes: CR LF to LF.
+class HostText {
+public:
+    explicit HostText(std::FILE* out) : out_(out) {}
+    void put(char c)
+    {
+        if (carriage_return_ && c != '\n')
+            std::fputc('\r', out_);
+        carriage_return_ = c == '\r';
+        if (!carriage_return_)
+            std::fputc(c, out_);
     }
-    return out;
-}
+    void end()
+    {
+        if (carriage_return_)
+            std::fputc('\r', out_);
+        carriage_return_ = false;
+    }
+
+private:
+    std::FILE* out_;
+    bool carriage_return_ = false;
+};
 
 } // namespace
 
@@ -109,13 +121,17 @@ int main(int argc, char** argv)
     if (config.adapter != sim::Adapter::mga)
         config.video_rom = sim::video_rom_preset(config.adapter == sim::Adapter::vga ? sim::RomPreset::vga
                                                                                    : sim::RomPreset::ega);
+    HostText out(stdout), errors(stderr);
     config.stdout_redirected = true;
     config.stderr_captured = true;
+    config.stdout_sink = [&](char c) { out.put(c); };
+    config.stderr_sink = [&](char c) { errors.put(c); };
+    config.record_calls = false;
 
     sim::SimPC pc(config);
     int status = host_start(pc, scrplay_program, settings.scripts);
-    std::fputs(host_text(pc.redirected_output).c_str(), stdout);
-    std::fputs(host_text(pc.error_output).c_str(), stderr);
+    out.end();
+    errors.end();
     if (status == 0) {
         auto rows = tools::screen_cells(pc, true);
         bool tty = isatty(STDOUT_FILENO) != 0;

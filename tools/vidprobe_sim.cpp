@@ -173,14 +173,22 @@ int main(int argc, char** argv)
         redirected = std::fopen(settings.stdout_path.c_str(), "wb");
         if (redirected == nullptr)
             cli::fail(EXIT_CANT_CREATE, "cannot write '" + settings.stdout_path + "': " + std::strerror(errno));
+        settings.config.stdout_sink = [redirected](char c) { std::fputc(c, redirected); };
     }
+    settings.config.record_calls = false;
 
     sim::SimPC pc(settings.config);
     int status = host_start(pc, vidprobe_program, settings.program_args);
 
     if (redirected != nullptr) {
-        std::fwrite(pc.redirected_output.data(), 1, pc.redirected_output.size(), redirected);
-        std::fclose(redirected);
+        bool written = std::fflush(redirected) == 0 && std::ferror(redirected) == 0;
+        int error = errno;
+        if (std::fclose(redirected) != 0 && written) {
+            written = false;
+            error = errno;
+        }
+        if (!written)
+            cli::fail(EXIT_CANT_CREATE, "cannot write '" + settings.stdout_path + "': " + std::strerror(error));
     }
     for (const std::string& row : tools::screen_rows(pc, settings.config.chinese_system))
         std::printf("%s\n", row.c_str());
