@@ -7,6 +7,7 @@
 #include "runtime/console.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
+#include "machine/program.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
 

@@ -15,8 +15,13 @@
 #ifndef VIDPROBE_MACHINE_PROGRAM_H
 #define VIDPROBE_MACHINE_PROGRAM_H
 
-#if defined(VIDPROBE_DOS)
+#include "machine/calling_convention.h"
+
+// Declared in both builds, so that a DOS program compiled without
+// -DVIDPROBE_DOS still links far enough to be told so (calling_convention.h).
 extern "C" int program_main(int argc, char** argv);
+
+#if defined(VIDPROBE_DOS)
 #define PROGRAM_MAIN(name) extern "C" int program_main(int argc, char** argv)
 #else
 #define PROGRAM_MAIN(name) int name##_program(int argc, char** argv)
