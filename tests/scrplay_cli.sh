@@ -33,6 +33,13 @@ check "dump holds the text" [ "$(head -c 3 FIRST.BIN | od -An -c | tr -d ' ')" =
 check "nothing on stderr" [ ! -s err ]
 check "screen printed" grep -q '^Hi' out
 
+# Double-byte text: code page 437, or with --big5 the Chinese system's view.
+printf 'scr_set_video_segment 0xB800\nscr_write "\\xA4\\xA4\\xA4\\xE5" 0 0 4 7\n' >big5.scr
+"$play" --color=never big5.scr >out 2>err
+check "double-byte text as code page 437" grep -q '^ñññσ$' out
+"$play" --color=never --big5 big5.scr >out 2>err
+check "double-byte text with --big5" grep -q '^中文$' out
+
 # One line on stderr, naming line 3.
 names_line_3() { [ "$(wc -l <err)" = 1 ] && grep -q '^scrplay: line 3: ' err; }
 

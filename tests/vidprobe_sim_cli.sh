@@ -46,7 +46,9 @@ expect_status 0 --help
 if grep -q 'VGA (S3) detected.' "$tmp/screen" && grep -q '╔═' "$tmp/screen"; then passes=$((passes + 1)); else
     failures=$((failures + 1)); echo "FAIL: screen lacks the banner or the result line"; fi
 "$sim" --chinese --stdout "$tmp/file" -- "/?" >"$tmp/screen"
-if grep -q 'ZUNO Chinese System detected' "$tmp/file" && grep -q '╭═' "$tmp/screen"; then passes=$((passes + 1)); else
+# With the Chinese system its Big5 frame shows as box characters, each glyph
+# over two cells (one column wide on a terminal, then a blank).
+if grep -q 'ZUNO Chinese System detected' "$tmp/file" && grep -q '^╭ ═ ═' "$tmp/screen"; then passes=$((passes + 1)); else
     failures=$((failures + 1)); echo "FAIL: redirected run"; fi
 
 # A ROM dump file: bytes from C000:0000 on.

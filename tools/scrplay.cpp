@@ -26,13 +26,15 @@ const char USAGE[] =
 
 const char EXIT_STATUS[] =
     "\n"
-    "Exit status: 0; 64 for a bad option; 65 for a malformed script line (the\n"
-    "line is named on stderr and nothing after it runs); 66 when the script\n"
-    "cannot be read; 73 when a dump file cannot be written.\n";
+    "Exit status: 0; 64 for a bad option or not one script; 65 for a malformed\n"
+    "script line (the line is named on stderr and nothing after it runs); 66\n"
+    "when the script cannot be opened or read; 73 when a dump file cannot be\n"
+    "created or written.\n";
 
 struct Settings {
     sim::MachineConfig config;
     std::string colour = "auto";
+    bool big5 = false;
     std::vector<std::string> scripts;
 };
 
@@ -50,6 +52,9 @@ const std::vector<cli::Option> OPTIONS = {
      [](const char* v) { settings.config.adapter = cli::adapter_value(v); }},
     {"color", "auto|always|never", false, "the screen in colour: on a terminal (auto), or\nalways, or never",
      set_colour},
+    {"big5", nullptr, false,
+     "show double-byte text as the Chinese system does: Big5\npairs as Unicode characters (default: code page 437)",
+     [](const char*) { settings.big5 = true; }},
 };
 
 // CGA colour numbers to ANSI ones.
@@ -133,7 +138,7 @@ int main(int argc, char** argv)
     out.end();
     errors.end();
     if (status == 0) {
-        auto rows = tools::screen_cells(pc, true);
+        auto rows = tools::screen_cells(pc, settings.big5);
         bool tty = isatty(STDOUT_FILENO) != 0;
         if (settings.colour == "always" || (settings.colour == "auto" && tty))
             print_in_colour(rows);
