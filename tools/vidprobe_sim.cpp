@@ -115,8 +115,8 @@ const std::vector<cli::Option> OPTIONS = {
     {"row", "N", false, "the cursor's 1-based row at start (default 1)",
      [](const char* v) { settings.config.start_row = int(cli::number_value("--row", v, 1, 50)); }},
     {"rows", "25|43|50", false,
-     "rows on the screen (default 25; 43 on EGA or VGA,\n"
-     "50 on VGA)",
+     "rows on the screen (default 25); 43 needs an EGA or\n"
+     "a VGA, 50 a VGA",
      set_rows},
     {"stdout", "FILE", false, "standard output redirected to FILE", set_stdout},
 };
