@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -38,7 +39,10 @@ class KitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = dosbox::fresh_folder(std::string("kit-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder per test (a parameterised test's name holds a '/').
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder = dosbox::fresh_folder("kit-" + name);
         kit = folder / "sdk";
         work = folder / "work";
         fs::copy(dosbox::dos_programs() / "sdk", kit, fs::copy_options::recursive);
