@@ -3,21 +3,25 @@
 # headless DOSBox of machine type MACHINE (cycles "max" and 120 seconds
 # unless given), with DIR mounted as C:; DOSBox's own messages go to
 # DIR/dosbox.log.  make run, make bench and the DOSBox tests all run DOSBox
-# through here, with this one configuration.
+# through here, with this one configuration.  An unknown machine type or a
+# folder without RUN.BAT ends it with status 64 or 66, DOSBox failing or not
+# ending in time with DOSBox's status or 124; each with one line on stderr.
 #
 # It also writes DIR/SAVEEL.BAT: "CALL C:\SAVEEL.BAT FILE" right after a
 # program writes its ERRORLEVEL, 0..255 exactly, into FILE.
 dir="$1"; machine="$2"; cycles="${3:-max}"; timeout="${4:-120}"
+EXIT_USAGE=64    # runtime/sysexits.h
+EXIT_NO_INPUT=66
 
 # The machine types of DOSBox 0.74.
 MACHINES="hercules cga tandy pcjr ega vgaonly svga_s3 svga_et3000 svga_et4000 svga_paradise vesa_nolfb vesa_oldvbe"
 case " $MACHINES " in
     *" $machine "*) ;;
-    *) echo "dosbox_run: '$machine' is not a DOSBox machine type (one of: $MACHINES)" >&2; exit 64 ;;
+    *) echo "dosbox_run: '$machine' is not a DOSBox machine type (one of: $MACHINES)" >&2; exit $EXIT_USAGE ;;
 esac
 if [ ! -f "$dir/RUN.BAT" ]; then
     echo "dosbox_run: no RUN.BAT in '$dir'" >&2
-    exit 66
+    exit $EXIT_NO_INPUT
 fi
 dir=$(cd "$dir" && pwd)
 
@@ -67,3 +71,8 @@ printf 'ECHO %%EL%%>%%1\r\n' >>"$dir/SAVEEL.BAT"
 
 cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "$timeout" \
     dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null
+status=$?
+if [ $status != 0 ]; then
+    echo "dosbox_run: DOSBox on machine '$machine' ended with status $status (its messages: $dir/dosbox.log)" >&2
+fi
+exit $status

@@ -7,8 +7,5 @@ trap 'rm -rf "$work"' EXIT
 cp "$dosdir/BENCH.COM" "$work/"
 printf '@ECHO OFF\r\nBENCH > BENCH.TXT\r\n' >"$work/RUN.BAT"
 echo "DOSBox vgaonly, cycles fixed $cycles:"
-if ! sh "$tools/dosbox_run.sh" "$work" vgaonly "fixed $cycles" 600; then
-    echo "run_bench: DOSBox failed" >&2
-    exit 1
-fi
+sh "$tools/dosbox_run.sh" "$work" vgaonly "fixed $cycles" 600 || exit $? # with its one line said
 tr -d '\r' <"$work/BENCH.TXT"

@@ -7,10 +7,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$dosdir/VIDPROBE.COM" "$dosdir/SCRDUMP.COM" "$work/"
 printf '@ECHO OFF\r\nCLS\r\nVIDPROBE %s\r\nCALL C:\\SAVEEL.BAT EL.TXT\r\nSCRDUMP SCREEN.BIN\r\n' "$*" >"$work/RUN.BAT"
-sh "$tools/dosbox_run.sh" "$work" "$machine" max 60 || {
-    status=$?
-    [ $status = 64 ] || echo "run_in_dosbox: DOSBox failed on machine '$machine'" >&2
-    exit $status
-}
+sh "$tools/dosbox_run.sh" "$work" "$machine" max 60 || exit $? # with its one line said
 "$show" "$work/SCREEN.BIN"
 echo "ERRORLEVEL $(tr -d '\r\n ' <"$work/EL.TXT") (DOSBox machine $machine)"
