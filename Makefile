@@ -46,11 +46,9 @@ DOS_LINE_INFO := -g
 
 DOS_COMMON_SRC := $(RUNTIME_SRC) $(MACHINE_DOS_SRC)
 START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
-VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC) app/program_entry.cpp)
-SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC) \
-	player/program_entry.cpp)
-VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC) \
-	capture/program_entry.cpp)
+VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
+SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC))
+VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
 
 $(DOSDIR)/obj/%.o: %.cpp machine/dos/flags.mk | setup
 	@mkdir -p $(dir $@)
@@ -106,9 +104,10 @@ $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack packer/unpack.a
 		-o $@ packer/unpack.asm
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
-# and resident stand-ins for the Chinese system and the display service.
+# resident stand-ins for the Chinese system and the display service, and a
+# runner that sends a program's standard error to a file.
 DOS_TEST_PROGRAMS := $(DOSDIR)/SCRDUMP.COM $(DOSDIR)/MACHINFO.COM $(DOSDIR)/ZUNOSTUB.COM $(DOSDIR)/DISPSTUB.COM \
-	$(DOSDIR)/SETMODE.COM
+	$(DOSDIR)/SETMODE.COM $(DOSDIR)/ERRTO.COM
 
 define nasm_program
 $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
@@ -116,7 +115,7 @@ $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
 	@echo "  NASM    $$<"
 	@nasm -f bin -I tests/dos/ -o $$@ $$<
 endef
-$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
+$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
 
 # The test boot disk that runs the DOS programs on QEMU's and Bochs's own
 # firmware: a boot sector and a monitor standing in for DOS.
@@ -131,31 +130,33 @@ $(DOSDIR)/MONITOR.BIN: tests/boot/monitor.asm $(wildcard tests/boot/*.inc) | set
 	@nasm -f bin -I tests/boot/ -o $@ $<
 
 # The library kit for DOS programmers: the library, its headers, the
-# start-up code and the linker script; HELLO.COM is built with the kit alone.
+# start-up code, the linker script, the flags and the make fragment that
+# builds a program with them, a README and an example (kit/).  HELLO.COM is
+# the example, built with the kit alone, as its README says.
 SDK := $(DOSDIR)/sdk
 SDK_LIB_SRC := $(SCREEN_SRC) $(DOS_COMMON_SRC)
-SDK_HEADERS := machine/machine.h machine/bios.h runtime/console.h runtime/format.h runtime/dos_file.h \
-	screen/geometry.h screen/vid.h screen/scr.h
+SDK_HEADERS := machine/machine.h machine/bios.h machine/calling_convention.h machine/program.h \
+	runtime/console.h runtime/format.h runtime/dos_file.h screen/geometry.h screen/vid.h screen/scr.h
 
 $(SDK)/lib/libvidscreen.a: $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SDK_LIB_SRC)) $(DOSDIR)/obj/machine/dos/interrupt.o
 	@mkdir -p $(dir $@)
 	@rm -f $@ && ar rcs $@ $^
 
-$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk $(SDK_HEADERS)
-	@mkdir -p $(SDK)/include/machine $(SDK)/include/runtime $(SDK)/include/screen
+$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk \
+		$(SDK_HEADERS) kit/README.md kit/program.mk kit/example/hello.cpp
+	@mkdir -p $(SDK)/include/machine $(SDK)/include/runtime $(SDK)/include/screen $(SDK)/example
 	@cp $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
-	@cp machine/dos/flags.mk $(SDK)/
+	@cp machine/dos/flags.mk kit/program.mk kit/README.md $(SDK)/
+	@cp kit/example/hello.cpp $(SDK)/example/
 	@for h in $(SDK_HEADERS); do cp $$h $(SDK)/include/$$h; done
 	@touch $@
 
-$(DOSDIR)/obj/examples/hello.o: examples/hello.cpp $(SDK)/.stamp
-	@mkdir -p $(dir $@)
-	@echo "  CXX16   $< (with the kit)"
-	@g++ $(DOS_CXXFLAGS) -I $(SDK)/include -c $< -o $@
-
-$(DOSDIR)/HELLO.elf: $(DOSDIR)/obj/examples/hello.o $(SDK)/.stamp
-	@ld $(DOS_LDFLAGS) -T $(SDK)/lib/com.ld \
-		-o $@ $(SDK)/lib/crt0.o $< $(SDK)/lib/libvidscreen.a
+$(DOSDIR)/HELLO.COM: $(SDK)/.stamp
+	@echo "  KIT     $@"
+	@rm -rf $(DOSDIR)/hello && mkdir -p $(DOSDIR)/hello
+	@cp $(SDK)/example/hello.cpp $(DOSDIR)/hello/
+	@$(MAKE) -s --no-print-directory -C $(DOSDIR)/hello -f $(abspath $(SDK))/program.mk hello.com
+	@cp $(DOSDIR)/hello/hello.com $@
 
 dos-sdk: $(SDK)/.stamp
 

@@ -2,13 +2,13 @@
 # CMakeLists.txt reads it (one "NAME := files" assignment a line, "\" to go
 # on, "$(NAME)" for a list above).  Add a source file here and nowhere else.
 
-# The detection utility and its probes.
-APP_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp
+# The detection utility and its probes.  The program_entry.cpp files are the
+# programs' entry routines in both builds (machine/program.h).
+APP_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp app/program_entry.cpp
 PROBE_SRC := probe/adapter.cpp probe/chinese.cpp probe/chip.cpp
 
-# VPCAPT, which records what the probes see of a PC (its entry routine is
-# capture/program_entry.cpp, as the DOS build links it).
-CAPTURE_SRC := capture/vpcapt.cpp
+# VPCAPT, which records what the probes see of a PC.
+CAPTURE_SRC := capture/vpcapt.cpp capture/program_entry.cpp
 
 # What a DOS C runtime gives a program.
 FORMAT_SRC := runtime/format.cpp runtime/format_bignum.cpp runtime/format_digits.cpp runtime/format_double.cpp
@@ -17,13 +17,13 @@ RUNTIME_SRC := runtime/console.cpp runtime/dos_file.cpp $(FORMAT_SRC)
 # The text-screen library and its script player.
 SCREEN_SRC := screen/bios_text.cpp screen/bios_run.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp \
 	screen/frame.cpp screen/output_target.cpp screen/region.cpp screen/target_text.cpp
-PLAYER_SRC := player/routines.cpp player/script_line.cpp player/scrplay_main.cpp
+PLAYER_SRC := player/routines.cpp player/script_line.cpp player/scrplay_main.cpp player/program_entry.cpp
 
 # The machine services on DOS (their start-up objects are in machine/dos/flags.mk).
 MACHINE_DOS_SRC := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/dos/runtime.cpp
 
 # The host side: the machine services over the simulated PC.
-SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
+SIM_SRC := machine/host/machine_host.cpp machine/host/startup.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
 	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp sim/screen_text.cpp \
 	sim/capture_machine.cpp sim/explain.cpp
 
@@ -32,3 +32,6 @@ BENCH_SRC := bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp
 
 # The packer of VIDPROBE.COM (a host command).
 PACKER_SRC := packer/compack.cpp packer/compack_format.cpp
+
+# What the host tools share: their command lines.
+TOOL_SRC := tools/cli.cpp

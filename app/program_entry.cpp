@@ -1,5 +1,5 @@
-// The DOS program's entry routine, called by the start-up code with the
-// command-line words.
+// VIDPROBE's entry routine, called by the start-up code of either build
+// with the command-line words.
 #include "app/vidprobe.h"
 
-extern "C" int program_main(int argc, char** argv) { vidprobe_main(argc, argv); }
+PROGRAM_MAIN(vidprobe) { vidprobe_main(argc, argv); }

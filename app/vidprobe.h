@@ -9,6 +9,8 @@
 #ifndef VIDPROBE_APP_VIDPROBE_H
 #define VIDPROBE_APP_VIDPROBE_H
 
+#include "machine/program.h"
+
 #include <stdint.h>
 
 typedef uint8_t ResultCode;
@@ -18,6 +20,10 @@ constexpr int8_t BANNER_ROW_MAX = 20;
 
 // The whole run; does not return.
 [[noreturn]] void vidprobe_main(int argc, char** argv);
+
+// The entry routine that calls it (app/program_entry.cpp; vidprobe_program
+// in the host build).
+PROGRAM_MAIN(vidprobe);
 
 // The adapter part of the result code for an adapter class; runs the chip
 // checks for a VGA.

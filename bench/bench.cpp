@@ -7,6 +7,7 @@
 // output redirected: it draws all over the screen.
 #include "bench/bench.h"
 #include "runtime/console.h"
+#include "machine/program.h"
 #include "screen/scr.h"
 
 PROGRAM_DATA uint8_t text[SCREEN_CELLS];

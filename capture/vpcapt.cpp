@@ -121,19 +121,19 @@ int vpcapt_main(int argc, char** argv)
     }
     if (argc < 2 || !take_name(argv[1])) {
         say(usage, "", "");
-        return fail(VPCAPT_EXIT_USAGE);
+        return fail(EXIT_USAGE);
     }
     ask_the_machine(); // before anything is written, as VIDPROBE asks
     int handle = dos_create(real_address_of(file_name));
     if (handle < 0) {
         say("VPCAPT: cannot create ", file_name, "");
-        return fail(VPCAPT_EXIT_CANT_CREATE);
+        return fail(EXIT_CANT_CREATE);
     }
     bool whole = write_capture(handle);
     dos_close(handle);
     if (!whole) {
         say("VPCAPT: cannot write ", file_name, " whole (is the disk full?)");
-        return fail(VPCAPT_EXIT_IO_ERROR);
+        return fail(EXIT_IO_ERROR);
     }
     say("Captured this PC in ", file_name, ".");
     console_put_line(message);

@@ -6,11 +6,16 @@
 #ifndef VIDPROBE_CAPTURE_VPCAPT_H
 #define VIDPROBE_CAPTURE_VPCAPT_H
 
-constexpr int VPCAPT_EXIT_USAGE = 64;       // no file named
-constexpr int VPCAPT_EXIT_CANT_CREATE = 73; // the file cannot be created (a bad name, no such folder)
-constexpr int VPCAPT_EXIT_IO_ERROR = 74;    // the file cannot be written whole (a full disk)
+#include "machine/program.h"
+#include "runtime/sysexits.h"
 
-// The program: VPCAPT FILE (or /? for the usage line).
+// The program: VPCAPT FILE (or /? for the usage line).  Exit status 0, or
+// EXIT_USAGE (no file named), EXIT_CANT_CREATE (the file cannot be created)
+// or EXIT_IO_ERROR (it could not be written whole: a full disk).
 int vpcapt_main(int argc, char** argv);
+
+// The entry routine that calls it (capture/program_entry.cpp; vpcapt_program
+// in the host build).
+PROGRAM_MAIN(vpcapt);
 
 #endif

@@ -24,6 +24,8 @@
 #ifndef VIDPROBE_MACHINE_MACHINE_H
 #define VIDPROBE_MACHINE_MACHINE_H
 
+#include "machine/calling_convention.h"
+
 #include <stdint.h>
 
 #if defined(VIDPROBE_DOS)

@@ -18,19 +18,25 @@
 #ifndef VIDPROBE_PLAYER_PLAYER_H
 #define VIDPROBE_PLAYER_PLAYER_H
 
+#include "machine/program.h"
+#include "runtime/sysexits.h"
+
 #include <stdint.h>
 
-constexpr int PLAYER_EXIT_USAGE = 64;
-constexpr int PLAYER_EXIT_SCRIPT = 65;     // a malformed line
-constexpr int PLAYER_EXIT_NO_INPUT = 66;   // the script cannot be read
-constexpr int PLAYER_EXIT_CANT_CREATE = 73; // a dump file cannot be written
+// Exit statuses (runtime/sysexits.h): EXIT_USAGE for a bad command line,
+// EXIT_DATA_ERROR for a malformed line, EXIT_NO_INPUT when the script cannot
+// be read, EXIT_CANT_CREATE when a dump file cannot be written.
 constexpr int PLAYER_LINE_MAX = 512;
 
 // Runs one line of a script; gives 0, or the exit status of its error
 // (the error line is written already).
-int play_line(char* line, uint16_t line_number);
+int play_line(char* line, uint32_t line_number);
 
 // The player's program: SCRPLAY SCRIPT.
 int scrplay_main(int argc, char** argv);
+
+// The entry routine that calls it (player/program_entry.cpp; scrplay_program
+// in the host build).
+PROGRAM_MAIN(scrplay);
 
 #endif

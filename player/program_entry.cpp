@@ -1,4 +1,4 @@
-// SCRPLAY.COM's entry routine, called by the start-up code.
+// SCRPLAY's entry routine, called by the start-up code of either build.
 #include "player/player.h"
 
-extern "C" int program_main(int argc, char** argv) { return scrplay_main(argc, argv); }
+PROGRAM_MAIN(scrplay) { return scrplay_main(argc, argv); }

@@ -80,16 +80,35 @@ uint16_t shown_text_segment()
     return mode == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
 }
 
-int dump(const char* name, uint16_t line_number)
+// CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 (upper case): DOS opens the
+// device of that name whatever the extension, so such a dump would go to
+// the screen, a printer or nowhere.
+bool is_device_name(const char* upper)
+{
+    static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
+    for (const char* device : DEVICES) {
+        if (texts_equal(upper, device))
+            return true;
+    }
+    bool port = (upper[0] == 'C' && upper[1] == 'O' && upper[2] == 'M') ||
+                (upper[0] == 'L' && upper[1] == 'P' && upper[2] == 'T');
+    return port && upper[3] >= '1' && upper[3] <= '9' && upper[4] == '\0';
+}
+
+int dump(const char* name, uint32_t line_number)
 {
     int n = text_length(name);
     if (n > DUMP_NAME_MAX) {
         report_line_error(line_number, "dump: '%s' is longer than 8 characters", name);
-        return PLAYER_EXIT_SCRIPT;
+        return EXIT_DATA_ERROR;
     }
     // DOS names are upper case; the same name on every system.
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i <= n; ++i)
         dump_file_name[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+    if (is_device_name(dump_file_name)) {
+        report_line_error(line_number, "dump: '%s' is the name of a DOS device", name);
+        return EXIT_DATA_ERROR;
+    }
     const char* extension = ".BIN";
     for (int i = 0; i <= 4; ++i)
         dump_file_name[n + i] = extension[i];
@@ -105,15 +124,15 @@ int dump(const char* name, uint16_t line_number)
     int handle = dos_create(real_address_of(dump_file_name));
     if (handle < 0) {
         report_line_error(line_number, "dump: cannot create %s", dump_file_name);
-        return PLAYER_EXIT_CANT_CREATE;
+        return EXIT_CANT_CREATE;
     }
+    // A full disk takes fewer bytes than written; the close writes the last.
     bool written = dos_write(handle, real_address(shown_text_segment(), 0), SCREEN_BYTES) == SCREEN_BYTES &&
                    dos_write(handle, scr_shadow_buffer(), SCREEN_BYTES) == SCREEN_BYTES &&
                    dos_write(handle, real_address_of(dump_cursor), 4) == 4;
-    dos_close(handle);
-    if (!written) {
+    if (dos_close(handle) != 0 || !written) {
         report_line_error(line_number, "dump: cannot write %s", dump_file_name);
-        return PLAYER_EXIT_CANT_CREATE;
+        return EXIT_CANT_CREATE;
     }
     return 0;
 }
@@ -125,7 +144,7 @@ void show_value(const char* name, long value) { console_print("%s -> %ld\n", nam
 int16_t s16(const Arg& a) { return static_cast<int16_t>(a.number); }
 uint16_t u16(const Arg& a) { return static_cast<uint16_t>(a.number); }
 
-int call(int id, const Arg* a, uint16_t line_number)
+int call(int id, const Arg* a, uint32_t line_number)
 {
     const char* name = ROUTINES[id].name;
     switch (id) {
@@ -178,7 +197,7 @@ int call(int id, const Arg* a, uint16_t line_number)
 
 } // namespace
 
-int play_line(char* line, uint16_t line_number)
+int play_line(char* line, uint32_t line_number)
 {
     ScriptLine parsed;
     const char* problem = parse_script_line(line, parsed);
@@ -187,26 +206,26 @@ int play_line(char* line, uint16_t line_number)
             report_line_error(line_number, "'%s' %s", parsed.bad_token, problem);
         else
             report_line_error(line_number, "%s", problem);
-        return PLAYER_EXIT_SCRIPT;
+        return EXIT_DATA_ERROR;
     }
     if (parsed.name == nullptr)
         return 0;
     int id = find_routine(parsed.name);
     if (id < 0) {
         report_line_error(line_number, "unknown routine '%s'", parsed.name);
-        return PLAYER_EXIT_SCRIPT;
+        return EXIT_DATA_ERROR;
     }
     const char* kinds = ROUTINES[id].args;
     int wanted = text_length(kinds);
     if (parsed.arg_count != wanted) {
         report_line_error(line_number, "%s takes %d argument%s, not %d", parsed.name, wanted,
                           wanted == 1 ? "" : "s", parsed.arg_count);
-        return PLAYER_EXIT_SCRIPT;
+        return EXIT_DATA_ERROR;
     }
     for (int i = 0; i < wanted; ++i) {
         if (parsed.args[i].kind != kinds[i]) {
             report_line_error(line_number, "argument %d of %s must be %s", i + 1, parsed.name, kind_name(kinds[i]));
-            return PLAYER_EXIT_SCRIPT;
+            return EXIT_DATA_ERROR;
         }
     }
     return call(id, parsed.args, line_number);

@@ -121,9 +121,10 @@ const char* parse_word(char* token, Arg& arg)
     return nullptr;
 }
 
+// A long message is cut, its line end kept.
 void error_put(uint8_t byte)
 {
-    if (error_length < sizeof error_buffer)
+    if (error_length < sizeof error_buffer - 2)
         error_buffer[error_length++] = byte;
 }
 
@@ -180,27 +181,42 @@ const char* parse_script_line(char* line, ScriptLine& out)
     }
 }
 
-void report_line_error(uint16_t line_number, const char* format, ...)
+namespace {
+
+void error_format(const char* format, ...)
 {
-    error_length = 0;
-    const char* lead = "scrplay: line ";
-    while (*lead != '\0')
-        error_put(static_cast<uint8_t>(*lead++));
-    char digits[6];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + line_number % 10);
-        line_number = static_cast<uint16_t>(line_number / 10);
-    } while (line_number != 0);
-    while (n > 0)
-        error_put(static_cast<uint8_t>(digits[--n]));
-    error_put(':');
-    error_put(' ');
     va_list args;
     va_start(args, format);
     format_to(error_put, format, args);
     va_end(args);
-    error_put('\r');
-    error_put('\n');
+}
+
+// Ends the error line begun in error_buffer with the text, and writes it.
+void finish_error_line(const char* format, va_list args)
+{
+    format_to(error_put, format, args);
+    error_buffer[error_length++] = '\r';
+    error_buffer[error_length++] = '\n';
     dos_write(DOS_STDERR, real_address_of(error_buffer), error_length);
+    error_length = 0;
+}
+
+} // namespace
+
+void report_error(const char* format, ...)
+{
+    error_format("scrplay: ");
+    va_list args;
+    va_start(args, format);
+    finish_error_line(format, args);
+    va_end(args);
+}
+
+void report_line_error(uint32_t line_number, const char* format, ...)
+{
+    error_format("scrplay: line %lu: ", static_cast<unsigned long>(line_number));
+    va_list args;
+    va_start(args, format);
+    finish_error_line(format, args);
+    va_end(args);
 }

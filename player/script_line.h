@@ -33,7 +33,8 @@ struct ScriptLine {
 // Splits the line in place; gives nullptr, or what is wrong with it.
 const char* parse_script_line(char* line, ScriptLine& out);
 
-// Reports an error for a line, "scrplay: line N: ...", on standard error.
-void report_line_error(uint16_t line_number, const char* format, ...);
+// One line on standard error: "scrplay: ..." and "scrplay: line N: ...".
+void report_error(const char* format, ...);
+void report_line_error(uint32_t line_number, const char* format, ...);
 
 #endif

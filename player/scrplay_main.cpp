@@ -14,41 +14,40 @@ PROGRAM_DATA char script_name[NAME_MAX + 1];
 PROGRAM_DATA char read_buffer[READ_CHUNK];
 PROGRAM_DATA char line[PLAYER_LINE_MAX + 1];
 
-void write_error(const char* text)
-{
-    static PROGRAM_DATA char message[96];
-    int n = 0;
-    while (text[n] != '\0' && n < int(sizeof message))
-        message[n] = text[n], ++n;
-    dos_write(DOS_STDERR, real_address_of(message), static_cast<uint16_t>(n));
-}
-
+// Plays the script's lines as they are read, so that a script of any
+// length runs in the same memory.  A line stops being read at the first
+// byte it cannot hold: an endless file (a device such as NUL gives zero
+// bytes for ever) ends at its first line.
 int play_file(int handle)
 {
-    uint16_t line_number = 1;
+    uint32_t line_number = 1;
     int length = 0;
-    bool too_long = false;
     for (;;) {
         int got = dos_read(handle, real_address_of(read_buffer), READ_CHUNK);
-        bool at_end = got <= 0;
+        if (got < 0) {
+            report_error("cannot read the script %s", script_name);
+            return EXIT_NO_INPUT;
+        }
+        bool at_end = got == 0;
         for (int i = 0; i < (at_end ? 1 : got); ++i) {
             char c = at_end ? '\n' : read_buffer[i];
             if (c == END_OF_FILE_MARK) {
                 at_end = true;
                 c = '\n';
             }
+            if (c == '\0') {
+                report_line_error(line_number, "a NUL byte, which a script line cannot hold");
+                return EXIT_DATA_ERROR;
+            }
             if (c != '\n') {
-                if (length < PLAYER_LINE_MAX)
-                    line[length++] = c;
-                else
-                    too_long = true;
+                if (length == PLAYER_LINE_MAX) {
+                    report_line_error(line_number, "the line is longer than %d characters", PLAYER_LINE_MAX);
+                    return EXIT_DATA_ERROR;
+                }
+                line[length++] = c;
                 continue;
             }
             line[length] = '\0';
-            if (too_long) {
-                report_line_error(line_number, "the line is longer than %d characters", PLAYER_LINE_MAX);
-                return PLAYER_EXIT_SCRIPT;
-            }
             if (!(at_end && length == 0)) {
                 int status = play_line(line, line_number);
                 if (status != 0)
@@ -66,23 +65,23 @@ int play_file(int handle)
 
 int scrplay_main(int argc, char** argv)
 {
-    if (argc < 2) {
-        write_error("usage: SCRPLAY SCRIPT\r\n");
-        return PLAYER_EXIT_USAGE;
+    if (argc != 2) {
+        report_error("%s (usage: SCRPLAY SCRIPT)", argc < 2 ? "no script given" : "one script at a time");
+        return EXIT_USAGE;
     }
     int n = 0;
     for (; argv[1][n] != '\0'; ++n) {
         if (n == NAME_MAX) {
-            write_error("scrplay: the script's name is too long\r\n");
-            return PLAYER_EXIT_USAGE;
+            report_error("the script's name is longer than %d characters", NAME_MAX);
+            return EXIT_USAGE;
         }
         script_name[n] = argv[1][n];
     }
     script_name[n] = '\0';
     int handle = dos_open_read(real_address_of(script_name));
     if (handle < 0) {
-        write_error("scrplay: cannot read the script\r\n");
-        return PLAYER_EXIT_NO_INPUT;
+        report_error("cannot open the script %s", script_name);
+        return EXIT_NO_INPUT;
     }
     int status = play_file(handle);
     dos_close(handle);

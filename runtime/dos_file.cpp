@@ -43,10 +43,11 @@ int dos_open_read(RealAddress name)
 int dos_read(int handle, RealAddress buffer, uint16_t count) { return transfer(function_ax(DOS_READ), handle, buffer, count); }
 int dos_write(int handle, RealAddress buffer, uint16_t count) { return transfer(function_ax(DOS_WRITE), handle, buffer, count); }
 
-void dos_close(int handle)
+int dos_close(int handle)
 {
     RegisterSet r = registers_cleared();
     r.ax = function_ax(DOS_CLOSE);
     r.bx = static_cast<uint16_t>(handle);
     dos_call(r);
+    return r.carry ? -1 : 0;
 }

@@ -12,9 +12,11 @@ constexpr int DOS_STDERR = 2;
 // A handle (0 or more), or -1 when DOS refused.
 int dos_create(RealAddress name);
 int dos_open_read(RealAddress name);
-// Bytes transferred, or -1.
+// Bytes transferred, or -1.  A write of fewer bytes than asked means the
+// disk is full.
 int dos_read(int handle, RealAddress buffer, uint16_t count);
 int dos_write(int handle, RealAddress buffer, uint16_t count);
-void dos_close(int handle);
+// 0, or -1 when DOS refused (a file's last data not written).
+int dos_close(int handle);
 
 #endif

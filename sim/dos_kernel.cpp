@@ -3,9 +3,18 @@
 // Standard output is the console device unless the configuration redirects
 // it to a file; the console device writes through the BIOS teletype and
 // expands tabs to the next multiple of eight columns, as DOS does in cooked
-// mode.  File names are taken in the configured host folder.
+// mode.  File names are taken in the configured host folder, and files are
+// host file descriptors, so that every failure shows as DOS shows it: an
+// open or close that fails sets the carry flag with an error code, and a
+// write to a full disk takes fewer bytes than asked.
+#include "machine/bios.h"
 #include "sim/bios_data.h"
 #include "sim/sim_pc.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sim {
 
@@ -17,8 +26,12 @@ constexpr uint16_t FIRST_FILE_HANDLE = 5;     // 0..4: the standard devices
 constexpr size_t FILES_MAX = 15;
 constexpr uint16_t ERROR_INVALID_FUNCTION = 1;
 constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
+constexpr uint16_t ERROR_PATH_NOT_FOUND = 3;
 constexpr uint16_t ERROR_TOO_MANY_FILES = 4;
+constexpr uint16_t ERROR_ACCESS_DENIED = 5;
 constexpr uint16_t ERROR_INVALID_HANDLE = 6;
+constexpr uint16_t ERROR_READ_FAULT = 0x1E;
+constexpr int NO_FILE = -1;
 
 void fail(RegisterSet& r, uint16_t error)
 {
@@ -32,6 +45,49 @@ void succeed(RegisterSet& r, uint16_t ax)
     r.carry = 0;
 }
 
+uint16_t dos_error(int host_errno)
+{
+    switch (host_errno) {
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE:
+        return ERROR_TOO_MANY_FILES;
+    default:
+        return ERROR_ACCESS_DENIED;
+    }
+}
+
+// Opens a host file as DOS opens one: a folder is no file.
+int open_file(const std::string& path, int flags)
+{
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return NO_FILE;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return NO_FILE;
+    }
+    return fd;
+}
+
+// AL of function 3Dh: 0 read, 1 write, 2 both.
+int open_flags(uint8_t access)
+{
+    switch (access & 3) {
+    case 1:
+        return O_WRONLY;
+    case 2:
+        return O_RDWR;
+    default:
+        return O_RDONLY;
+    }
+}
+
 } // namespace
 
 struct DosKernel {
@@ -40,11 +96,11 @@ struct DosKernel {
         return handle == 1 && pc.config_.stdout_redirected;
     }
 
-    static std::FILE* file(SimPC& pc, uint16_t handle)
+    static int file(SimPC& pc, uint16_t handle)
     {
         size_t i = size_t(handle) - FIRST_FILE_HANDLE;
         if (handle < FIRST_FILE_HANDLE || i >= pc.files_.size())
-            return nullptr;
+            return NO_FILE;
         return pc.files_[i];
     }
 
@@ -74,81 +130,111 @@ struct DosKernel {
         return pc.config_.directory + "/" + name;
     }
 
-    static void open(SimPC& pc, RegisterSet& r, const char* mode)
+    static void open(SimPC& pc, RegisterSet& r, int flags)
     {
-        std::FILE* f = std::fopen(file_name(pc, r).c_str(), mode);
-        if (f == nullptr) {
-            fail(r, ERROR_FILE_NOT_FOUND);
+        int fd = open_file(file_name(pc, r), flags);
+        if (fd == NO_FILE) {
+            fail(r, dos_error(errno));
             return;
         }
         for (size_t i = 0; i < pc.files_.size(); ++i) {
-            if (pc.files_[i] == nullptr) {
-                pc.files_[i] = f;
+            if (pc.files_[i] == NO_FILE) {
+                pc.files_[i] = fd;
                 succeed(r, uint16_t(FIRST_FILE_HANDLE + i));
                 return;
             }
         }
         if (pc.files_.size() == FILES_MAX) {
-            std::fclose(f);
+            ::close(fd);
             fail(r, ERROR_TOO_MANY_FILES);
             return;
         }
-        pc.files_.push_back(f);
+        pc.files_.push_back(fd);
         succeed(r, uint16_t(FIRST_FILE_HANDLE + pc.files_.size() - 1));
     }
 
     static void close(SimPC& pc, RegisterSet& r)
     {
-        std::FILE* f = file(pc, r.bx);
-        if (f == nullptr) {
+        int fd = file(pc, r.bx);
+        if (fd == NO_FILE) {
             fail(r, ERROR_INVALID_HANDLE);
             return;
         }
-        std::fclose(f);
-        pc.files_[r.bx - FIRST_FILE_HANDLE] = nullptr;
+        pc.files_[r.bx - FIRST_FILE_HANDLE] = NO_FILE;
+        if (::close(fd) != 0) {
+            fail(r, ERROR_ACCESS_DENIED);
+            return;
+        }
         succeed(r, 0);
     }
 
+    // As DOS reads a file: all CX bytes unless the file ends first.
     static void read(SimPC& pc, RegisterSet& r)
     {
-        std::FILE* f = file(pc, r.bx);
-        if (f == nullptr) {
+        int fd = file(pc, r.bx);
+        if (fd == NO_FILE) {
             fail(r, ERROR_INVALID_HANDLE);
             return;
         }
-        RealAddress data = real_address(r.ds, r.dx);
-        uint16_t n = 0;
-        for (; n < r.cx; ++n) {
-            int c = std::fgetc(f);
-            if (c == EOF)
+        std::string bytes(r.cx, '\0');
+        size_t got = 0;
+        while (got < bytes.size()) {
+            ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                fail(r, ERROR_READ_FAULT);
+                return;
+            }
+            if (n == 0)
                 break;
-            pc.poke(SimPC::linear(real_offset(data, n)), uint8_t(c));
+            got += size_t(n);
         }
-        succeed(r, n);
+        RealAddress data = real_address(r.ds, r.dx);
+        for (size_t i = 0; i < got; ++i)
+            pc.poke(SimPC::linear(real_offset(data, uint16_t(i))), uint8_t(bytes[i]));
+        succeed(r, uint16_t(got));
+    }
+
+    // To a file: the bytes the disk took (fewer than CX when it is full).
+    static uint16_t write_file(int fd, const std::string& bytes)
+    {
+        size_t put = 0;
+        while (put < bytes.size()) {
+            ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            put += size_t(n);
+        }
+        return uint16_t(put);
     }
 
     static void write(SimPC& pc, RegisterSet& r)
     {
         uint16_t handle = r.bx;
-        std::FILE* f = file(pc, handle);
-        if (handle > 2 && f == nullptr) {
+        int fd = file(pc, handle);
+        if (handle > 2 && fd == NO_FILE) {
             fail(r, ERROR_INVALID_HANDLE);
             return;
         }
+        std::string bytes;
         RealAddress data = real_address(r.ds, r.dx);
-        for (uint16_t i = 0; i < r.cx; ++i) {
-            uint8_t ch = pc.peek(SimPC::linear(real_offset(data, i)));
-            if (f != nullptr) {
-                if (std::fputc(ch, f) == EOF) {
-                    succeed(r, i); // a full disk: fewer bytes and no error, as on DOS
-                    return;
-                }
-            } else if (is_redirected(pc, handle))
-                pc.redirected_output.push_back(char(ch));
-            else if (handle == 2 && pc.config_.stderr_captured)
-                pc.error_output.push_back(char(ch));
+        for (uint16_t i = 0; i < r.cx; ++i)
+            bytes.push_back(char(pc.peek(SimPC::linear(real_offset(data, i)))));
+        if (fd != NO_FILE) {
+            succeed(r, write_file(fd, bytes));
+            return;
+        }
+        const MachineConfig& c = pc.config_;
+        for (char ch : bytes) {
+            if (is_redirected(pc, handle))
+                c.stdout_sink ? c.stdout_sink(ch) : pc.redirected_output.push_back(ch);
+            else if (handle == 2 && c.stderr_captured)
+                c.stderr_sink ? c.stderr_sink(ch) : pc.error_output.push_back(ch);
             else
-                console_write(pc, ch);
+                console_write(pc, uint8_t(ch));
         }
         succeed(r, r.cx);
     }
@@ -159,7 +245,7 @@ struct DosKernel {
             fail(r, ERROR_INVALID_FUNCTION);
             return;
         }
-        if (r.bx > 2 && file(pc, r.bx) == nullptr) {
+        if (r.bx > 2 && file(pc, r.bx) == NO_FILE) {
             fail(r, ERROR_INVALID_HANDLE);
             return;
         }
@@ -177,10 +263,10 @@ void SimPC::dos(RegisterSet& r)
         r.bx = 0;
         break;
     case DOS_CREATE:
-        DosKernel::open(*this, r, "wb");
+        DosKernel::open(*this, r, O_RDWR | O_CREAT | O_TRUNC);
         break;
     case DOS_OPEN:
-        DosKernel::open(*this, r, "rb");
+        DosKernel::open(*this, r, open_flags(low_byte(r.ax)));
         break;
     case DOS_CLOSE:
         DosKernel::close(*this, r);

@@ -40,7 +40,8 @@ void SimPC::install_residents()
                 return true;
             }
             if (high_byte(r.ax) == VIDEO_CHINESE_REQUEST) {
-                chinese_requests.push_back(low_byte(r.ax));
+                if (config_.record_calls)
+                    chinese_requests.push_back(low_byte(r.ax));
                 return true;
             }
             return false;

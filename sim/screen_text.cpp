@@ -1,5 +1,14 @@
 #include "sim/screen_text.h"
 
+#include "screen/geometry.h"
+
+#include <climits>
+#include <clocale>
+#include <cwchar>
+#include <iconv.h>
+#include <locale.h>
+#include <wchar.h>
+
 namespace tools {
 
 namespace {
@@ -23,63 +32,100 @@ const char* const CP437[256] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
 };
 
-// A Big5 box glyph: what its left and its right cell show.
-struct BoxGlyph {
-    uint8_t lead, trail;
-    const char* left;
-    const char* right;
-};
-
-const BoxGlyph BOX_GLYPHS[] = {
-    {0xF9, 0xF8, "║", " "}, {0xF9, 0xF9, "═", "═"}, {0xF9, 0xFA, "╭", "═"},
-    {0xF9, 0xFB, "╮", " "}, {0xF9, 0xFC, "╰", "═"}, {0xF9, 0xFD, "╯", " "},
-    {0xA2, 0x77, "─", "─"}, {0xA2, 0x78, "│", " "}, {0xA2, 0x7A, "┌", "─"},
-    {0xA2, 0x7B, "┐", " "}, {0xA2, 0x7C, "└", "─"}, {0xA2, 0x7D, "┘", " "},
-};
-
-const BoxGlyph* box_glyph(uint8_t lead, uint8_t trail)
-{
-    for (const BoxGlyph& g : BOX_GLYPHS) {
-        if (g.lead == lead && g.trail == trail)
-            return &g;
+// Turns the host's code conversions on for a call: glibc's iconv for Big5,
+// and the C.UTF-8 locale for character widths and UTF-8.
+class Big5Decoder {
+public:
+    Big5Decoder()
+        : to_wide_(iconv_open("WCHAR_T", "BIG5")), utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0)))
+    {
     }
-    return nullptr;
-}
+    ~Big5Decoder()
+    {
+        if (to_wide_ != iconv_t(-1))
+            iconv_close(to_wide_);
+        if (utf8_ != locale_t(0))
+            freelocale(utf8_);
+    }
+    Big5Decoder(const Big5Decoder&) = delete;
+    Big5Decoder& operator=(const Big5Decoder&) = delete;
+
+    // The pair as one character: its UTF-8 and whether a terminal shows it
+    // two columns wide.  False when the pair is no Big5 character.
+    bool decode(uint8_t lead, uint8_t trail, std::string& utf8, bool& wide)
+    {
+        if (to_wide_ == iconv_t(-1) || utf8_ == locale_t(0))
+            return false;
+        char in[2] = {char(lead), char(trail)};
+        wchar_t out[2];
+        char* in_at = in;
+        char* out_at = reinterpret_cast<char*>(out);
+        size_t in_left = sizeof in, out_left = sizeof out;
+        iconv(to_wide_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(to_wide_, &in_at, &in_left, &out_at, &out_left) == size_t(-1) || in_left != 0 ||
+            out_left != sizeof out - sizeof(wchar_t))
+            return false;
+        locale_t previous = uselocale(utf8_);
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        size_t n = std::wcrtomb(bytes, out[0], &state);
+        wide = wcwidth(out[0]) == 2;
+        uselocale(previous);
+        if (n == size_t(-1))
+            return false;
+        utf8.assign(bytes, n);
+        return true;
+    }
+
+private:
+    iconv_t to_wide_;
+    locale_t utf8_;
+};
 
 } // namespace
 
 const char* cp437_to_utf8(uint8_t byte) { return CP437[byte]; }
 
-std::vector<std::vector<ShownCell>> screen_cells(const sim::SimPC& pc, bool big5_boxes)
+ShownRows page_cells(const uint8_t* page, int rows, bool big5)
 {
-    std::vector<std::vector<ShownCell>> rows;
-    for (int row = 0; row < pc.screen_rows(); ++row) {
+    Big5Decoder decoder;
+    ShownRows shown;
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* cell = page + row * ROW_BYTES;
         std::vector<ShownCell> cells;
-        for (int col = 0; col < 80; ++col) {
-            uint8_t ch = pc.cell_char(row, col);
-            const BoxGlyph* g = nullptr;
-            if (big5_boxes && col < 79)
-                g = box_glyph(ch, pc.cell_char(row, col + 1));
-            if (g) {
-                cells.push_back({g->left, pc.cell_attr(row, col)});
-                cells.push_back({g->right, pc.cell_attr(row, col + 1)});
+        for (int col = 0; col < SCREEN_COLS; ++col) {
+            uint8_t ch = cell[2 * col];
+            std::string glyph;
+            bool wide = false;
+            if (big5 && ch >= 0x80 && col < SCREEN_COLS - 1 && decoder.decode(ch, cell[2 * col + 2], glyph, wide)) {
+                cells.push_back({glyph, cell[2 * col + 1]});
+                cells.push_back({wide ? "" : " ", cell[2 * col + 3]});
                 ++col;
             } else {
-                cells.push_back({cp437_to_utf8(ch), pc.cell_attr(row, col)});
+                cells.push_back({cp437_to_utf8(ch), cell[2 * col + 1]});
             }
         }
-        rows.push_back(cells);
+        shown.push_back(cells);
     }
-    return rows;
+    return shown;
 }
 
-std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes)
+ShownRows screen_cells(const sim::SimPC& pc, bool big5)
+{
+    std::vector<uint8_t> page;
+    uint32_t base = uint32_t(pc.video_segment()) << 4;
+    for (uint32_t i = 0; i < uint32_t(pc.screen_rows() * ROW_BYTES); ++i)
+        page.push_back(pc.peek(base + i));
+    return page_cells(page.data(), pc.screen_rows(), big5);
+}
+
+std::vector<std::string> screen_rows(const ShownRows& cells)
 {
     std::vector<std::string> rows;
-    for (const std::vector<ShownCell>& cells : screen_cells(pc, big5_boxes)) {
+    for (const std::vector<ShownCell>& row : cells) {
         std::string line;
         std::string pending_blanks;
-        for (const ShownCell& cell : cells) {
+        for (const ShownCell& cell : row) {
             if (cell.glyph == " ") {
                 pending_blanks += cell.glyph;
                 continue;
@@ -90,6 +136,11 @@ std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes)
         rows.push_back(line);
     }
     return rows;
+}
+
+std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5)
+{
+    return screen_rows(screen_cells(pc, big5));
 }
 
 } // namespace tools

@@ -1,6 +1,8 @@
 // The simulated PC's text screen as a person sees it: code page 437 shown
-// as Unicode, and, where the Chinese system draws them, Big5 box glyphs as
-// box characters.
+// as Unicode, and, where the Chinese system shows them, Big5 double-byte
+// characters decoded by the host's iconv (glibc's BIG5, with the
+// box-drawing glyphs F9F9h-F9FEh as well), one Unicode character over its
+// two cells.
 #ifndef VIDPROBE_TOOLS_SCREEN_TEXT_H
 #define VIDPROBE_TOOLS_SCREEN_TEXT_H
 
@@ -20,13 +22,22 @@ struct ShownCell {
     uint8_t attr;
 };
 
-// Every cell of the screen, row by row.
-std::vector<std::vector<ShownCell>> screen_cells(const sim::SimPC& pc, bool big5_boxes);
+using ShownRows = std::vector<std::vector<ShownCell>>;
 
-// Every row of the screen, trailing blanks removed.  With big5_boxes the
-// box glyphs of the Big5 box-drawing extension are shown as box
-// characters across their two cells.
-std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5_boxes);
+// Every cell of a text page, row by row: `rows` rows of 80 cells, a
+// character byte and an attribute byte each.  With big5, a byte of 80h or
+// more and the next one that make a Big5 character show as that character
+// in the first cell; the second cell shows nothing when a terminal gives
+// the character two columns (Chinese text), and a blank when it gives one
+// (box glyphs), so that every cell keeps its column.
+ShownRows page_cells(const uint8_t* page, int rows, bool big5);
+
+// The same of the text page the simulated PC's adapter shows.
+ShownRows screen_cells(const sim::SimPC& pc, bool big5);
+
+// The text of every row, trailing blanks removed.
+std::vector<std::string> screen_rows(const ShownRows& cells);
+std::vector<std::string> screen_rows(const sim::SimPC& pc, bool big5);
 
 } // namespace tools
 

@@ -5,6 +5,7 @@
 #include "sim/bios_data.h"
 
 #include <csetjmp>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -67,9 +68,9 @@ SimPC::SimPC(const MachineConfig& config) : config_(config), memory_(MEMORY_BYTE
 
 SimPC::~SimPC()
 {
-    for (std::FILE* f : files_) {
-        if (f != nullptr)
-            std::fclose(f);
+    for (int fd : files_) {
+        if (fd >= 0)
+            ::close(fd);
     }
     current_pc = nullptr;
 }
@@ -125,9 +126,12 @@ void SimPC::poke(uint32_t linear, uint8_t value)
 
 uint8_t SimPC::program_read_byte(RealAddress a)
 {
-    byte_reads.push_back(linear(a));
-    byte_values.push_back(program_peek(linear(a)));
-    return byte_values.back();
+    uint8_t value = program_peek(linear(a));
+    if (config_.record_calls) {
+        byte_reads.push_back(linear(a));
+        byte_values.push_back(value);
+    }
+    return value;
 }
 
 uint8_t SimPC::program_peek(uint32_t linear)
@@ -166,7 +170,8 @@ void SimPC::program_interrupt(uint8_t vector, RegisterSet& r)
     call.in = r;
     interrupt(vector, r);
     call.out = r;
-    calls.push_back(call);
+    if (config_.record_calls)
+        calls.push_back(call);
 }
 
 void SimPC::interrupt(uint8_t vector, RegisterSet& r)

@@ -4,7 +4,7 @@
 // firmware.  The program under test runs on it unchanged, through the
 // machine services of machine/machine.h; the simulation keeps a record of
 // the program's interrupt calls (all but its exit, which ends the run) and
-// of its ROM reads, for tests to look at.
+// of its ROM reads, for tests to look at, unless told not to.
 //
 // One SimPC is current at a time: constructing one loads the program
 // afresh (its PROGRAM_DATA statics back to their initial values) and makes
@@ -72,6 +72,15 @@ struct MachineConfig {
     // monochrome adapter leaves B8000h-BFFFFh.  DOSBox keeps plain memory
     // there instead; set this to model it.
     bool colour_keeps_b000_memory = false;
+    // Keep the record of the program's calls (calls, byte_reads,
+    // chinese_requests) that tests look at.  The host tools run without it,
+    // in the same memory however long the program runs.
+    bool record_calls = true;
+    // Where a redirected standard output and a captured standard error go
+    // byte by byte as the program writes them; unset, the bytes collect in
+    // redirected_output and error_output.
+    std::function<void(char)> stdout_sink;
+    std::function<void(char)> stderr_sink;
 };
 
 // Video ROM images for the chips the utility tells apart.
@@ -115,7 +124,7 @@ public:
         return ((uint32_t(a.segment) << 4) + a.offset) & (MEMORY_BYTES - 1);
     }
 
-    // An interrupt as the program makes it: recorded, then dispatched.
+    // An interrupt as the program makes it: dispatched, then recorded.
     void program_interrupt(uint8_t vector, RegisterSet& r);
     // An interrupt from inside the machine (DOS calling the BIOS): not
     // recorded, but resident hooks see it as on a PC.
@@ -137,8 +146,8 @@ public:
     int run(int (*entry)(int, char**), const std::vector<std::string>& args);
     [[noreturn]] void exit_program(uint8_t status);
 
-    // What the program did.
-    std::vector<InterruptCall> calls;          // every int 10h/16h/21h
+    // What the program did (the first three with record_calls).
+    std::vector<InterruptCall> calls;          // every int 10h/16h/21h but the exit
     std::vector<uint32_t> byte_reads;          // linear addresses, read_real_byte
     std::vector<uint8_t> byte_values;          // what each of those reads gave
     std::vector<uint8_t> chinese_requests;     // AL of each AH = 80h request
@@ -180,7 +189,7 @@ private:
     std::vector<uint8_t> memory_;
     std::vector<std::vector<InterruptHook>> hooks_;
     uint8_t palette_[0x20] = {};
-    std::vector<std::FILE*> files_;            // DOS handle 5 on
+    std::vector<int> files_;                   // DOS handle 5 on: host file descriptors, -1 closed
     void* exit_jump_ = nullptr;
 };
 

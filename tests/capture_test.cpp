@@ -3,6 +3,7 @@
 #include "app/vidprobe.h"
 #include "capture/capture_format.h"
 #include "capture/vpcapt.h"
+#include "machine/host/startup.h"
 #include "runtime/console.h"
 #include "sim/capture_machine.h"
 #include "sim_fixture.h"
@@ -20,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As the DOS start-up code ends a program: through process_exit, which
-// writes what standard output still holds.
-int vpcapt_entry(int argc, char** argv) { process_exit(static_cast<uint8_t>(vpcapt_main(argc, argv))); }
-int vidprobe_entry(int argc, char** argv) { vidprobe_main(argc, argv); }
 
 std::vector<uint8_t> file_bytes(const fs::path& path)
 {
@@ -60,7 +57,7 @@ Captured capture(sim::MachineConfig c, const std::string& file = "PC.CAP")
     c.stderr_captured = true;
     sim::SimPC pc(c);
     Captured got;
-    got.status = pc.run(vpcapt_entry, {"VPCAPT", file});
+    got.status = host_start(pc, vpcapt_program, {file});
     if (fs::path(file).is_relative()) // not a device such as /dev/full
         got.bytes = file_bytes(folder.path() / file);
     got.output = pc.redirected_output;
@@ -89,8 +86,7 @@ VidprobeRun vidprobe(sim::MachineConfig c, std::vector<std::string> args)
 {
     c.stdout_redirected = true;
     sim::SimPC pc(c);
-    args.insert(args.begin(), "VIDPROBE");
-    VidprobeRun r{pc.run(vidprobe_entry, args), pc.screen_and_cursor(), pc.redirected_output, pc.calls, pc.byte_reads,
+    VidprobeRun r{host_start(pc, vidprobe_program, args), pc.screen_and_cursor(), pc.redirected_output, pc.calls, pc.byte_reads,
           pc.byte_values};
     return r;
 }
@@ -210,7 +206,7 @@ TEST_P(CaptureOf, AsksAsVidprobeAsksAndNeverSendsTheRequest)
     std::vector<uint8_t> before;
     for (uint32_t a = 0; a < sim::MEMORY_BYTES; ++a)
         before.push_back(pc.peek(a));
-    pc.run(vpcapt_entry, {"VPCAPT", "PC.CAP"});
+    host_start(pc, vpcapt_program, {"PC.CAP"});
 
     // The probes' services asked in VIDPROBE's order with VIDPROBE's
     // registers (its request blocks, its buffer); only where the resident
@@ -261,8 +257,8 @@ TEST(Vpcapt, SaysWhyItCannotWriteAndEndsWithItsStatus)
         const char* error;
     };
     const Case cases[] = {
-        {"no/such/folder/PC.CAP", VPCAPT_EXIT_CANT_CREATE, "VPCAPT: cannot create no/such/folder/PC.CAP\r\n"},
-        {"/dev/full", VPCAPT_EXIT_IO_ERROR, "VPCAPT: cannot write /dev/full whole (is the disk full?)\r\n"},
+        {"no/such/folder/PC.CAP", EXIT_CANT_CREATE, "VPCAPT: cannot create no/such/folder/PC.CAP\r\n"},
+        {"/dev/full", EXIT_IO_ERROR, "VPCAPT: cannot write /dev/full whole (is the disk full?)\r\n"},
     };
     for (const Case& c : cases) {
         Captured got = capture(vga_machine(), c.file);
@@ -280,11 +276,11 @@ TEST(Vpcapt, WithoutAFileNameShowsItsUsage)
     const std::string usage = "usage: VPCAPT FILE  (writes what VIDPROBE sees of this PC to FILE)\r\n";
     {
         sim::SimPC pc(c);
-        EXPECT_EQ(pc.run(vpcapt_entry, {"VPCAPT"}), VPCAPT_EXIT_USAGE);
+        EXPECT_EQ(host_start(pc, vpcapt_program, {}), EXIT_USAGE);
         EXPECT_EQ(pc.error_output, usage);
     }
     sim::SimPC pc(c);
-    EXPECT_EQ(pc.run(vpcapt_entry, {"VPCAPT", "/?"}), 0);
+    EXPECT_EQ(host_start(pc, vpcapt_program, {"/?"}), 0);
     EXPECT_EQ(pc.redirected_output, usage);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/differential.h"
 
 #include "app/vidprobe.h"
+#include "machine/host/startup.h"
 #include "player/player.h"
 #include "runtime/console.h"
 
@@ -15,15 +16,11 @@ namespace {
 
 constexpr size_t INFO_BYTES = 0x10000 + 3;
 
-int vidprobe_entry(int argc, char** argv) { vidprobe_main(argc, argv); }
-
-int player_entry(int argc, char** argv) { process_exit(static_cast<uint8_t>(scrplay_main(argc, argv))); }
-
-SimRun run_on(const sim::MachineConfig& config, int (*entry)(int, char**), const std::vector<std::string>& args)
+SimRun run_on(const sim::MachineConfig& config, ProgramMain program, const std::vector<std::string>& args)
 {
     sim::SimPC pc(config);
     SimRun r;
-    r.status = pc.run(entry, args);
+    r.status = host_start(pc, program, args);
     r.output = pc.redirected_output;
     r.screen = pc.screen_and_cursor();
     r.chinese_requests = pc.chinese_requests;
@@ -76,8 +73,7 @@ sim::MachineConfig config_for(const MachineInfo& info)
 
 SimRun simulate_vidprobe(const sim::MachineConfig& config, std::vector<std::string> args)
 {
-    args.insert(args.begin(), "VIDPROBE");
-    return run_on(config, vidprobe_entry, args);
+    return run_on(config, vidprobe_program, args);
 }
 
 SimRun play_script(sim::MachineConfig config, const fs::path& folder)
@@ -85,7 +81,7 @@ SimRun play_script(sim::MachineConfig config, const fs::path& folder)
     config.stdout_redirected = true;
     config.stderr_captured = true;
     config.directory = folder.string();
-    return run_on(config, player_entry, {"SCRPLAY", "SCRIPT.SCR"});
+    return run_on(config, scrplay_program, {"SCRIPT.SCR"});
 }
 
 std::vector<fs::path> library_scripts()

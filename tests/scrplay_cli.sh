@@ -33,6 +33,16 @@ check "dump holds the text" [ "$(head -c 3 FIRST.BIN | od -An -c | tr -d ' ')" =
 check "nothing on stderr" [ ! -s err ]
 check "screen printed" grep -q '^Hi' out
 
+# Double-byte text: code page 437, or with --big5 the Chinese system's view.
+printf 'scr_set_video_segment 0xB800\nscr_write "\\xA4\\xA4\\xA4\\xE5" 0 0 4 7\n' >big5.scr
+"$play" --color=never big5.scr >out 2>err
+check "double-byte text as code page 437" grep -q '^ñññσ$' out
+"$play" --color=never --big5 big5.scr >out 2>err
+check "double-byte text with --big5" grep -q '^中文$' out
+
+# One line on stderr, naming line 3.
+names_line_3() { [ "$(wc -l <err)" = 1 ] && grep -q '^scrplay: line 3: ' err; }
+
 for bad in 'foo 1 2' 'scr_frame 1 2 3' 'scr_write 1 2 3 4 5' 'scr_frame 1 2 3 4 0x1G' 'scr_frame 1 2 3 4 70000' \
            'scr_write "abc 1 2 3 4' 'scr_write "a\q" 1 2 3 4' 'vid_save_region buf9 1 2 3 4' 'dump ../x' 'dump TOOLONGNAME'; do
     printf 'scr_cursor_move 1 1\n# two\n%s\ndump after\n' "$bad" >bad.scr
@@ -40,19 +50,42 @@ for bad in 'foo 1 2' 'scr_frame 1 2 3' 'scr_write 1 2 3 4 5' 'scr_frame 1 2 3 4 
     "$play" bad.scr >out 2>err
     status=$?
     check "'$bad' gives 65 (got $status)" [ $status = 65 ]
-    check "'$bad' names line 3 in one line" [ "$(wc -l <err)" = 1 ] && grep -q 'line 3' err
+    check "'$bad' names line 3 in one line" names_line_3
     check "'$bad' runs nothing after it" [ ! -e AFTER.BIN ]
 done
 
 "$play" --bogus good.scr >out 2>err
 check "bad option gives 64" [ $? = 64 ]
+"$play" --color=sometimes good.scr >out 2>err
+check "bad colour choice gives 64" [ $? = 64 ]
+"$play" --color never good.scr >out 2>err
+check "--color VALUE as well as --color=VALUE" [ $? = 0 ]
 "$play" missing.scr >out 2>err
 check "missing script gives 66" [ $? = 66 ]
-mkdir ro && cp good.scr ro/ && chmod 555 ro && cd ro
-if [ "$(id -u)" != 0 ]; then
-    "$play" good.scr >out 2>/dev/null
-    check "unwritable dump gives 73" [ $? = 73 ]
-fi
-cd ..
+
+# Dumps that cannot be saved, also for root: a folder in the file's place
+# cannot be created, and /dev/full takes no byte.
+rm -f FIRST.BIN
+mkdir FIRST.BIN
+"$play" good.scr >out 2>err
+check "a dump that cannot be created gives 73" [ $? = 73 ]
+check "and names it" grep -q '^scrplay: line 8: dump: cannot create FIRST.BIN$' err
+rmdir FIRST.BIN
+ln -s /dev/full FIRST.BIN
+"$play" good.scr >out 2>err
+check "a dump on a full disk gives 73" [ $? = 73 ]
+check "and names it" grep -q '^scrplay: line 8: dump: cannot write FIRST.BIN$' err
+rm FIRST.BIN
+
+# An endless script without a line end stops at its first line.
+mkfifo endless
+timeout 30 sh -c 'yes x | tr -d "\n" >endless' 2>/dev/null &
+feeder=$!
+timeout 20 "$play" endless >out 2>err
+check "an endless line gives 65" [ $? = 65 ]
+kill $feeder 2>/dev/null
+wait
+check "and names line 1" grep -q '^scrplay: line 1: the line is longer than 512 characters$' err
+
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

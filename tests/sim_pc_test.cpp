@@ -1,5 +1,9 @@
 // The simulated PC's BIOS and DOS behave as a PC's do.
+#include "app/vidprobe.h"
+#include "machine/bios.h"
+#include "machine/host/startup.h"
 #include "machine/machine.h"
+#include "runtime/dos_file.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +56,44 @@ TEST(SimDos, RedirectedOutputGoesToTheFileAndIoctlSaysSo)
     dos_write(3);
     EXPECT_EQ(pc.redirected_output, "AB\t");
     EXPECT_EQ(pc.cell_char(0, 0), ' ');
+}
+
+PROGRAM_DATA char file_name[64];
+
+int open_by_name(const std::string& name, bool create)
+{
+    name.copy(file_name, sizeof file_name - 1);
+    file_name[name.size()] = '\0';
+    return create ? dos_create(real_address_of(file_name)) : dos_open_read(real_address_of(file_name));
+}
+
+TEST(SimDos, AFolderIsNoFileAndAFullDiskTakesFewerBytes)
+{
+    sim::SimPC pc(vga_machine());
+    EXPECT_EQ(open_by_name("/", false), -1);
+    EXPECT_EQ(open_by_name("/", true), -1);
+    int full = open_by_name("/dev/full", true);
+    ASSERT_GE(full, 5);
+    EXPECT_EQ(dos_write(full, real_address_of(text), 6), 0);
+    EXPECT_EQ(dos_close(full), 0);
+    EXPECT_EQ(dos_close(full), -1) << "closed twice";
+}
+
+TEST(SimPc, WithoutTheRecordOutputFlowsOnAndNothingCollects)
+{
+    sim::MachineConfig c = vga_machine();
+    c.chinese_system = true;
+    c.stdout_redirected = true;
+    c.record_calls = false;
+    std::string sunk;
+    c.stdout_sink = [&](char ch) { sunk.push_back(ch); };
+    sim::SimPC pc(c);
+    EXPECT_EQ(host_start(pc, vidprobe_program, {}), 16);
+    EXPECT_NE(sunk.find("VGA (S3) & ZUNO Chinese System detected."), std::string::npos);
+    EXPECT_EQ(pc.redirected_output, "");
+    EXPECT_TRUE(pc.calls.empty());
+    EXPECT_TRUE(pc.byte_reads.empty());
+    EXPECT_TRUE(pc.chinese_requests.empty());
 }
 
 TEST(SimVideoBios, TeletypeScrollsOnlyAtTheBottomRow)

@@ -9,7 +9,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 expect_status() {
     want=$1; shift
-    "$sim" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
+    timeout 20 "$sim" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
     got=$?
     if [ "$got" = "$want" ]; then passes=$((passes + 1)); else
         failures=$((failures + 1)); echo "FAIL: vidprobe-sim $* -> $got, wanted $want"; cat "$tmp/err"; fi
@@ -46,7 +46,9 @@ expect_status 0 --help
 if grep -q 'VGA (S3) detected.' "$tmp/screen" && grep -q '╔═' "$tmp/screen"; then passes=$((passes + 1)); else
     failures=$((failures + 1)); echo "FAIL: screen lacks the banner or the result line"; fi
 "$sim" --chinese --stdout "$tmp/file" -- "/?" >"$tmp/screen"
-if grep -q 'ZUNO Chinese System detected' "$tmp/file" && grep -q '╭═' "$tmp/screen"; then passes=$((passes + 1)); else
+# With the Chinese system its Big5 frame shows as box characters, each glyph
+# over two cells (one column wide on a terminal, then a blank).
+if grep -q 'ZUNO Chinese System detected' "$tmp/file" && grep -q '^╭ ═ ═' "$tmp/screen"; then passes=$((passes + 1)); else
     failures=$((failures + 1)); echo "FAIL: redirected run"; fi
 
 # A ROM dump file: bytes from C000:0000 on.
@@ -70,7 +72,17 @@ expect_error 64 --rows 50 --adapter ega
 expect_error 64 --chinese=70000
 expect_error 64 --resident=maybe
 expect_error 64 --row
+expect_error 64 --resident="$(printf '\t5')"
+expect_error 64 --resident=' 5'
+expect_error 64 --resident=+5
+expect_error 64 --resident=0x
+expect_error 64 --chinese=-1
 expect_error 73 --stdout "$tmp/no/such/dir/out.txt"
+expect_error 73 --stdout /dev/full
+mkdir "$tmp/romdir"
+expect_error 66 --rom "$tmp/romdir"
+# An endless file is read no further than its first 64 KiB and 1 byte.
+expect_error 66 --rom /dev/zero
 
 # Its status stays VIDPROBE's when its own output fails.
 "$sim" --rom et3000 >/dev/full 2>/dev/null

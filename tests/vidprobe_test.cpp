@@ -1,20 +1,18 @@
 // VIDPROBE from its entry routine to its exit status, on simulated PCs.
 #include "app/vidprobe.h"
+#include "machine/host/startup.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace testing_support;
 
 namespace {
 
-int vidprobe_entry(int argc, char** argv) { vidprobe_main(argc, argv); }
-
-int run(sim::SimPC& pc, std::vector<std::string> args = {})
-{
-    args.insert(args.begin(), "VIDPROBE");
-    return pc.run(vidprobe_entry, args);
-}
+int run(sim::SimPC& pc, const std::vector<std::string>& args = {}) { return host_start(pc, vidprobe_program, args); }
 
 const std::string TITLE = "VIDPROBE 1.21  -  display adapter and Chinese system detector";
 const std::string DATE_LINE = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
@@ -153,23 +151,17 @@ TEST(Vidprobe, AnyOtherFirstArgumentAddsTheHelpText)
     }
 }
 
-TEST(Vidprobe, HelpTextByteForByte)
+// tests/golden/vidprobe_help.txt: what VIDPROBE /? writes to a redirected
+// standard output on a VGA with an S3 ROM, recorded from the program and
+// read through once against the help text it must show.
+TEST(Vidprobe, HelpOutputIsTheRecordedOne)
 {
-    const std::string expected =
-        "\n"
-        "   VIDPROBE  will detect current screen mode and return an ERROR CODE to DOS\n"
-        "\n"
-        "   CODE ==  1  --\x10 EGA            CODE ==  11  --\x10 EGA & ZUNO Chinese System\n"
-        "   CODE ==  2  --\x10 VGA (Other)    CODE ==  12  --\x10 VGA & ZUNO Chinese System\n"
-        "   CODE ==  3  --\x10 MGA            CODE ==  13  --\x10 MGA & ZUNO Chinese System\n"
-        "   CODE ==  4  --\x10 VGA ET4000     CODE ==  14  --\x10 VGA & ZUNO Chinese System\n"
-        "   CODE ==  5  --\x10 VGA ET3000     CODE ==  15  --\x10 VGA & ZUNO Chinese System\n"
-        "   CODE ==  6  --\x10 VGA S3         CODE ==  16  --\x10 VGA & ZUNO Chinese System\n"
-        "\n"
-        "   Usage :\n"
-        "\n"
-        "   VIDPROBE [NOMSG]     using option NOMSG , the title message will not show\n";
-    EXPECT_EQ(std::string(HELP_TEXT), expected);
+    std::ifstream in(VIDPROBE_SOURCE_DIR "/tests/golden/vidprobe_help.txt", std::ios::binary);
+    ASSERT_TRUE(in) << "no tests/golden/vidprobe_help.txt";
+    std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    sim::SimPC pc(redirected(vga_machine()));
+    EXPECT_EQ(run(pc, {"/?"}), 6);
+    EXPECT_EQ(pc.redirected_output, golden);
 }
 
 TEST(Vidprobe, FirstWinsWhenTheRomMatchesTwoChipsAndNoChipCheckOffAVga)

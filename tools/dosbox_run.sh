@@ -1,25 +1,78 @@
-# Shared by the DOSBox scripts: dosbox_run DIR MACHINE CYCLES TIMEOUT runs
-# DIR/RUN.BAT in a headless DOSBox with DIR mounted as C:.
-dosbox_run() {
-    cat >"$1/dosbox.conf" <<CONF
+#!/bin/sh
+# dosbox_run.sh DIR MACHINE [CYCLES [TIMEOUT]]: runs DIR/RUN.BAT in a
+# headless DOSBox of machine type MACHINE (cycles "max" and 120 seconds
+# unless given), with DIR mounted as C:; DOSBox's own messages go to
+# DIR/dosbox.log.  make run, make bench and the DOSBox tests all run DOSBox
+# through here, with this one configuration.  An unknown machine type or a
+# folder without RUN.BAT ends it with status 64 or 66, DOSBox failing or not
+# ending in time with DOSBox's status or 124; each with one line on stderr.
+#
+# It also writes DIR/SAVEEL.BAT: "CALL C:\SAVEEL.BAT FILE" right after a
+# program writes its ERRORLEVEL, 0..255 exactly, into FILE.
+dir="$1"; machine="$2"; cycles="${3:-max}"; timeout="${4:-120}"
+EXIT_USAGE=64    # runtime/sysexits.h
+EXIT_NO_INPUT=66
+
+# The machine types of DOSBox 0.74.
+MACHINES="hercules cga tandy pcjr ega vgaonly svga_s3 svga_et3000 svga_et4000 svga_paradise vesa_nolfb vesa_oldvbe"
+case " $MACHINES " in
+    *" $machine "*) ;;
+    *) echo "dosbox_run: '$machine' is not a DOSBox machine type (one of: $MACHINES)" >&2; exit $EXIT_USAGE ;;
+esac
+if [ ! -f "$dir/RUN.BAT" ]; then
+    echo "dosbox_run: no RUN.BAT in '$dir'" >&2
+    exit $EXIT_NO_INPUT
+fi
+dir=$(cd "$dir" && pwd)
+
+cat >"$dir/dosbox.conf" <<CONF
 [sdl]
 output=surface
+fullscreen=false
 [dosbox]
-machine=$2
+machine=$machine
 memsize=4
+[render]
+frameskip=10
 [cpu]
 core=normal
-cycles=$3
+cputype=auto
+cycles=$cycles
 [mixer]
 nosound=true
 [speaker]
 pcspeaker=false
+tandy=off
+disney=false
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+[dos]
+xms=true
+ems=false
+umb=false
+keyboardlayout=none
 [autoexec]
-mount c "$1"
+mount c "$dir"
 c:
 call RUN.BAT
 exit
 CONF
-    (cd "$1" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "$4" \
-        dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null)
-}
+
+# IF ERRORLEVEL n holds for n and above, so going up the last one that holds
+# is the value.  (A redirection on an IF line would create the file even
+# when the IF does not hold, so the value goes through EL.)
+n=0
+while [ $n -le 255 ]; do printf 'IF ERRORLEVEL %d SET EL=%d\r\n' $n $n; n=$((n + 1)); done >"$dir/SAVEEL.BAT"
+printf 'ECHO %%EL%%>%%1\r\n' >>"$dir/SAVEEL.BAT"
+
+cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "$timeout" \
+    dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null
+status=$?
+if [ $status != 0 ]; then
+    echo "dosbox_run: DOSBox on machine '$machine' ended with status $status (its messages: $dir/dosbox.log)" >&2
+fi
+exit $status

@@ -1,9 +1,9 @@
 // scrplay: plays a script of text-screen library calls on a fresh simulated
 // PC and prints the screen it leaves, with its attributes.
-#include "runtime/console.h"
-#include "sim/sim_pc.h"
+#include "machine/host/startup.h"
 #include "player/player.h"
 #include "sim/screen_text.h"
+#include "tools/cli.h"
 
 #include <csignal>
 #include <cstdio>
@@ -15,23 +15,47 @@
 namespace {
 
 const char USAGE[] =
-    "usage: scrplay [--adapter ega|vga|mga] [--color=auto|always|never] SCRIPT\n"
+    "usage: scrplay [OPTION]... SCRIPT\n"
     "Plays SCRIPT, one text-screen library call a line, on a fresh simulated PC\n"
     "(video memory at B800h, or B000h for mga, blank with attribute 07h), then\n"
     "prints the screen with its attributes: in colour on a terminal, otherwise\n"
     "the text rows followed by the attribute rows in hex, two digits a cell.\n"
     "Values that routines return are printed first, as NAME -> VALUE; dump NAME\n"
     "writes NAME.BIN in the current folder.\n"
-    "\n"
-    "Exit status: 0; 64 for a bad option; 65 for a malformed script line (the\n"
-    "line is named on stderr and nothing after it runs); 66 when the script\n"
-    "cannot be read; 73 when a dump file cannot be written.\n";
+    "\n";
 
-[[noreturn]] void usage_error(const std::string& message)
+const char EXIT_STATUS[] =
+    "\n"
+    "Exit status: 0; 64 for a bad option or not one script; 65 for a malformed\n"
+    "script line (the line is named on stderr and nothing after it runs); 66\n"
+    "when the script cannot be opened or read; 73 when a dump file cannot be\n"
+    "created or written.\n";
+
+struct Settings {
+    sim::MachineConfig config;
+    std::string colour = "auto";
+    bool big5 = false;
+    std::vector<std::string> scripts;
+};
+
+Settings settings;
+
+void set_colour(const char* value)
 {
-    std::fprintf(stderr, "scrplay: %s\n", message.c_str());
-    std::exit(PLAYER_EXIT_USAGE);
+    settings.colour = value;
+    if (settings.colour != "auto" && settings.colour != "always" && settings.colour != "never")
+        cli::fail(EXIT_USAGE, "--color: '" + settings.colour + "' is not auto, always or never");
 }
+
+const std::vector<cli::Option> OPTIONS = {
+    {"adapter", "ega|vga|mga", false, "the display adapter (default vga)",
+     [](const char* v) { settings.config.adapter = cli::adapter_value(v); }},
+    {"color", "auto|always|never", false, "the screen in colour: on a terminal (auto), or\nalways, or never",
+     set_colour},
+    {"big5", nullptr, false,
+     "show double-byte text as the Chinese system does: Big5\npairs as Unicode characters (default: code page 437)",
+     [](const char*) { settings.big5 = true; }},
+};
 
 // CGA colour numbers to ANSI ones.
 const int ANSI_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -49,9 +73,9 @@ void print_in_colour(const std::vector<std::vector<tools::ShownCell>>& rows)
     }
 }
 
-void print_plain(const sim::SimPC& pc, const std::vector<std::vector<tools::ShownCell>>& rows)
+void print_plain(const std::vector<std::vector<tools::ShownCell>>& rows)
 {
-    for (const std::string& row : tools::screen_rows(pc, true))
+    for (const std::string& row : tools::screen_rows(rows))
         std::printf("%s\n", row.c_str());
     std::printf("\n");
     for (const auto& cells : rows) {
@@ -65,76 +89,61 @@ void print_plain(const sim::SimPC& pc, const std::vector<std::vector<tools::Show
     }
 }
 
-// DOS text to the host's: CR LF to LF.
-std::string host_text(const std::string& dos)
-{
-    std::string out;
-    for (size_t i = 0; i < dos.size(); ++i) {
-        if (dos[i] == '\r' && i + 1 < dos.size() && dos[i + 1] == '\n')
-            continue;
-        out.push_back(dos[i]);
+// DOS text to the host's as it comes: CR LF to LF.
+class HostText {
+public:
+    explicit HostText(std::FILE* out) : out_(out) {}
+    void put(char c)
+    {
+        if (carriage_return_ && c != '\n')
+            std::fputc('\r', out_);
+        carriage_return_ = c == '\r';
+        if (!carriage_return_)
+            std::fputc(c, out_);
     }
-    return out;
-}
+    void end()
+    {
+        if (carriage_return_)
+            std::fputc('\r', out_);
+        carriage_return_ = false;
+    }
 
-// As the DOS start-up code ends the program: through process_exit, which
-// flushes standard output.
-int run_player(int argc, char** argv) { process_exit(static_cast<uint8_t>(scrplay_main(argc, argv))); }
+private:
+    std::FILE* out_;
+    bool carriage_return_ = false;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    sim::MachineConfig config;
-    std::string colour = "auto";
-    std::string script;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        } else if (arg == "--adapter" || arg.rfind("--adapter=", 0) == 0) {
-            std::string v = arg == "--adapter" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(10);
-            if (v == "ega")
-                config.adapter = sim::Adapter::ega;
-            else if (v == "vga")
-                config.adapter = sim::Adapter::vga;
-            else if (v == "mga")
-                config.adapter = sim::Adapter::mga;
-            else
-                usage_error("--adapter: '" + v + "' is not ega, vga or mga");
-        } else if (arg.rfind("--color=", 0) == 0) {
-            colour = arg.substr(8);
-            if (colour != "auto" && colour != "always" && colour != "never")
-                usage_error("--color: '" + colour + "' is not auto, always or never");
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            usage_error("unknown option '" + arg + "' (see --help)");
-        } else if (script.empty()) {
-            script = arg;
-        } else {
-            usage_error("one script at a time");
-        }
-    }
-    if (script.empty())
-        usage_error("no script given (see --help)");
+    cli::set_tool_name("scrplay");
+    cli::read_options(argc, argv, OPTIONS, USAGE + cli::options_help(OPTIONS) + EXIT_STATUS,
+                      [](const char* word) { settings.scripts.push_back(word); });
+    // The player itself checks that there is one script, as on DOS.
+    sim::MachineConfig& config = settings.config;
     if (config.adapter != sim::Adapter::mga)
         config.video_rom = sim::video_rom_preset(config.adapter == sim::Adapter::vga ? sim::RomPreset::vga
                                                                                    : sim::RomPreset::ega);
+    HostText out(stdout), errors(stderr);
     config.stdout_redirected = true;
     config.stderr_captured = true;
+    config.stdout_sink = [&](char c) { out.put(c); };
+    config.stderr_sink = [&](char c) { errors.put(c); };
+    config.record_calls = false;
 
     sim::SimPC pc(config);
-    int status = pc.run(run_player, {"SCRPLAY", script});
-    std::fputs(host_text(pc.redirected_output).c_str(), stdout);
-    std::fputs(host_text(pc.error_output).c_str(), stderr);
+    int status = host_start(pc, scrplay_program, settings.scripts);
+    out.end();
+    errors.end();
     if (status == 0) {
-        auto rows = tools::screen_cells(pc, true);
+        auto rows = tools::screen_cells(pc, settings.big5);
         bool tty = isatty(STDOUT_FILENO) != 0;
-        if (colour == "always" || (colour == "auto" && tty))
+        if (settings.colour == "always" || (settings.colour == "auto" && tty))
             print_in_colour(rows);
         else
-            print_plain(pc, rows);
+            print_plain(rows);
     }
     std::fflush(stdout);
     return status;

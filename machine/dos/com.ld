@@ -13,17 +13,31 @@ SECTIONS
     }
     .rodata : { *(.rodata .rodata.*) }
     .data : { *(.data .data.*) }
-    .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
+    /* The static constructors, which the start-up code runs in this order
+       before program_main (machine/dos/startup.cpp). */
+    .init_array : {
+        __init_array_start = .;
+        KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+        KEEP(*(.init_array))
+        __init_array_end = .;
+    }
     __image_end = .;
     .bss (NOLOAD) : {
         __bss_start = .;
         *(.bss .bss.* COMMON)
         __bss_end = .;
     }
+    /* Each object's evidence of its calling convention
+       (machine/calling_convention.h): checked below, not loaded. */
+    .program_dos (INFO) : { KEEP(*(.program_dos)) }
+    .program_not_dos (INFO) : { KEEP(*(.program_not_dos)) }
+    .program_probe (INFO) : { KEEP(*(.program_probe)) }
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
 }
 
-/* Nothing runs before main: every static is initialised at build time. */
-ASSERT(SIZEOF(.init_array) == 0, "static constructors are not supported")
+ASSERT(SIZEOF(.program_not_dos) == 0,
+       "an object was compiled without -DVIDPROBE_DOS: compile every object with the DOS_CXXFLAGS of flags.mk")
+ASSERT(SIZEOF(.program_probe) == 5 * (SIZEOF(.program_dos) + SIZEOF(.program_not_dos)),
+       "an object was compiled without -mregparm=3: compile every object with the DOS_CXXFLAGS of flags.mk")
 /* Code, data, BSS and a stack of at least 4 KiB in the segment. */
 ASSERT(__bss_end <= 0xF000, "the program does not fit in its segment")

@@ -1,4 +1,5 @@
-// The memory routines that g++ may call even in freestanding code.
+// The memory routines that g++ may call even in freestanding code, and what
+// it calls for static objects with destructors.
 #include <stddef.h>
 
 extern "C" {
@@ -44,5 +45,11 @@ int memcmp(const void* a, const void* b, size_t n)
     }
     return 0;
 }
+
+// A static object with a destructor registers it here.  None is run: the
+// process ends with int 21h function 4Ch, and DOS takes back its memory
+// whole.
+int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }
+void* __dso_handle = nullptr;
 
 }

@@ -8,6 +8,7 @@
 // VIDPROBE_RECORD_MACHINES=DIR writes the plain captures into DIR instead
 // of comparing them (make record-machines).
 #include "app/vidprobe.h"
+#include "machine/host/startup.h"
 #include "capture/capture_format.h"
 #include "sim/capture_machine.h"
 #include "sim/screen_text.h"
@@ -65,21 +66,19 @@ std::vector<std::string> session_lines()
         if (s.bottom_row)
             add(l, std::vector<std::string>(24, "ECHO."));
         l.push_back("VPCAPT " + numbered("C", i, ".CAP") + " > " + numbered("P", i, ".TXT"));
-        add(l, dosbox::errorlevel_to(numbered("V", i, ".TXT")));
+        l.push_back(dosbox::save_errorlevel(numbered("V", i, ".TXT")));
         l.push_back("VIDPROBE");
-        add(l, dosbox::errorlevel_to(numbered("E", i, ".TXT")));
+        l.push_back(dosbox::save_errorlevel(numbered("E", i, ".TXT")));
         l.push_back("SCRDUMP " + numbered("S", i, ".BIN"));
         add(l, s.after);
     }
     // A file that cannot be created: VPCAPT says so on the screen.
     l.push_back("CLS");
     l.push_back("VPCAPT NOSUCH\\C.CAP");
-    add(l, dosbox::errorlevel_to("BADNAME.TXT"));
+    l.push_back(dosbox::save_errorlevel("BADNAME.TXT"));
     l.push_back("SCRDUMP BADNAME.BIN");
     return l;
 }
-
-int vidprobe_entry(int argc, char** argv) { vidprobe_main(argc, argv); }
 
 // vidprobe-sim --machine FILE, the command itself: its status and output.
 int run_vidprobe_sim(const fs::path& capture, const fs::path& output)
@@ -130,7 +129,7 @@ void check_replay(const fs::path& folder, size_t i)
     std::string problem;
     ASSERT_TRUE(sim::load_capture_file(capture.string(), config, problem)) << problem;
     sim::SimPC pc(config);
-    int status = pc.run(vidprobe_entry, {"VIDPROBE"});
+    int status = host_start(pc, vidprobe_program, {});
     EXPECT_EQ(status, dosbox::read_number(folder / numbered("E", i, ".TXT")));
     std::string dump = dosbox::read_file(folder / numbered("S", i, ".BIN"));
     ASSERT_EQ(dump.size(), SCREEN_BYTES + 4) << "SCRDUMP wrote no screen";

@@ -44,17 +44,7 @@ void copy_program(const Session& s, const std::string& file)
     fs::copy_file(dos_programs() / file, s.folder / file, fs::copy_options::overwrite_existing);
 }
 
-std::vector<std::string> errorlevel_to(const std::string& file)
-{
-    // IF ERRORLEVEL n holds for n and above, so going up the last one that
-    // holds is the value.  (A redirection on an IF line would create the
-    // file even when the IF does not hold, so the value goes through EL.)
-    std::vector<std::string> lines;
-    for (int n = 0; n <= 255; ++n)
-        lines.push_back("IF ERRORLEVEL " + std::to_string(n) + " SET EL=" + std::to_string(n));
-    lines.push_back("ECHO %EL%>" + file);
-    return lines;
-}
+std::string save_errorlevel(const std::string& file) { return "CALL C:\\SAVEEL.BAT " + file; }
 
 bool run(const Session& s, std::string& problem)
 {
@@ -64,20 +54,8 @@ bool run(const Session& s, std::string& problem)
         for (const std::string& line : s.lines)
             bat << line << "\r\n";
     }
-    {
-        std::ofstream conf(s.folder / "dosbox.conf");
-        conf << "[sdl]\noutput=surface\nfullscreen=false\n"
-             << "[dosbox]\nmachine=" << s.machine << "\nmemsize=4\n"
-             << "[render]\nframeskip=10\n"
-             << "[cpu]\ncore=normal\ncputype=auto\ncycles=" << s.cycles << "\n"
-             << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
-             << "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n"
-             << "[dos]\nxms=true\nems=false\numb=false\nkeyboardlayout=none\n"
-             << "[autoexec]\nmount c \"" << s.folder.string() << "\"\nc:\ncall RUN.BAT\nexit\n";
-    }
-    std::string command = "cd '" + s.folder.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " +
-                          std::to_string(s.timeout_seconds) +
-                          " dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null";
+    std::string command = "sh '" VIDPROBE_SOURCE_DIR "/tools/dosbox_run.sh' '" + s.folder.string() + "' '" + s.machine +
+                          "' '" + s.cycles + "' " + std::to_string(s.timeout_seconds);
     int status = std::system(command.c_str());
     if (status != 0) {
         problem = "dosbox on " + s.machine + " ended with status " + std::to_string(WEXITSTATUS(status)) +

@@ -1,5 +1,6 @@
 // Running DOS programs in a headless DOSBox: one session is one batch file
-// on one machine type, in a fresh folder mounted as C:.
+// on one machine type, in a fresh folder mounted as C:, run by the
+// project's one DOSBox runner, tools/dosbox_run.sh.
 #ifndef VIDPROBE_TESTS_DOSBOX_SESSION_H
 #define VIDPROBE_TESTS_DOSBOX_SESSION_H
 
@@ -36,11 +37,12 @@ void remove_folder(const std::filesystem::path& folder);
 // Copies a built DOS program into the folder.
 void copy_program(const Session& s, const std::string& file);
 
-// Runs the session; false when DOSBox failed or did not end in time.
+// Runs the session through tools/dosbox_run.sh; false when DOSBox failed or
+// did not end in time.
 bool run(const Session& s, std::string& problem);
 
-// Batch lines that write the ERRORLEVEL, 0..255 exactly, to FILE.
-std::vector<std::string> errorlevel_to(const std::string& file);
+// The batch line that writes the ERRORLEVEL, 0..255 exactly, to FILE.
+std::string save_errorlevel(const std::string& file);
 
 // A file of the session's folder: its bytes, or "" when missing.
 std::string read_file(const std::filesystem::path& path);

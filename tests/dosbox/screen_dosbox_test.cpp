@@ -87,8 +87,7 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
         s.lines.push_back("CD \\" + d);
         s.lines.push_back("..\\SETMODE");
         s.lines.push_back("..\\SCRPLAY SCRIPT.SCR > OUT.TXT");
-        for (const std::string& l : dosbox::errorlevel_to("EL.TXT"))
-            s.lines.push_back(l);
+        s.lines.push_back(dosbox::save_errorlevel("EL.TXT"));
         s.lines.push_back("..\\SCRDUMP FINAL.BIN");
     }
     // The example program, built with the library kit alone.

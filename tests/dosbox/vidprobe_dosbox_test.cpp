@@ -37,11 +37,6 @@ std::string dumped_screen(const fs::path& file)
     return bytes.size() == SCREEN_BYTES + 4 ? bytes.substr(0, SCREEN_BYTES + 2) : "";
 }
 
-void add(std::vector<std::string>& lines, const std::vector<std::string>& more)
-{
-    lines.insert(lines.end(), more.begin(), more.end());
-}
-
 std::vector<std::string> session_lines()
 {
     std::vector<std::string> l;
@@ -49,54 +44,54 @@ std::vector<std::string> session_lines()
     // 1: on the screen from row 1, no argument.
     l.push_back("CLS");
     l.push_back("VIDPROBE");
-    add(l, dosbox::errorlevel_to("E1.TXT"));
+    l.push_back(dosbox::save_errorlevel("E1.TXT"));
     l.push_back("SCRDUMP S1.BIN");
     // 2-4: redirected, without an argument, silent, with the help text.
     l.push_back("VIDPROBE > R2.TXT");
-    add(l, dosbox::errorlevel_to("E2.TXT"));
+    l.push_back(dosbox::save_errorlevel("E2.TXT"));
     l.push_back("VIDPROBE nomsg > R3.TXT");
-    add(l, dosbox::errorlevel_to("E3.TXT"));
+    l.push_back(dosbox::save_errorlevel("E3.TXT"));
     l.push_back("VIDPROBE /? > R4.TXT");
-    add(l, dosbox::errorlevel_to("E4.TXT"));
+    l.push_back(dosbox::save_errorlevel("E4.TXT"));
     // 5: from row 25, so the banner scrolls the screen.
     l.push_back("CLS");
     for (int i = 0; i < 24; ++i)
         l.push_back("ECHO.");
     l.push_back("VIDPROBE");
-    add(l, dosbox::errorlevel_to("E5.TXT"));
+    l.push_back(dosbox::save_errorlevel("E5.TXT"));
     l.push_back("SCRDUMP S5.BIN");
     // 6-8: the Chinese system loaded: double-byte frame, request 78 once.
     l.push_back("ZUNOSTUB 1");
     l.push_back("CLS");
     l.push_back("VIDPROBE");
-    add(l, dosbox::errorlevel_to("E6.TXT"));
+    l.push_back(dosbox::save_errorlevel("E6.TXT"));
     l.push_back("SCRDUMP S6.BIN");
     l.push_back("ZUNOSTUB LOG");
     l.push_back("REN ZUNO.LOG Z6.LOG");
     l.push_back("ZUNOSTUB 32768");
     l.push_back("VIDPROBE NoMsG > R7.TXT");
-    add(l, dosbox::errorlevel_to("E7.TXT"));
+    l.push_back(dosbox::save_errorlevel("E7.TXT"));
     l.push_back("ZUNOSTUB LOG");
     l.push_back("REN ZUNO.LOG Z7.LOG");
     l.push_back("VIDPROBE /? > R8.TXT");
-    add(l, dosbox::errorlevel_to("E8.TXT"));
+    l.push_back(dosbox::save_errorlevel("E8.TXT"));
     l.push_back("ZUNOSTUB OFF");
     // 9-12: the resident display service decides the class.
     l.push_back("DISPSTUB 7");
     l.push_back("VIDPROBE > R9.TXT");
-    add(l, dosbox::errorlevel_to("E9.TXT"));
+    l.push_back(dosbox::save_errorlevel("E9.TXT"));
     l.push_back("DISPSTUB 2");
     l.push_back("VIDPROBE nomsg");
-    add(l, dosbox::errorlevel_to("E10.TXT"));
+    l.push_back(dosbox::save_errorlevel("E10.TXT"));
     l.push_back("DISPSTUB 3");
     l.push_back("VIDPROBE nomsg");
-    add(l, dosbox::errorlevel_to("E11.TXT"));
+    l.push_back(dosbox::save_errorlevel("E11.TXT"));
     l.push_back("DISPSTUB REV");
     l.push_back("VIDPROBE nomsg");
-    add(l, dosbox::errorlevel_to("E12.TXT"));
+    l.push_back(dosbox::save_errorlevel("E12.TXT"));
     l.push_back("DISPSTUB OFF");
     l.push_back("VIDPROBE nomsg");
-    add(l, dosbox::errorlevel_to("E13.TXT"));
+    l.push_back(dosbox::save_errorlevel("E13.TXT"));
     return l;
 }
 

@@ -1,9 +1,9 @@
 // HELLO.COM: a DOS program that links the text-screen library.  It draws a
 // window with a Big5 frame off-screen, shows it in one copy, and puts the
 // cursor below it.
+#include "machine/program.h"
 #include "runtime/console.h"
 #include "screen/scr.h"
-#include "screen/vid.h"
 
 namespace {
 
@@ -13,13 +13,13 @@ PROGRAM_DATA char hint[] = "drawn off-screen, shown in one copy";
 
 } // namespace
 
-extern "C" int program_main(int, char**)
+int program_main(int, char**)
 {
     scr_set_video_segment(COLOUR_TEXT_SEGMENT); // a colour adapter
     scr_capture();                              // start from what is on the screen
     scr_select_target(1);                       // draw on the shadow screen
     scr_clear_window(5, 20, 9, 61, 0x1F);
-    scr_frame(5, 20, 9, 60, 0x1E);
+    scr_frame(5, 20, 9, 60, 0x1E);              // needs the Chinese system to look like a frame
     scr_write_str(real_address_of(greeting), 6, 23, 0x1F);
     scr_write_str(real_address_of(hint), 8, 23, 0x17);
     scr_present();                              // one copy to video memory

@@ -1,0 +1,109 @@
+// Bad input to the script player, as one table that both builds must give
+// alike: the host tool scrplay (tests/scrplay_table_test.cpp) and
+// SCRPLAY.COM in DOSBox (tests/dosbox/scrplay_dosbox_test.cpp).  Each case
+// is a folder of files, the player's arguments, its exit status and the
+// one line it writes on standard error.
+#ifndef VIDPROBE_TESTS_SCRPLAY_CASES_H
+#define VIDPROBE_TESTS_SCRPLAY_CASES_H
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct FolderEntry {
+    enum Kind { TEXT, SUBFOLDER, FULL_DISK } kind;
+    std::string name;
+    std::string text; // TEXT: the file's bytes
+};
+
+struct ScrplayCase {
+    const char* name;
+    std::vector<FolderEntry> entries;
+    std::vector<std::string> args;     // on both builds...
+    std::vector<std::string> host_args; // ...unless the host needs its own
+    int status;
+    std::string error; // the line on standard error, without its line end
+};
+
+inline FolderEntry text_file(std::string name, std::string text) { return {FolderEntry::TEXT, name, text}; }
+inline FolderEntry script(std::string text) { return text_file("S.SCR", text); }
+
+// A file whose writes fail as on a full disk: a link to /dev/full, which
+// DOSBox and the simulated DOS both write through.
+inline FolderEntry full_disk_file(std::string name) { return {FolderEntry::FULL_DISK, name, ""}; }
+inline FolderEntry subfolder(std::string name) { return {FolderEntry::SUBFOLDER, name, ""}; }
+
+inline std::string repeated(const std::string& piece, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+inline std::vector<ScrplayCase> scrplay_cases()
+{
+    using namespace std::string_literals;
+    const std::string usage = " (usage: SCRPLAY SCRIPT)";
+    const std::string device = "scrplay: line 1: dump: '";
+    const std::string is_device = "' is the name of a DOS device";
+    return {
+        {"NoScript", {}, {}, {}, 64, "scrplay: no script given" + usage},
+        {"TwoScripts", {text_file("A.SCR", "scr_clear_screen\n"), text_file("B.SCR", "scr_clear_screen\n")},
+         {"A.SCR", "B.SCR"}, {}, 64, "scrplay: one script at a time" + usage},
+        {"MissingScript", {}, {"NONE.SCR"}, {}, 66, "scrplay: cannot open the script NONE.SCR"},
+        {"FolderAsScript", {subfolder("D")}, {"D"}, {}, 66, "scrplay: cannot open the script D"},
+        // DOS's NUL device reads as zero bytes for ever.
+        {"EndlessZeroBytes", {}, {"NUL"}, {"/dev/zero"}, 65,
+         "scrplay: line 1: a NUL byte, which a script line cannot hold"},
+        {"NulByteInALine", {script("scr_clear_screen\nscr_cl\0ear 1\nscr_clear_screen\n"s)}, {"S.SCR"}, {}, 65,
+         "scrplay: line 2: a NUL byte, which a script line cannot hold"},
+        {"OverlongLineWithoutEnd", {script(std::string(600, 'x'))}, {"S.SCR"}, {}, 65,
+         "scrplay: line 1: the line is longer than 512 characters"},
+        {"OverlongLine", {script("# one\r\n# two\r\n" + std::string(513, '#') + "\r\nscr_clear_screen\r\n")},
+         {"S.SCR"}, {}, 65, "scrplay: line 3: the line is longer than 512 characters"},
+        {"LongestLine", {script(std::string(512, '#') + "\n")}, {"S.SCR"}, {}, 0, ""},
+        {"ErrorAfter65536Lines", {script(repeated("#\r\n", 65536) + "nothing 1\r\n")}, {"S.SCR"}, {}, 65,
+         "scrplay: line 65537: unknown routine 'nothing'"},
+        {"DumpCon", {script("dump con\n")}, {"S.SCR"}, {}, 65, device + "con" + is_device},
+        {"DumpNul", {script("dump NUL\n")}, {"S.SCR"}, {}, 65, device + "NUL" + is_device},
+        {"DumpPrn", {script("dump Prn\n")}, {"S.SCR"}, {}, 65, device + "Prn" + is_device},
+        {"DumpAux", {script("dump aux\n")}, {"S.SCR"}, {}, 65, device + "aux" + is_device},
+        {"DumpCom1", {script("dump COM1\n")}, {"S.SCR"}, {}, 65, device + "COM1" + is_device},
+        {"DumpLpt9", {script("dump lpt9\n")}, {"S.SCR"}, {}, 65, device + "lpt9" + is_device},
+        {"DumpCom10IsAFile", {script("dump com10\n")}, {"S.SCR"}, {}, 0, ""},
+        {"DumpLpt0IsAFile", {script("dump lpt0\n")}, {"S.SCR"}, {}, 0, ""},
+        {"DumpOntoAFolder", {script("dump x\n"), subfolder("X.BIN")}, {"S.SCR"}, {}, 73,
+         "scrplay: line 1: dump: cannot create X.BIN"},
+        {"DumpOnAFullDisk", {script("scr_clear_screen\ndump full\n"), full_disk_file("FULL.BIN")}, {"S.SCR"}, {}, 73,
+         "scrplay: line 2: dump: cannot write FULL.BIN"},
+    };
+}
+
+inline void set_up_folder(const ScrplayCase& c, const std::filesystem::path& folder)
+{
+    for (const FolderEntry& e : c.entries) {
+        std::filesystem::path path = folder / e.name;
+        if (e.kind == FolderEntry::SUBFOLDER) {
+            std::filesystem::create_directories(path);
+        } else if (e.kind == FolderEntry::FULL_DISK) {
+            std::filesystem::create_symlink("/dev/full", path);
+        } else {
+            std::ofstream out(path, std::ios::binary);
+            out << e.text;
+        }
+    }
+}
+
+inline void PrintTo(const ScrplayCase& c, std::ostream* out) { *out << c.name; }
+
+inline std::string case_name(const ::testing::TestParamInfo<ScrplayCase>& info) { return info.param.name; }
+
+} // namespace testing_support
+
+#endif
