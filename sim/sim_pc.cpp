@@ -1,4 +1,5 @@
 // The simulated PC: memory map, program loading and interrupt dispatch.
+#include "screen/geometry.h"
 #include "sim/sim_pc.h"
 
 #include "machine/host/program_image.h"
@@ -259,7 +260,7 @@ uint8_t SimPC::cursor_end_line() const { return peek(bda(BDA_CURSOR_TYPE)); }
 std::string SimPC::screen_and_cursor() const
 {
     std::string bytes;
-    for (uint32_t i = 0; i < 4000; ++i)
+    for (uint32_t i = 0; i < SCREEN_BYTES; ++i)
         bytes.push_back(char(peek((uint32_t(video_segment()) << 4) + i)));
     bytes.push_back(char(cursor_row()));
     bytes.push_back(char(cursor_col()));
@@ -268,12 +269,12 @@ std::string SimPC::screen_and_cursor() const
 
 uint8_t SimPC::cell_char(int row, int col) const
 {
-    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * 160 + col * 2));
+    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * ROW_BYTES + col * 2));
 }
 
 uint8_t SimPC::cell_attr(int row, int col) const
 {
-    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * 160 + col * 2 + 1));
+    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * ROW_BYTES + col * 2 + 1));
 }
 
 } // namespace sim

@@ -1,3 +1,4 @@
+#include "screen/geometry.h"
 #include "tests/differential.h"
 
 #include "app/vidprobe.h"
@@ -39,7 +40,7 @@ std::string row_text(const std::string& screen, int row, bool attributes)
 {
     std::string out;
     for (int col = 0; col < 80; ++col) {
-        size_t at = size_t(row * 160 + col * 2 + (attributes ? 1 : 0));
+        size_t at = size_t(row * ROW_BYTES + col * 2 + (attributes ? 1 : 0));
         uint8_t b = at < screen.size() ? uint8_t(screen[at]) : uint8_t('?');
         out += attributes ? hex(b) : std::string(1, b >= 0x20 && b < 0x7F ? char(b) : '.');
     }
@@ -113,7 +114,7 @@ std::string screen_difference(const std::string& machine, const std::string& mac
     std::string label = machine + ":";
     label.resize(std::max<size_t>(label.size(), 10), ' ');
     for (int row = 0; row < 25; ++row) {
-        if (machine_screen.substr(size_t(row) * 160, 160) == sim_screen.substr(size_t(row) * 160, 160))
+        if (machine_screen.substr(size_t(row) * ROW_BYTES, ROW_BYTES) == sim_screen.substr(size_t(row) * ROW_BYTES, ROW_BYTES))
             continue;
         bool chars = row_text(machine_screen, row, false) != row_text(sim_screen, row, false);
         out += "row " + std::to_string(row) + (chars ? "" : " (attributes)") + "\n  " + label +
@@ -139,8 +140,8 @@ std::string dump_difference(const std::string& machine, const std::string& machi
         std::string where;
         if (i < 2 * SCREEN_BYTES) {
             size_t at = i % SCREEN_BYTES;
-            where = std::string(i < SCREEN_BYTES ? "screen" : "shadow") + " row " + std::to_string(at / 160) +
-                    " column " + std::to_string(at % 160 / 2) + (i % 2 ? " attribute" : " character");
+            where = std::string(i < SCREEN_BYTES ? "screen" : "shadow") + " row " + std::to_string(at / ROW_BYTES) +
+                    " column " + std::to_string(at % ROW_BYTES / 2) + (i % 2 ? " attribute" : " character");
         } else {
             const char* parts[] = {"row", "column", "start line", "end line"};
             where = std::string("cursor ") + (i - 2 * SCREEN_BYTES < 4 ? parts[i - 2 * SCREEN_BYTES] : "?");

@@ -5,6 +5,7 @@
 #ifndef VIDPROBE_TESTS_DIFFERENTIAL_H
 #define VIDPROBE_TESTS_DIFFERENTIAL_H
 
+#include "screen/geometry.h"
 #include "sim/sim_pc.h"
 
 #include <filesystem>
@@ -13,7 +14,9 @@
 
 namespace differential {
 
-constexpr int SCREEN_BYTES = 4000;
+// The text page as the dumps and the machines' records hold it.
+constexpr size_t SCREEN_BYTES = size_t(::SCREEN_BYTES);
+
 
 // What MACHINFO.COM writes: the 64 KiB from C000:0000, the BIOS data byte
 // 0040:0087, AL as the functionality/state call returns it, the video mode.

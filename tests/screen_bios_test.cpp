@@ -1,5 +1,6 @@
 // The firmware routines, checked on the simulated PC's call record, and
 // the target-aware writes and clears.
+#include "screen/geometry.h"
 #include "screen_fixture.h"
 
 using namespace testing_support;
@@ -108,7 +109,7 @@ TEST_F(BiosText, ClearWindowOnEachTarget)
     scr_select_target(1);
     scr_clear_screen();
     EXPECT_TRUE(video_calls().empty());
-    for (uint32_t i = 0; i < 4000; i += 2) {
+    for (uint32_t i = 0; i < SCREEN_BYTES; i += 2) {
         ASSERT_EQ(shadow(i), 0x20);
         ASSERT_EQ(shadow(i + 1), 0x07);
     }
@@ -139,8 +140,8 @@ TEST_F(BiosText, WriteFollowsTheTarget)
     EXPECT_EQ(video_calls().size(), 1u);
     EXPECT_EQ(video_row(1, 1, 3), "vid");
     EXPECT_EQ(shadow(162), 'b');
-    EXPECT_EQ(shadow(2 * 160 + 4), 's');
-    EXPECT_EQ(shadow(2 * 160 + 8), 'r');
+    EXPECT_EQ(shadow(2 * ROW_BYTES + 4), 's');
+    EXPECT_EQ(shadow(2 * ROW_BYTES + 8), 'r');
 }
 
 struct ShapeCase {

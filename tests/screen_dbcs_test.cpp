@@ -1,4 +1,5 @@
 // Double-byte classification, edge repair and frames.
+#include "screen/geometry.h"
 #include "screen_fixture.h"
 
 using namespace testing_support;
@@ -131,11 +132,11 @@ TEST_F(EdgeRepair, OnTheShadowScreenTheBlanksGoThere)
     scr_capture();
     scr_select_target(1);
     RealAddress s = scr_shadow_buffer();
-    pc->poke(sim::SimPC::linear(s) + 5 * 160 + 18, 0xA4);
-    pc->poke(sim::SimPC::linear(s) + 5 * 160 + 20, 0xA4);
+    pc->poke(sim::SimPC::linear(s) + 5 * ROW_BYTES + 18, 0xA4);
+    pc->poke(sim::SimPC::linear(s) + 5 * ROW_BYTES + 20, 0xA4);
     scr_repair_edges(5, 10, 20, 1);
-    EXPECT_EQ(shadow(5 * 160 + 18), ' ');
-    EXPECT_EQ(shadow(5 * 160 + 20), ' ');
+    EXPECT_EQ(shadow(5 * ROW_BYTES + 18), ' ');
+    EXPECT_EQ(shadow(5 * ROW_BYTES + 20), ' ');
     EXPECT_EQ(video_char(5, 9), '.');
     EXPECT_TRUE(pc->calls_to(0x10).empty());
 }
@@ -204,8 +205,8 @@ TEST_F(Frames, BottomRightCornerOfTheScreenGoesStraightIntoMemory)
     scr_select_target(1);
     scr_frame(20, 60, 24, 78, 0x2F);
     EXPECT_TRUE(pc->calls_to(0x10).empty());
-    EXPECT_EQ(shadow(24 * 160 + 156), 0xA2);
-    EXPECT_EQ(shadow(24 * 160 + 158), 0x7D);
+    EXPECT_EQ(shadow(24 * ROW_BYTES + 156), 0xA2);
+    EXPECT_EQ(shadow(24 * ROW_BYTES + 158), 0x7D);
 }
 
 } // namespace

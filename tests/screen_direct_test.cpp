@@ -1,4 +1,5 @@
 // Output target, shadow screen and the direct cell routines.
+#include "screen/geometry.h"
 #include "screen_fixture.h"
 
 using namespace testing_support;
@@ -41,7 +42,7 @@ TEST_F(OutputTarget, CaptureCopiesVideoMemoryWhateverTheTarget)
     use_colour_video();
     fill_video_pattern();
     scr_capture();
-    for (uint32_t i = 0; i < 4000; ++i)
+    for (uint32_t i = 0; i < SCREEN_BYTES; ++i)
         ASSERT_EQ(shadow(i), byte_at(0xB800, i));
 }
 

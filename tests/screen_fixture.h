@@ -3,6 +3,7 @@
 #ifndef VIDPROBE_TESTS_SCREEN_FIXTURE_H
 #define VIDPROBE_TESTS_SCREEN_FIXTURE_H
 
+#include "screen/geometry.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
 #include "sim_fixture.h"
@@ -50,8 +51,8 @@ protected:
     {
         return pc->peek((uint32_t(segment) << 4) + offset);
     }
-    uint8_t video_char(int row, int col) const { return byte_at(0xB800, uint32_t(row * 160 + col * 2)); }
-    uint8_t video_attr(int row, int col) const { return byte_at(0xB800, uint32_t(row * 160 + col * 2 + 1)); }
+    uint8_t video_char(int row, int col) const { return byte_at(0xB800, uint32_t(row * ROW_BYTES + col * 2)); }
+    uint8_t video_attr(int row, int col) const { return byte_at(0xB800, uint32_t(row * ROW_BYTES + col * 2 + 1)); }
     uint8_t shadow(uint32_t offset) const
     {
         RealAddress s = scr_shadow_buffer();
@@ -75,8 +76,8 @@ protected:
     }
     void put_video(int row, int col, uint8_t ch, uint8_t attr)
     {
-        pc->poke(0xB8000 + uint32_t(row * 160 + col * 2), ch);
-        pc->poke(0xB8000 + uint32_t(row * 160 + col * 2 + 1), attr);
+        pc->poke(0xB8000 + uint32_t(row * ROW_BYTES + col * 2), ch);
+        pc->poke(0xB8000 + uint32_t(row * ROW_BYTES + col * 2 + 1), attr);
     }
 
     std::unique_ptr<sim::SimPC> pc;

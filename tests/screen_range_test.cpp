@@ -63,7 +63,7 @@ protected:
     std::string screen_bytes(bool on_video) const
     {
         std::string bytes;
-        for (uint32_t i = 0; i < 4000; ++i)
+        for (uint32_t i = 0; i < SCREEN_BYTES; ++i)
             bytes.push_back(char(on_video ? byte_at(0xB800, i) : shadow(i)));
         return bytes;
     }
@@ -72,7 +72,7 @@ protected:
     std::set<int> changed(const std::string& after) const
     {
         std::set<int> cells;
-        for (int i = 0; i < 4000; ++i)
+        for (int i = 0; i < SCREEN_BYTES; ++i)
             if (after[size_t(i)] != before_[size_t(i)])
                 cells.insert(i / 2);
         return cells;

@@ -1,4 +1,5 @@
 // Region save and restore.
+#include "screen/geometry.h"
 #include "screen_fixture.h"
 
 using namespace testing_support;
@@ -36,7 +37,7 @@ TEST_F(Regions, WholeScreenSave)
     vid_save_region(region(), 0, 0, 80, 25);
     EXPECT_EQ(saved().width, 0x50);
     EXPECT_EQ(saved().height, 0x19);
-    for (uint32_t i = 0; i < 4000; ++i)
+    for (uint32_t i = 0; i < SCREEN_BYTES; ++i)
         ASSERT_EQ(reinterpret_cast<uint8_t*>(saved().cells)[i], byte_at(0xB800, i));
 }
 
@@ -160,7 +161,7 @@ TEST_F(Regions, OnTheShadowScreenTheBiosRestoreStillWritesPageZero)
     vid_direct_restore_region(region(), 6, 6);
     EXPECT_EQ(video_row(5, 5, 3), "ABC");
     EXPECT_EQ(pc->cursor_col(), 9);
-    EXPECT_EQ(shadow(6 * 160 + 12), 'A');
+    EXPECT_EQ(shadow(6 * ROW_BYTES + 12), 'A');
     EXPECT_NE(video_char(6, 6), 'A');
 }
 

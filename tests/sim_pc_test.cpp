@@ -1,4 +1,5 @@
 // The simulated PC's BIOS and DOS behave as a PC's do.
+#include "screen/geometry.h"
 #include "app/vidprobe.h"
 #include "machine/bios.h"
 #include "machine/host/startup.h"
@@ -128,8 +129,8 @@ TEST_P(TeletypeScroll, FillsTheNewLineAsTheFirmwareFamilyDoes)
     config.start_row = 25;
     config.teletype_fill = c.fill;
     sim::SimPC pc(config);
-    pc.poke(0xB8000 + 24 * 160 + 1, 0x1F);      // (24, 0)
-    pc.poke(0xB8000 + 24 * 160 + 5 * 2 + 1, 0x4E); // (24, 5)
+    pc.poke(0xB8000 + 24 * ROW_BYTES + 1, 0x1F);      // (24, 0)
+    pc.poke(0xB8000 + 24 * ROW_BYTES + 5 * 2 + 1, 0x4E); // (24, 5)
     set_cursor_for_test(pc, 24, c.ch == 0x0A ? 5 : 79);
     RegisterSet r = registers_cleared();
     r.ax = make_word(0x0E, c.ch);

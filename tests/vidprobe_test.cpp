@@ -1,4 +1,5 @@
 // VIDPROBE from its entry routine to its exit status, on simulated PCs.
+#include "screen/geometry.h"
 #include "app/vidprobe.h"
 #include "machine/host/startup.h"
 #include "sim_fixture.h"
@@ -263,7 +264,7 @@ TEST(Banner, StartRowBelowTwentyScrollsTheStartLineToRowTwenty)
 {
     // A mark on the line where the program starts (row 25) ends on row 20.
     sim::SimPC pc(at_row(vga_machine(), 25));
-    pc.poke(0xB8000 + 24 * 160 + 79 * 2, 'M');
+    pc.poke(0xB8000 + 24 * ROW_BYTES + 79 * 2, 'M');
     run(pc);
     EXPECT_EQ(pc.cell_char(19, 79), 'M');
 }

@@ -7,11 +7,13 @@
 //
 // VIDPROBE_RECORD_MACHINES=DIR writes the plain captures into DIR instead
 // of comparing them (make record-machines).
+#include "screen/geometry.h"
 #include "app/vidprobe.h"
 #include "machine/host/startup.h"
 #include "capture/capture_format.h"
 #include "sim/capture_machine.h"
 #include "sim/screen_text.h"
+#include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +24,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using differential::SCREEN_BYTES;
 
-constexpr size_t SCREEN_BYTES = 4000;
 
 struct SetUp {
     const char* name;
@@ -101,15 +103,15 @@ std::string joined_rows(const sim::SimPC& pc, bool big5_boxes)
 std::string screen_difference(const std::string& dosbox_screen, const std::string& sim_screen)
 {
     std::string out;
-    for (size_t at = 0; at < SCREEN_BYTES; at += 160) {
-        if (dosbox_screen.compare(at, 160, sim_screen, at, 160) == 0)
+    for (size_t at = 0; at < SCREEN_BYTES; at += ROW_BYTES) {
+        if (dosbox_screen.compare(at, ROW_BYTES, sim_screen, at, ROW_BYTES) == 0)
             continue;
         std::string a, b;
-        for (size_t col = 0; col < 160; col += 2) {
+        for (size_t col = 0; col < ROW_BYTES; col += 2) {
             a.push_back(at + col < dosbox_screen.size() ? dosbox_screen[at + col] : '?');
             b.push_back(at + col < sim_screen.size() ? sim_screen[at + col] : '?');
         }
-        out += "row " + std::to_string(at / 160) + "\n  dosbox: " + a + "\n  sim:    " + b + "\n";
+        out += "row " + std::to_string(at / ROW_BYTES) + "\n  dosbox: " + a + "\n  sim:    " + b + "\n";
     }
     auto cursor = [](const std::string& s) {
         return s.size() < SCREEN_BYTES + 2 ? std::string("?")
@@ -163,7 +165,7 @@ void check_bad_name(const fs::path& folder)
     std::string first_row, second_row;
     for (size_t col = 0; col < 80; ++col) {
         first_row.push_back(screen[col * 2]);
-        second_row.push_back(screen[160 + col * 2]);
+        second_row.push_back(screen[ROW_BYTES + col * 2]);
     }
     std::string line = "VPCAPT: cannot create NOSUCH\\C.CAP";
     EXPECT_EQ(first_row, line + std::string(80 - line.size(), ' '));

@@ -5,6 +5,7 @@
 // for byte.  A script added to the folder is picked up.  Scripts name the
 // colour text segment, 0xB800; on the monochrome machine they are played
 // with 0xB000 in its place, so that they draw where that adapter shows.
+#include "screen/geometry.h"
 #include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int SCREEN_BYTES = differential::SCREEN_BYTES;
+using differential::SCREEN_BYTES;
 
 // The folder of script i: D01, D02, ...
 std::string folder_name(size_t i)
@@ -104,10 +105,10 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
         ASSERT_EQ(hello.size(), size_t(SCREEN_BYTES + 4));
         std::string row6;
         for (int col = 23; col < 23 + 34; ++col)
-            row6.push_back(hello[size_t(6 * 160 + col * 2)]);
+            row6.push_back(hello[size_t(6 * ROW_BYTES + col * 2)]);
         EXPECT_EQ(row6, "Hello from the text-screen library");
-        EXPECT_EQ(uint8_t(hello[5 * 160 + 40]), 0xA2);
-        EXPECT_EQ(uint8_t(hello[5 * 160 + 42]), 0x7A);
+        EXPECT_EQ(uint8_t(hello[5 * ROW_BYTES + 40]), 0xA2);
+        EXPECT_EQ(uint8_t(hello[5 * ROW_BYTES + 42]), 0x7A);
         EXPECT_EQ(hello[SCREEN_BYTES], 11) << "cursor row";
     }
 

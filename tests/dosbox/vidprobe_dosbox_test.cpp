@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int SCREEN_BYTES = differential::SCREEN_BYTES;
+using differential::SCREEN_BYTES;
 
 // Known difference: DOSBox's BIOS fills 0040:0087 on every machine type,
 // its "hercules" too (60h), where a monochrome adapter's BIOS leaves it zero;

@@ -5,6 +5,7 @@
 #ifndef VIDPROBE_TESTS_FIRMWARE_BOOT_DISK_H
 #define VIDPROBE_TESTS_FIRMWARE_BOOT_DISK_H
 
+#include "screen/geometry.h"
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,7 +18,7 @@ constexpr int MONITOR_SECTORS = 64;
 constexpr int JOB_HEADER_BYTES = 2048;
 constexpr int COMMANDS_MAX = 4;
 constexpr int JOB_FILES_MAX = 32;
-constexpr int PAGE_BYTES = 4000;
+constexpr int PAGE_BYTES = SCREEN_BYTES; // one 80 x 25 text page
 constexpr int BDA_BYTES = 256;
 constexpr int PALETTE_REGISTERS = 0x15;
 

@@ -1,6 +1,7 @@
 // The test boot disk: its records as the host reads them, the patched ROMs,
 // and the monitor on both emulators: how programs end, what it refuses,
 // and VIDPROBE's exit status as each firmware makes it.
+#include "screen/geometry.h"
 #include "tests/firmware/firmware_fixture.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(BootRecords, ABrokenRecordIsPassedOver)
 {
     std::string bad_sum = record('E', "lost");
     bad_sum[bad_sum.size() - 2] ^= 1;
-    std::string cut = record('P', std::string(4000, 'x')).substr(0, 100);
+    std::string cut = record('P', std::string(SCREEN_BYTES, 'x')).substr(0, 100);
     std::vector<Record> found = find_records(bad_sum + cut + record('Z', ""));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].type, 'Z');

@@ -1,6 +1,7 @@
 // Where PCs' firmware differ, as the monitor measures it on each boot (the
 // teletype's scroll fill; which text windows the mode decodes): the
 // simulated PC set up like the machine must measure the same.
+#include "screen/geometry.h"
 #include "tests/firmware/firmware_fixture.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ int scroll_fill(sim::MachineConfig c)
     video(0x0200, 0, 0, 0x1828);
     video(0x0958, 0x002C, 1, 0);
     video(0x0E0A, 0, 0, 0);
-    return pc.peek(0xB8000 + 24 * 160 + 40 * 2 + 1);
+    return pc.peek(0xB8000 + 24 * ROW_BYTES + 40 * 2 + 1);
 }
 
 int window_decoded(const sim::MachineConfig& c, uint32_t at)
