@@ -1,12 +1,16 @@
 // VIDPROBE.COM on DOSBox's machine types, and the same runs on a simulated
 // PC set up with what DOSBox's machine shows the probes (its video ROM, the
 // BIOS data byte 0040:0087, its answer to the functionality/state call):
-// the exit status, the redirected output and the screen must be the same.
+// the exit status, the redirected output, the screen and the requests the
+// Chinese stand-in received must be the same, for every case of the table
+// that the QEMU and Bochs tests run too.
 //
-// Each machine type is one DOSBox session running one batch file; the
-// resident stand-ins ZUNOSTUB and DISPSTUB are switched between runs.
+// Each machine type is one DOSBox session running one batch file, the cases
+// one after another; the resident stand-ins are loaded for a case and
+// switched off after it.
 #include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
+#include "tests/vidprobe_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,7 @@ using differential::SCREEN_BYTES;
 // wrote (differential::config_for).
 
 using differential::SimRun;
+using namespace vidprobe_cases;
 
 // A screen dump's text page and cursor position (not the cursor's shape,
 // which each BIOS sets for its own font).
@@ -37,61 +42,40 @@ std::string dumped_screen(const fs::path& file)
     return bytes.size() == SCREEN_BYTES + 4 ? bytes.substr(0, SCREEN_BYTES + 2) : "";
 }
 
+std::string numbered(const char* prefix, size_t i, const char* suffix)
+{
+    return prefix + std::to_string(i) + suffix;
+}
+
+// Case i: the stand-in loaded, the cursor brought to the start row (CLS,
+// then a line for every row above it), VIDPROBE, its ERRORLEVEL in Ei.TXT,
+// the screen in Si.BIN, the Chinese stand-in's requests in Zi.LOG.
+void add_case(std::vector<std::string>& l, size_t i, const Case& c)
+{
+    sim::MachineConfig unused;
+    StandIn loaded = stand_in(c.stand, unused);
+    std::string program = loaded.program.substr(0, loaded.program.find('.'));
+    if (!program.empty())
+        l.push_back(program + loaded.tail);
+    l.push_back("CLS");
+    for (int row = 1; row < c.start_row; ++row)
+        l.push_back("ECHO.");
+    l.push_back(std::string("VIDPROBE") + c.tail + (c.redirected ? " > " + numbered("R", i, ".TXT") : ""));
+    l.push_back(dosbox::save_errorlevel(numbered("E", i, ".TXT")));
+    l.push_back("SCRDUMP " + numbered("S", i, ".BIN"));
+    if (program == "ZUNOSTUB") {
+        l.push_back("ZUNOSTUB LOG");
+        l.push_back("REN ZUNO.LOG " + numbered("Z", i, ".LOG"));
+    }
+    if (!program.empty())
+        l.push_back(program + " OFF");
+}
+
 std::vector<std::string> session_lines()
 {
-    std::vector<std::string> l;
-    l.push_back("MACHINFO INFO.BIN");
-    // 1: on the screen from row 1, no argument.
-    l.push_back("CLS");
-    l.push_back("VIDPROBE");
-    l.push_back(dosbox::save_errorlevel("E1.TXT"));
-    l.push_back("SCRDUMP S1.BIN");
-    // 2-4: redirected, without an argument, silent, with the help text.
-    l.push_back("VIDPROBE > R2.TXT");
-    l.push_back(dosbox::save_errorlevel("E2.TXT"));
-    l.push_back("VIDPROBE nomsg > R3.TXT");
-    l.push_back(dosbox::save_errorlevel("E3.TXT"));
-    l.push_back("VIDPROBE /? > R4.TXT");
-    l.push_back(dosbox::save_errorlevel("E4.TXT"));
-    // 5: from row 25, so the banner scrolls the screen.
-    l.push_back("CLS");
-    for (int i = 0; i < 24; ++i)
-        l.push_back("ECHO.");
-    l.push_back("VIDPROBE");
-    l.push_back(dosbox::save_errorlevel("E5.TXT"));
-    l.push_back("SCRDUMP S5.BIN");
-    // 6-8: the Chinese system loaded: double-byte frame, request 78 once.
-    l.push_back("ZUNOSTUB 1");
-    l.push_back("CLS");
-    l.push_back("VIDPROBE");
-    l.push_back(dosbox::save_errorlevel("E6.TXT"));
-    l.push_back("SCRDUMP S6.BIN");
-    l.push_back("ZUNOSTUB LOG");
-    l.push_back("REN ZUNO.LOG Z6.LOG");
-    l.push_back("ZUNOSTUB 32768");
-    l.push_back("VIDPROBE NoMsG > R7.TXT");
-    l.push_back(dosbox::save_errorlevel("E7.TXT"));
-    l.push_back("ZUNOSTUB LOG");
-    l.push_back("REN ZUNO.LOG Z7.LOG");
-    l.push_back("VIDPROBE /? > R8.TXT");
-    l.push_back(dosbox::save_errorlevel("E8.TXT"));
-    l.push_back("ZUNOSTUB OFF");
-    // 9-12: the resident display service decides the class.
-    l.push_back("DISPSTUB 7");
-    l.push_back("VIDPROBE > R9.TXT");
-    l.push_back(dosbox::save_errorlevel("E9.TXT"));
-    l.push_back("DISPSTUB 2");
-    l.push_back("VIDPROBE nomsg");
-    l.push_back(dosbox::save_errorlevel("E10.TXT"));
-    l.push_back("DISPSTUB 3");
-    l.push_back("VIDPROBE nomsg");
-    l.push_back(dosbox::save_errorlevel("E11.TXT"));
-    l.push_back("DISPSTUB REV");
-    l.push_back("VIDPROBE nomsg");
-    l.push_back(dosbox::save_errorlevel("E12.TXT"));
-    l.push_back("DISPSTUB OFF");
-    l.push_back("VIDPROBE nomsg");
-    l.push_back(dosbox::save_errorlevel("E13.TXT"));
+    std::vector<std::string> l{"MACHINFO INFO.BIN"};
+    for (size_t i = 0; i < CASES.size(); ++i)
+        add_case(l, i, CASES[i]);
     return l;
 }
 
@@ -113,65 +97,35 @@ TEST_P(VidprobeOnDosbox, BehavesAsOnTheSimulatedPc)
         << "MACHINFO wrote no INFO.BIN";
     sim::MachineConfig base = differential::config_for(info);
     dosbox::model_dosbox(base);
-    auto exit_of = [&](const char* file) { return dosbox::read_number(s.folder / file); };
-    auto file = [&](const char* name) { return dosbox::read_file(s.folder / name); };
 
-    // 1: the screen from row 1.
-    SimRun plain = differential::simulate_vidprobe(base, {});
-    EXPECT_EQ(exit_of("E1.TXT"), plain.status);
-    std::string s1 = dumped_screen(s.folder / "S1.BIN");
-    EXPECT_EQ(s1, plain.screen) << differential::screen_difference("dosbox", s1, plain.screen);
+    int plain_status = -1, chinese_status = -1;
+    for (size_t i = 0; i < CASES.size(); ++i) {
+        const Case& c = CASES[i];
+        SCOPED_TRACE(c.name);
+        sim::MachineConfig config = base;
+        stand_in(c.stand, config);
+        config.start_row = c.start_row;
+        config.stdout_redirected = c.redirected;
+        SimRun sim = differential::simulate_vidprobe(config, words(c.tail));
 
-    // 2-4: redirected output.
-    sim::MachineConfig redirected = base;
-    redirected.stdout_redirected = true;
-    SimRun r2 = differential::simulate_vidprobe(redirected, {});
-    EXPECT_EQ(exit_of("E2.TXT"), r2.status);
-    EXPECT_EQ(file("R2.TXT"), r2.output);
-    EXPECT_EQ(exit_of("E3.TXT"), r2.status);
-    EXPECT_EQ(file("R3.TXT"), "");
-    SimRun r4 = differential::simulate_vidprobe(redirected, {"/?"});
-    EXPECT_EQ(exit_of("E4.TXT"), r4.status);
-    EXPECT_EQ(file("R4.TXT"), r4.output);
+        EXPECT_EQ(dosbox::read_number(s.folder / numbered("E", i, ".TXT")), sim.status);
+        if (c.redirected) {
+            EXPECT_EQ(dosbox::read_file(s.folder / numbered("R", i, ".TXT")), sim.output);
+        }
+        std::string screen = dumped_screen(s.folder / numbered("S", i, ".BIN"));
+        EXPECT_EQ(screen, sim.screen) << differential::screen_difference("dosbox", screen, sim.screen);
+        if (config.chinese_system) { // request 78, also when silent
+            std::string requests(sim.chinese_requests.begin(), sim.chinese_requests.end());
+            EXPECT_EQ(dosbox::read_file(s.folder / numbered("Z", i, ".LOG")), requests);
+        }
+        if (std::string(c.name) == "plain")
+            plain_status = sim.status;
+        if (std::string(c.name) == "chinese")
+            chinese_status = sim.status;
+    }
 
-    // 5: from the bottom row.
-    sim::MachineConfig bottom = base;
-    bottom.start_row = 25;
-    SimRun r5 = differential::simulate_vidprobe(bottom, {});
-    std::string s5 = dumped_screen(s.folder / "S5.BIN");
-    EXPECT_EQ(s5, r5.screen) << differential::screen_difference("dosbox", s5, r5.screen);
-
-    // 6-8: the Chinese system.
-    sim::MachineConfig chinese = base;
-    chinese.chinese_system = true;
-    SimRun r6 = differential::simulate_vidprobe(chinese, {});
-    EXPECT_EQ(exit_of("E6.TXT"), r6.status);
-    EXPECT_EQ(r6.status, plain.status + 10);
-    std::string s6 = dumped_screen(s.folder / "S6.BIN");
-    EXPECT_EQ(s6, r6.screen) << differential::screen_difference("dosbox", s6, r6.screen);
-    EXPECT_EQ(file("Z6.LOG"), "\x4E");
-    EXPECT_EQ(exit_of("E7.TXT"), plain.status + 10);
-    EXPECT_EQ(file("R7.TXT"), "");
-    EXPECT_EQ(file("Z7.LOG"), "\x4E") << "request 78 also when silent";
-    chinese.stdout_redirected = true;
-    SimRun r8 = differential::simulate_vidprobe(chinese, {"/?"});
-    EXPECT_EQ(file("R8.TXT"), r8.output);
-
-    // 9-13: the resident display service.
-    sim::MachineConfig resident = redirected;
-    resident.resident = sim::ResidentService::answers;
-    resident.resident_class = 7;
-    SimRun r9 = differential::simulate_vidprobe(resident, {});
-    EXPECT_EQ(exit_of("E9.TXT"), 0);
-    EXPECT_EQ(file("R9.TXT"), r9.output);
-    resident.resident_class = 2;
-    EXPECT_EQ(exit_of("E10.TXT"), differential::simulate_vidprobe(resident, {"nomsg"}).status);
-    EXPECT_EQ(exit_of("E11.TXT"), 3);
-    EXPECT_EQ(exit_of("E12.TXT"), plain.status) << "a reversed signature is no service";
-    EXPECT_EQ(exit_of("E13.TXT"), plain.status);
-
-    std::printf("[ dosbox   ] %-12s exit status %d, with the Chinese system %d\n", s.machine.c_str(), plain.status,
-                r6.status);
+    std::printf("[ dosbox   ] %-12s exit status %d, with the Chinese system %d\n", s.machine.c_str(), plain_status,
+                chinese_status);
     if (!HasFailure())
         dosbox::remove_folder(s.folder);
 }

@@ -3,6 +3,7 @@
 // redirected output, the screen and the cursor, and the requests the
 // Chinese stand-in received, byte for byte.
 #include "tests/firmware/firmware_fixture.h"
+#include "tests/vidprobe_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -12,87 +13,7 @@
 namespace {
 
 using namespace firmware;
-
-// The resident stand-ins as the case loads them, and the simulated PC's
-// counterpart.
-enum class Stand { none, chinese, chinese_8000h, display_7, display_2, display_3, display_reversed, display_wrong };
-
-struct Case {
-    const char* name;
-    const char* tail; // VIDPROBE's command tail
-    int start_row;    // 1-based
-    bool redirected;
-    Stand stand;
-};
-
-const Case CASES[] = {
-    {"plain", "", 1, false, Stand::none},
-    {"nomsg", " NOMSG", 1, false, Stand::none},
-    {"help", " /?", 1, false, Stand::none},
-    {"row10", "", 10, false, Stand::none},
-    {"row25", "", 25, false, Stand::none},
-    {"redirected", "", 1, true, Stand::none},
-    {"redirected_nomsg", " nomsg", 1, true, Stand::none},
-    {"redirected_help", " /?", 1, true, Stand::none},
-    {"chinese", "", 1, false, Stand::chinese},
-    {"chinese_silent", " NoMsG", 1, false, Stand::chinese_8000h},
-    {"chinese_help_redirected", " /?", 1, true, Stand::chinese},
-    {"display_service_7", "", 1, true, Stand::display_7},
-    {"display_service_2", " nomsg", 1, false, Stand::display_2},
-    {"display_service_3", " nomsg", 1, false, Stand::display_3},
-    {"display_service_reversed", " nomsg", 1, false, Stand::display_reversed},
-    {"display_service_wrong", " nomsg", 1, false, Stand::display_wrong},
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-// The stand-in's command before VIDPROBE, and what the simulated PC does
-// in its place.
-std::string stand_in_command(Stand s, sim::MachineConfig& c, std::string& program)
-{
-    program = "DISPSTUB.COM";
-    c.resident = sim::ResidentService::answers;
-    switch (s) {
-    case Stand::none:
-        c.resident = sim::ResidentService::absent;
-        return "";
-    case Stand::chinese:
-    case Stand::chinese_8000h:
-        program = "ZUNOSTUB.COM";
-        c.resident = sim::ResidentService::absent;
-        c.chinese_system = true;
-        c.chinese_bx = s == Stand::chinese ? 1 : 0x8000;
-        return s == Stand::chinese ? " 1" : " 32768";
-    case Stand::display_7:
-        c.resident_class = 7;
-        return " 7";
-    case Stand::display_2:
-        c.resident_class = 2;
-        return " 2";
-    case Stand::display_3:
-        c.resident_class = 3;
-        return " 3";
-    case Stand::display_reversed:
-        c.resident = sim::ResidentService::reversed;
-        return " REV";
-    case Stand::display_wrong:
-        c.resident = sim::ResidentService::wrong;
-        return " WRONG";
-    }
-    return "";
-}
-
-std::vector<std::string> words(const std::string& tail)
-{
-    std::vector<std::string> out;
-    size_t at = tail.find_first_not_of(' ');
-    while (at != std::string::npos) {
-        size_t end = tail.find(' ', at);
-        out.push_back(tail.substr(at, end - at));
-        at = end == std::string::npos ? end : tail.find_first_not_of(' ', end);
-    }
-    return out;
-}
+using namespace vidprobe_cases;
 
 class VidprobeOnFirmware : public ::testing::TestWithParam<std::tuple<Machine, Case>> {};
 
@@ -105,10 +26,9 @@ TEST_P(VidprobeOnFirmware, BehavesAsOnTheSimulatedPc)
     for (const char* program : {"VIDPROBE.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"})
         job.files[program] = built_file(program);
     sim::MachineConfig stand;
-    std::string program;
-    std::string stand_tail = stand_in_command(c.stand, stand, program);
-    if (c.stand != Stand::none)
-        job.commands.push_back({program, stand_tail});
+    StandIn loaded = stand_in(c.stand, stand);
+    if (!loaded.program.empty())
+        job.commands.push_back({loaded.program, loaded.tail});
     job.commands.push_back({"VIDPROBE.COM", c.tail});
     bool chinese = stand.chinese_system;
     if (chinese)

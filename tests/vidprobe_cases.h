@@ -1,0 +1,44 @@
+// The runs of VIDPROBE.COM that every differential test makes on a real
+// machine (DOSBox, QEMU, Bochs) and on the simulated PC set up from it: one
+// table, so that every machine is asked the same.
+#ifndef VIDPROBE_TESTS_VIDPROBE_CASES_H
+#define VIDPROBE_TESTS_VIDPROBE_CASES_H
+
+#include "sim/sim_pc.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vidprobe_cases {
+
+// The resident stand-in loaded before the run (ZUNOSTUB for the Chinese
+// system, DISPSTUB for the resident display service).
+enum class Stand { none, chinese, chinese_8000h, display_7, display_2, display_3, display_reversed, display_wrong };
+
+struct Case {
+    const char* name;
+    const char* tail; // VIDPROBE's command tail
+    int start_row;    // 1-based
+    bool redirected;  // standard output to a file
+    Stand stand;
+};
+
+extern const std::vector<Case> CASES;
+
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// The stand-in's program (ZUNOSTUB.COM or DISPSTUB.COM) and command tail
+// for a case, and the simulated PC's counterpart set in `config`.
+struct StandIn {
+    std::string program; // "" for none
+    std::string tail;
+};
+StandIn stand_in(Stand s, sim::MachineConfig& config);
+
+// VIDPROBE's arguments in a command tail, as DOS's start-up splits it.
+std::vector<std::string> words(const std::string& tail);
+
+} // namespace vidprobe_cases
+
+#endif
