@@ -19,15 +19,16 @@ $(BUILD)/CMakeCache.txt: | setup
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Tests labelled dos or dosbox need the DOS programs: dosbox-test runs them.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE dosbox
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE dos
 
 $(ASAN)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVIDPROBE_SANITIZE=ON
 
 sanitize: $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
-	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE dosbox
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE dos
 
 # The text-screen library's fuzz test, long (make check runs it briefly).
 FUZZ_ITERATIONS ?= 300000
@@ -90,9 +91,10 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@
 
-$(DOSDIR)/compack: packer/compack.cpp packer/compack_format.cpp packer/compack.h | setup
+COMPACK_SRC := packer/compack_format.cpp packer/compack_parse.cpp packer/match_finder.cpp
+$(DOSDIR)/compack: packer/compack.cpp $(COMPACK_SRC) $(wildcard packer/*.h) | setup
 	@mkdir -p $(DOSDIR)
-	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ packer/compack.cpp packer/compack_format.cpp
+	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ packer/compack.cpp $(COMPACK_SRC)
 
 $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack packer/unpack.asm
 	@echo "  PACK    $@"
@@ -146,7 +148,7 @@ dos-sdk: $(SDK)/.stamp
 dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS)
 
 dosbox-test: build dos
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosbox
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dos
 
 # The DOS program has no x87 instruction, so it runs on a 386 without a
 # coprocessor, and holds the title only encoded.

@@ -1,79 +1,143 @@
 ; The unpacking stub of a packed .COM (8086 code): the program's image,
-; compressed by packer/compack, follows it.  The stub copies itself and the
-; data above where the image will lie, unpacks the image to 100h and jumps
-; there; the image then starts as if DOS had loaded it.
+; compressed by packer/compack in the format of packer/compack.h, follows
+; it.  The stub copies itself and the data above where the image will lie,
+; unpacks the image to 100h and jumps there with AX as DOS left it; the
+; image then starts as if DOS had loaded it.
+;
+; While unpacking: CX the range, BP the code, SI the packed data, DI the
+; image, BX a slot; the slots follow the copy, one word each.
         cpu     8086
         org     100h
 
-%include IMAGE_INFO                     ; IMAGE_BYTES
+%include IMAGE_INFO                     ; IMAGE_BYTES and the SLOT_ numbers
 
 HIGH    equ     (100h + IMAGE_BYTES + 15) & 0FFF0h
+DISTANCE equ    HIGH + (packed_end - start)     ; the last distance, negated
+SLOTS   equ     DISTANCE + 2
+%define slot(n) (SLOTS + 2 * (n))
 
-start:
-        cld
-        mov     si, start
+start:  mov     si, start
+        push    si                      ; where the image starts
+        push    ax
         mov     di, HIGH
         mov     cx, packed_end - start
-        rep movsb
-        mov     ax, HIGH + (unpack - start)
-        jmp     ax
+        cld
+        rep movsb                       ; DI: the last distance and the slots
+        jmp     HIGH + (unpack - start)
 
-unpack:
+; One decision in the slot at BX: CF = the decision; BX moves to the next
+; slot.  Keeps DX.
+decide: push    dx
+        call    .split
+        pop     dx
+        inc     bx
+        inc     bx
+        ret
+.split: or      ch, ch
+        jnz     .range
+        xchg    ch, cl                  ; range below 256: up a byte
+        xchg    ax, bp
+        mov     ah, al
+        lodsb
+        xchg    ax, bp
+.range: mov     ax, cx
+        mul     word [bx]               ; DX = the bound
+        cmp     bp, dx
+        jb      .one
+        sub     bp, dx                  ; 0: above the bound
+        sub     cx, dx
+.fall:  mov     ax, [bx]                ; P falls by (P - 256) / 32, CF = 0
+        dec     ah
+        mov     dx, 2048
+        mul     dx
+        sub     [bx], dx
+        ret
+.one:   mov     cx, dx                  ; 1: below the bound
+        neg     word [bx]               ; P rises as 65536 - P would fall
+        call    .fall
+        neg     word [bx]               ; CF = 1
+        ret
+
+; A byte in the tree of slots at BX: DL.
+byte_tree:
+        mov     dx, 1
+.node:  push    bx
+        add     bx, dx
+        add     bx, dx
+        call    decide
+        pop     bx
+        adc     dx, dx
+        or      dh, dh
+        jz      .node
+        ret
+
+; A number by levels in the slots from BX: DX.
+levels: mov     dx, 1
+.level: call    decide
+        jnc     .end
+        call    decide
+        adc     dx, dx
+        jmp     .level
+.end:   ret
+
+unpack: mov     cx, SLOT_COUNT + 1
+        mov     ax, 8000h
+        rep stosw                       ; every slot at one half
+        inc     cx                      ; range 1: the first decision reads a byte
+        xchg    ax, bp                  ; code 0 in the byte that moves up
         mov     si, HIGH + (data - start)
         mov     di, 100h
-        mov     bp, 100h + IMAGE_BYTES
-.flags: lodsb
-        mov     bl, al
-        mov     bh, 8
-.item:  cmp     di, bp
-        jae     .done
-        shr     bl, 1
-        jnc     .match
-        movsb
-        jmp     .next
-.match: lodsb
-        test    al, al
-        jns     .long
-        mov     cl, al                  ; 1LLDDDDD
-        and     ax, 1Fh
-        inc     ax
-        mov     dx, ax                  ; distance 1..32
-        mov     al, cl
-        mov     cl, 5
-        shr     al, cl
-        and     ax, 3
-        add     al, 2                   ; length 2..5
-        jmp     .copy
-.long:  mov     ah, al
-        lodsb                           ; AX = 0LLLDDDD DDDDDDDD
-        mov     dx, ax
-        and     dx, 0FFFh
-        inc     dx                      ; distance 1..4096
-        mov     cl, 12
-        shr     ax, cl
-        cmp     al, 7
-        jne     .length
-        lodsb                           ; length 10..265
-        xor     ah, ah
-        add     ax, 10 - 3
+.after_literal:
+        mov     bx, slot(SLOT_MATCH_AFTER_LITERAL)
+        call    decide
+        jnc     .literal
+        call    decide                  ; SLOT_SAME_DISTANCE, next to it
+        jc      .length
+.distance:
+        mov     bx, slot(SLOT_DISTANCE_LEVELS)
+        call    levels
+        mov     bx, slot(SLOT_DISTANCE_LOW)
+.low:   call    decide
+        adc     dx, dx
+        cmp     bx, slot(SLOT_DISTANCE_LOW + 4)
+        jb      .low
+        neg     dx                      ; DX = the distance + 16
+        add     dx, 16
+        jz      .done
+        mov     [DISTANCE], dx
 .length:
-        add     ax, 3
-.copy:  mov     cx, ax
-        push    si
-        mov     si, di
-        sub     si, dx
-        rep movsb
-        pop     si
-.next:  dec     bh
-        jnz     .item
-        jmp     .flags
-.done:  xor     ax, ax                  ; as DOS leaves AX for a .COM with valid drives
-        mov     bx, 100h
-        jmp     bx
+        mov     bx, slot(SLOT_LENGTH_LEVELS)
+        call    levels                  ; DX = the length less 1
+        mov     bx, [DISTANCE]
+.copy:  mov     al, [bx+di]
+        stosb
+        dec     dx
+        jns     .copy
+.after_match:
+        mov     bx, slot(SLOT_MATCH_AFTER_MATCH)
+        call    decide
+        jc      .distance
+        call    byte_tree               ; SLOT_LITERALS_AFTER_MATCH, next to it
+        mov     bx, [DISTANCE]
+        xor     dl, [bx+di]
+        jmp     .store
+.literal:
+        call    byte_tree               ; SLOT_LITERALS, next to it
+.store: xchg    ax, dx
+        stosb
+        jmp     .after_literal
+.done:  pop     ax
+        ret                             ; to the image at 100h
 
 data:
         incbin  IMAGE_DATA
 packed_end:
 
-; The copy above the image must not overlap what it copies.
+; The copy above the image must not overlap what it copies, and the slots
+; must stay clear of the stack at the top of the segment.
         times   -((packed_end - start) > IMAGE_BYTES) db 0
+        times   -(slot(SLOT_COUNT) > 0FF00h) db 0
+; The decisions that find their slot next to the one before.
+        times   -(SLOT_SAME_DISTANCE != SLOT_MATCH_AFTER_LITERAL + 1) db 0
+        times   -(SLOT_LITERALS != SLOT_MATCH_AFTER_LITERAL + 1) db 0
+        times   -(SLOT_LITERALS_AFTER_MATCH != SLOT_MATCH_AFTER_MATCH + 1) db 0

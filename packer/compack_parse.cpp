@@ -1,0 +1,186 @@
+// The compressor (packer/compack.h): the cheapest parse under the prices of
+// the model's decisions, found front to back; the prices come from the
+// previous parse's statistics, a few rounds over, and the smallest coding
+// of them all wins.
+#include "packer/compack.h"
+
+#include "packer/compack_coder.h"
+#include "packer/match_finder.h"
+
+#include <algorithm>
+
+namespace compack {
+
+namespace {
+
+constexpr unsigned ROUNDS = 6;
+// A match longer than this is taken only whole: that long, the longest
+// match is the cheapest.
+constexpr unsigned NICE_LENGTH = 96;
+
+// The price of each number by levels up to `largest` in the row of slots
+// from `first`: a number's bits are those of its half and one more.
+std::vector<uint32_t> level_prices(const Prices& prices, unsigned first, size_t largest)
+{
+    std::vector<uint32_t> before_stop(largest + 1, 0), total(largest + 1, 0);
+    for (size_t value = 1; value <= largest; ++value) {
+        unsigned level = 31 - __builtin_clz(unsigned(value));
+        if (value > 1) {
+            unsigned slot = first + 2 * (level - 1);
+            before_stop[value] = before_stop[value / 2] + prices.bit_price[slot][1] + prices.bit_price[slot + 1][value & 1];
+        }
+        total[value] = before_stop[value] + prices.bit_price[first + 2 * level][0];
+    }
+    return total;
+}
+
+// Prices of whole items from a table of decision prices.
+class ItemPrices {
+public:
+    ItemPrices(const Prices& prices, size_t image_bytes) : prices_(prices)
+    {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            literal_[0][byte] = price_of([&](PricingSink& s) { code_byte(s, LITERALS, byte); });
+            literal_[1][byte] = price_of([&](PricingSink& s) { code_byte(s, LITERALS_AFTER_MATCH, byte); });
+        }
+        for (unsigned low = 0; low < 1u << LOW_BITS; ++low)
+            low_[low] = price_of([&](PricingSink& s) {
+                for (int bit = LOW_BITS - 1; bit >= 0; --bit)
+                    s.bit(DISTANCE_LOW + (LOW_BITS - 1 - bit), (low >> bit) & 1);
+            });
+        length_ = level_prices(prices, LENGTH_LEVELS, std::min<size_t>(image_bytes, MAX_LENGTH));
+        high_ = level_prices(prices, DISTANCE_LEVELS, (std::min<size_t>(image_bytes, MAX_DISTANCE) >> LOW_BITS) + 1);
+    }
+
+    uint32_t literal(const CoderState& state, unsigned byte, unsigned before) const
+    {
+        return decision(state.after_match ? MATCH_AFTER_MATCH : MATCH_AFTER_LITERAL, 0) +
+               (state.after_match ? literal_[1][byte ^ before] : literal_[0][byte]);
+    }
+
+    // Everything of a match but its length.
+    uint32_t match_head(const CoderState& state, unsigned distance) const
+    {
+        if (state.after_match)
+            return decision(MATCH_AFTER_MATCH, 1) + distance_price(distance);
+        bool same = codes_same_distance(state, distance);
+        return decision(MATCH_AFTER_LITERAL, 1) + decision(SAME_DISTANCE, same) + (same ? 0 : distance_price(distance));
+    }
+
+    uint32_t length(unsigned length) const { return length_[length - 1]; }
+
+private:
+    uint32_t decision(unsigned slot, unsigned b) const { return prices_.bit_price[slot][b]; }
+    uint32_t distance_price(unsigned distance) const
+    {
+        return high_[(distance >> LOW_BITS) + 1] + low_[distance & ((1u << LOW_BITS) - 1)];
+    }
+
+    template <class Code>
+    uint32_t price_of(Code code) const
+    {
+        PricingSink sink{prices_};
+        code(sink);
+        return sink.total;
+    }
+
+    const Prices& prices_;
+    uint32_t literal_[2][256], low_[1u << LOW_BITS];
+    std::vector<uint32_t> length_, high_;
+};
+
+// The cheapest way found to reach a position, and how the coder stands there.
+struct Arrival {
+    uint64_t cost = UINT64_MAX;
+    Item last{0, 0};
+    CoderState state;
+};
+
+class Parser {
+public:
+    Parser(const std::vector<unsigned char>& image, const MatchTable& matches, const ItemPrices& prices)
+        : image_(image), matches_(matches), prices_(prices), arrivals_(image.size() + 1)
+    {
+    }
+
+    std::vector<Item> cheapest()
+    {
+        size_t n = image_.size();
+        arrivals_[0].cost = 0;
+        for (size_t at = 0; at < n; ++at) {
+            leave_by_literal(at);
+            if (!arrivals_[at].state.after_match && arrivals_[at].state.distance != 0)
+                leave_by_match(at, arrivals_[at].state.distance, 1);
+            for (const Match* m = matches_.begin(at); m != matches_.end(at); ++m)
+                leave_by_match(at, m->distance, m == matches_.begin(at) ? MIN_LENGTH : m[-1].length + 1, m->length);
+        }
+        std::vector<Item> items;
+        for (size_t at = n; at > 0; at -= arrivals_[at].last.length)
+            items.push_back(arrivals_[at].last);
+        std::reverse(items.begin(), items.end());
+        return items;
+    }
+
+private:
+    void arrive(size_t to, uint64_t cost, Item item, CoderState state)
+    {
+        if (cost < arrivals_[to].cost)
+            arrivals_[to] = {cost, item, state};
+    }
+
+    void leave_by_literal(size_t at)
+    {
+        const Arrival& from = arrivals_[at];
+        unsigned before = from.state.after_match ? image_[at - from.state.distance] : 0;
+        uint64_t cost = from.cost + prices_.literal(from.state, image_[at], before);
+        arrive(at + 1, cost, {1, 0}, {false, from.state.distance});
+    }
+
+    // The last distance again, in case the table has a nearer one for its
+    // length; beyond NICE_LENGTH the table's own matches take over.
+    void leave_by_match(size_t at, unsigned distance, unsigned)
+    {
+        if (distance > at)
+            return;
+        size_t limit = std::min<size_t>(NICE_LENGTH, image_.size() - at);
+        uint32_t length = match_length(image_, at, distance, limit);
+        if (length >= MIN_LENGTH)
+            leave_by_match(at, distance, MIN_LENGTH, length);
+    }
+
+    void leave_by_match(size_t at, unsigned distance, unsigned shortest, unsigned longest)
+    {
+        const Arrival& from = arrivals_[at];
+        uint64_t head = from.cost + prices_.match_head(from.state, distance);
+        if (longest > NICE_LENGTH)
+            shortest = longest;
+        for (unsigned length = shortest; length <= longest; ++length) {
+            arrive(at + length, head + prices_.length(length), {length, distance}, {true, distance});
+        }
+    }
+
+    const std::vector<unsigned char>& image_;
+    const MatchTable& matches_;
+    const ItemPrices& prices_;
+    std::vector<Arrival> arrivals_;
+};
+
+} // namespace
+
+std::vector<unsigned char> compress(const std::vector<unsigned char>& image)
+{
+    MatchTable matches(image);
+    Prices prices;
+    std::vector<unsigned char> best;
+    for (unsigned round = 0; round < ROUNDS; ++round) {
+        ItemPrices item_prices(prices, image.size());
+        std::vector<Item> items = Parser(image, matches, item_prices).cheapest();
+        std::vector<unsigned char> packed = encode(image, items);
+        if (round == 0 || packed.size() < best.size())
+            best = packed;
+        prices = Prices(count_decisions(image, items));
+    }
+    return best;
+}
+
+} // namespace compack
