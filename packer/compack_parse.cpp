@@ -89,74 +89,110 @@ private:
     std::vector<uint32_t> length_, high_;
 };
 
-// The cheapest way found to reach a position, and how the coder stands there.
+// One of the cheapest ways found to a position: the coder there is after a
+// literal or after a match, and the last distance matters for what follows,
+// so each position keeps the cheapest few with different last distances of
+// each kind.
 struct Arrival {
     uint64_t cost = UINT64_MAX;
     Item last{0, 0};
-    CoderState state;
+    unsigned distance = 0;
+    bool came_after_match = false;   // and which of its kind the item left
+    unsigned came_rank = 0;
 };
+
+constexpr unsigned ALTERNATIVES = 3;
 
 class Parser {
 public:
     Parser(const std::vector<unsigned char>& image, const MatchTable& matches, const ItemPrices& prices)
-        : image_(image), matches_(matches), prices_(prices), arrivals_(image.size() + 1)
+        : image_(image), matches_(matches), prices_(prices), arrivals_(2 * ALTERNATIVES * (image.size() + 1))
     {
     }
 
     std::vector<Item> cheapest()
     {
         size_t n = image_.size();
-        arrivals_[0].cost = 0;
-        for (size_t at = 0; at < n; ++at) {
-            leave_by_literal(at);
-            if (!arrivals_[at].state.after_match && arrivals_[at].state.distance != 0)
-                leave_by_match(at, arrivals_[at].state.distance, 1);
-            for (const Match* m = matches_.begin(at); m != matches_.end(at); ++m)
-                leave_by_match(at, m->distance, m == matches_.begin(at) ? MIN_LENGTH : m[-1].length + 1, m->length);
-        }
+        arrival(0, false, 0).cost = 0;
+        for (size_t at = 0; at < n; ++at)
+            for (bool after_match : {false, true})
+                for (unsigned rank = 0; rank < ALTERNATIVES && arrival(at, after_match, rank).cost != UINT64_MAX; ++rank)
+                    leave(at, after_match, rank);
         std::vector<Item> items;
-        for (size_t at = n; at > 0; at -= arrivals_[at].last.length)
-            items.push_back(arrivals_[at].last);
+        bool after_match = arrival(n, true, 0).cost < arrival(n, false, 0).cost;
+        unsigned rank = 0;
+        for (size_t at = n; at > 0;) {
+            const Arrival& a = arrival(at, after_match, rank);
+            items.push_back(a.last);
+            at -= a.last.length;
+            after_match = a.came_after_match;
+            rank = a.came_rank;
+        }
         std::reverse(items.begin(), items.end());
         return items;
     }
 
 private:
-    void arrive(size_t to, uint64_t cost, Item item, CoderState state)
+    struct From {
+        size_t at;
+        CoderState state;
+        unsigned rank;
+        uint64_t cost;
+    };
+
+    Arrival& arrival(size_t at, bool after_match, unsigned rank)
     {
-        if (cost < arrivals_[to].cost)
-            arrivals_[to] = {cost, item, state};
+        return arrivals_[(2 * at + after_match) * ALTERNATIVES + rank];
     }
 
-    void leave_by_literal(size_t at)
+    void leave(size_t at, bool after_match, unsigned rank)
     {
-        const Arrival& from = arrivals_[at];
-        unsigned before = from.state.after_match ? image_[at - from.state.distance] : 0;
-        uint64_t cost = from.cost + prices_.literal(from.state, image_[at], before);
-        arrive(at + 1, cost, {1, 0}, {false, from.state.distance});
+        const Arrival& a = arrival(at, after_match, rank);
+        From from{at, {after_match, a.distance}, rank, a.cost};
+        unsigned before = after_match ? image_[at - a.distance] : 0;
+        arrive(from, from.cost + prices_.literal(from.state, image_[at], before), {1, 0});
+        if (!after_match && a.distance != 0)
+            leave_by_same_distance(from);
+        for (const Match* m = matches_.begin(at); m != matches_.end(at); ++m)
+            leave_by_match(from, m->distance, m == matches_.begin(at) ? MIN_LENGTH : m[-1].length + 1, m->length);
+    }
+
+    // Into the row of the item's kind at its end: a new last distance, or a
+    // cheaper way to one the row has, in cost order.
+    void arrive(const From& from, uint64_t cost, Item item)
+    {
+        bool after_match = item.length > 1;
+        unsigned distance = after_match ? item.distance : from.state.distance;
+        Arrival* row = &arrival(from.at + item.length, after_match, 0);
+        unsigned rank = 0;
+        while (rank < ALTERNATIVES - 1 && row[rank].cost != UINT64_MAX && row[rank].distance != distance)
+            ++rank;
+        if (cost >= row[rank].cost)
+            return;
+        row[rank] = {cost, item, distance, from.state.after_match, from.rank};
+        for (; rank > 0 && row[rank].cost < row[rank - 1].cost; --rank)
+            std::swap(row[rank], row[rank - 1]);
     }
 
     // The last distance again, in case the table has a nearer one for its
     // length; beyond NICE_LENGTH the table's own matches take over.
-    void leave_by_match(size_t at, unsigned distance, unsigned)
+    void leave_by_same_distance(const From& from)
     {
-        if (distance > at)
+        if (from.state.distance > from.at)
             return;
-        size_t limit = std::min<size_t>(NICE_LENGTH, image_.size() - at);
-        uint32_t length = match_length(image_, at, distance, limit);
+        size_t limit = std::min<size_t>(NICE_LENGTH, image_.size() - from.at);
+        uint32_t length = match_length(image_, from.at, from.state.distance, limit);
         if (length >= MIN_LENGTH)
-            leave_by_match(at, distance, MIN_LENGTH, length);
+            leave_by_match(from, from.state.distance, MIN_LENGTH, length);
     }
 
-    void leave_by_match(size_t at, unsigned distance, unsigned shortest, unsigned longest)
+    void leave_by_match(const From& from, unsigned distance, unsigned shortest, unsigned longest)
     {
-        const Arrival& from = arrivals_[at];
         uint64_t head = from.cost + prices_.match_head(from.state, distance);
         if (longest > NICE_LENGTH)
             shortest = longest;
-        for (unsigned length = shortest; length <= longest; ++length) {
-            arrive(at + length, head + prices_.length(length), {length, distance}, {true, distance});
-        }
+        for (unsigned length = shortest; length <= longest; ++length)
+            arrive(from, head + prices_.length(length), {length, distance});
     }
 
     const std::vector<unsigned char>& image_;
