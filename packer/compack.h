@@ -29,6 +29,12 @@
 //     before each further bit a decision whether there is one (1), then
 //     the bit; each level takes the next two slots.
 // Lengths are 2..32768 and distances 1..65519; the stub stops at the end.
+//
+// Calls: what is packed is the image with each 32-bit near call holding its
+// target, so that calls to one routine repeat each other.  Front to back,
+// wherever the image (as changed so far) has 66 E8 at offset p with six
+// bytes from p on, the 32-bit word at p + 2 grows by 100h + p + 6, the
+// address after the call in a .COM.  The stub undoes it from back to front.
 #ifndef VIDPROBE_TOOLS_COMPACK_H
 #define VIDPROBE_TOOLS_COMPACK_H
 

@@ -9,6 +9,9 @@
 
 namespace compack {
 
+// The image as the format packs it: each 32-bit near call holds its target.
+std::vector<unsigned char> with_call_targets(std::vector<unsigned char> image);
+
 // The packed data of `image` parsed into `items`, the end included.
 std::vector<unsigned char> encode(const std::vector<unsigned char>& image, const std::vector<Item>& items);
 

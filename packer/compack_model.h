@@ -16,6 +16,8 @@ constexpr unsigned MIN_LENGTH = 2;
 constexpr unsigned MAX_DISTANCE = 65519; // distance + 16 fits the stub's word
 constexpr unsigned LOW_BITS = 4;         // distance bits below the number coded by levels
 constexpr unsigned GAMMA_SLOTS = 32;     // levels of a number, two slots each
+constexpr unsigned IMAGE_ORIGIN = 0x100; // where the image runs, as a .COM
+constexpr unsigned CALL_BYTES = 6;       // 66 E8 and a 32-bit displacement
 
 // The model's slots, each an adaptive probability; the stub keeps them in
 // the same order, one word each.

@@ -151,10 +151,15 @@ private:
         From from{at, {after_match, a.distance}, rank, a.cost};
         unsigned before = after_match ? image_[at - a.distance] : 0;
         arrive(from, from.cost + prices_.literal(from.state, image_[at], before), {1, 0});
+        unsigned same_listed_from = NICE_LENGTH + 1;
+        for (const Match* m = matches_.begin(at); m != matches_.end(at); ++m) {
+            unsigned shortest = m == matches_.begin(at) ? MIN_LENGTH : m[-1].length + 1;
+            if (m->distance == a.distance)
+                same_listed_from = std::min(same_listed_from, shortest);
+            leave_by_match(from, m->distance, shortest, m->length);
+        }
         if (!after_match && a.distance != 0)
-            leave_by_same_distance(from);
-        for (const Match* m = matches_.begin(at); m != matches_.end(at); ++m)
-            leave_by_match(from, m->distance, m == matches_.begin(at) ? MIN_LENGTH : m[-1].length + 1, m->length);
+            leave_by_same_distance(from, same_listed_from - 1);
     }
 
     // Into the row of the item's kind at its end: a new last distance, or a
@@ -174,13 +179,14 @@ private:
             std::swap(row[rank], row[rank - 1]);
     }
 
-    // The last distance again, in case the table has a nearer one for its
-    // length; beyond NICE_LENGTH the table's own matches take over.
-    void leave_by_same_distance(const From& from)
+    // The last distance again for the lengths the table gives a nearer
+    // distance (up to `longest`); beyond NICE_LENGTH the table's own
+    // matches take over.
+    void leave_by_same_distance(const From& from, unsigned longest)
     {
         if (from.state.distance > from.at)
             return;
-        size_t limit = std::min<size_t>(NICE_LENGTH, image_.size() - from.at);
+        size_t limit = std::min<size_t>(longest, image_.size() - from.at);
         uint32_t length = match_length(image_, from.at, from.state.distance, limit);
         if (length >= MIN_LENGTH)
             leave_by_match(from, from.state.distance, MIN_LENGTH, length);
@@ -203,8 +209,9 @@ private:
 
 } // namespace
 
-std::vector<unsigned char> compress(const std::vector<unsigned char>& image)
+std::vector<unsigned char> compress(const std::vector<unsigned char>& program)
 {
+    std::vector<unsigned char> image = with_call_targets(program);
     MatchTable matches(image);
     Prices prices;
     std::vector<unsigned char> best;

@@ -126,7 +126,18 @@ unpack: mov     cx, SLOT_COUNT + 1
 .store: xchg    ax, dx
         stosb
         jmp     .after_literal
-.done:  pop     ax
+; Each 32-bit near call (66 E8) holds its target: back to its displacement,
+; from the end of the image to its start.
+.done:  lea     bx, [di - 6]
+.call:  cmp     word [bx], 0E866h
+        jne     .next
+        lea     ax, [bx + 6]
+        sub     [bx + 2], ax
+        sbb     word [bx + 4], 0
+.next:  dec     bx
+        test    bh, bh                  ; down to 100h
+        jnz     .call
+        pop     ax
         ret                             ; to the image at 100h
 
 data:

@@ -127,12 +127,29 @@ private:
     uint16_t length_levels_[32], distance_levels_[32], low_[4];
 };
 
+// The calls back to their displacements, from the end to the start.
+inline void restore_calls(std::vector<unsigned char>& image)
+{
+    for (size_t at = image.size() < 6 ? 0 : image.size() - 6 + 1; at-- > 0;) {
+        if (image[at] != 0x66 || image[at + 1] != 0xE8)
+            continue;
+        uint32_t word = 0;
+        for (int i = 3; i >= 0; --i)
+            word = word << 8 | image[at + 2 + i];
+        word -= uint32_t(0x100 + at + 6);
+        for (int i = 0; i < 4; ++i, word >>= 8)
+            image[at + 2 + i] = static_cast<unsigned char>(word);
+    }
+}
+
 // The packed data as the stub reads it, with two different fillers after
 // it: both must give the same image.
 inline Unpacked unpack(const std::vector<unsigned char>& packed, size_t most_bytes)
 {
     Unpacked zeros = StubModel(packed, 0x00).unpack(most_bytes);
+    restore_calls(zeros.image);
     Unpacked ones = StubModel(packed, 0xFF).unpack(most_bytes);
+    restore_calls(ones.image);
     EXPECT_EQ(zeros.image, ones.image) << "the image depends on the bytes after the data";
     return zeros;
 }
