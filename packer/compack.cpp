@@ -17,7 +17,6 @@ void write_slots(std::ofstream& inc)
         const char* name;
         unsigned slot;
     } slots[] = {
-        {"DISTANCE_LOW", DISTANCE_LOW},
         {"LENGTH_LEVELS", LENGTH_LEVELS},
         {"DISTANCE_LEVELS", DISTANCE_LEVELS},
         {"MATCH_AFTER_LITERAL", MATCH_AFTER_LITERAL},

@@ -21,14 +21,13 @@
 //     bits above it lead to.  After a match the same in a second tree gives
 //     the byte XOR the byte at the match's distance back.
 //   - A match after a literal first decides whether it takes the last
-//     match's distance again (1).  Otherwise comes a new distance: a number
-//     H of at least 1 by levels (below), then four decisions for the low
-//     bits L, top first, in a slot each; the distance is (H - 1) * 16 + L,
-//     and 0 ends the data.  Then the length less 1, by levels.
+//     match's distance again (1).  Otherwise comes a new distance plus 1,
+//     by levels (below); a distance of 0 ends the data.  Then the length
+//     less 1, by levels.
 //   - A number by levels, in a row of slots of its own: it starts at 1;
 //     before each further bit a decision whether there is one (1), then
 //     the bit; each level takes the next two slots.
-// Lengths are 2..32768 and distances 1..65519; the stub stops at the end.
+// Lengths are 2..32768 and distances 1..65534; the stub stops at the end.
 //
 // Calls: what is packed is the image with each 32-bit near call holding its
 // target, so that calls to one routine repeat each other.  Front to back,

@@ -13,8 +13,7 @@ namespace compack {
 
 constexpr unsigned MAX_LENGTH = 32768;   // the stub's copy loop counts down a signed word
 constexpr unsigned MIN_LENGTH = 2;
-constexpr unsigned MAX_DISTANCE = 65519; // distance + 16 fits the stub's word
-constexpr unsigned LOW_BITS = 4;         // distance bits below the number coded by levels
+constexpr unsigned MAX_DISTANCE = 65534; // distance + 1 fits the stub's word
 constexpr unsigned GAMMA_SLOTS = 32;     // levels of a number, two slots each
 constexpr unsigned IMAGE_ORIGIN = 0x100; // where the image runs, as a .COM
 constexpr unsigned CALL_BYTES = 6;       // 66 E8 and a 32-bit displacement
@@ -22,8 +21,7 @@ constexpr unsigned CALL_BYTES = 6;       // 66 E8 and a 32-bit displacement
 // The model's slots, each an adaptive probability; the stub keeps them in
 // the same order, one word each.
 enum Slot : unsigned {
-    DISTANCE_LOW = 0,                                  // LOW_BITS slots, top bit first
-    LENGTH_LEVELS = DISTANCE_LOW + LOW_BITS,           // GAMMA_SLOTS
+    LENGTH_LEVELS = 0,                                 // GAMMA_SLOTS
     DISTANCE_LEVELS = LENGTH_LEVELS + GAMMA_SLOTS,     // GAMMA_SLOTS
     MATCH_AFTER_LITERAL = DISTANCE_LEVELS + GAMMA_SLOTS,
     LITERALS = MATCH_AFTER_LITERAL + 1,                // tree nodes 1..255; node 0 is:
@@ -82,9 +80,7 @@ void code_literal(Sink& sink, const CoderState& state, unsigned byte, unsigned b
 template <class Sink>
 void code_distance(Sink& sink, unsigned distance)
 {
-    code_levels(sink, DISTANCE_LEVELS, (distance >> LOW_BITS) + 1);
-    for (int bit = LOW_BITS - 1; bit >= 0; --bit)
-        sink.bit(DISTANCE_LOW + (LOW_BITS - 1 - bit), (distance >> bit) & 1);
+    code_levels(sink, DISTANCE_LEVELS, distance + 1);
 }
 
 // Only a match that follows a literal can take the last distance again.

@@ -43,13 +43,8 @@ public:
             literal_[0][byte] = price_of([&](PricingSink& s) { code_byte(s, LITERALS, byte); });
             literal_[1][byte] = price_of([&](PricingSink& s) { code_byte(s, LITERALS_AFTER_MATCH, byte); });
         }
-        for (unsigned low = 0; low < 1u << LOW_BITS; ++low)
-            low_[low] = price_of([&](PricingSink& s) {
-                for (int bit = LOW_BITS - 1; bit >= 0; --bit)
-                    s.bit(DISTANCE_LOW + (LOW_BITS - 1 - bit), (low >> bit) & 1);
-            });
         length_ = level_prices(prices, LENGTH_LEVELS, std::min<size_t>(image_bytes, MAX_LENGTH));
-        high_ = level_prices(prices, DISTANCE_LEVELS, (std::min<size_t>(image_bytes, MAX_DISTANCE) >> LOW_BITS) + 1);
+        distance_ = level_prices(prices, DISTANCE_LEVELS, std::min<size_t>(image_bytes, MAX_DISTANCE) + 1);
     }
 
     uint32_t literal(const CoderState& state, unsigned byte, unsigned before) const
@@ -71,10 +66,7 @@ public:
 
 private:
     uint32_t decision(unsigned slot, unsigned b) const { return prices_.bit_price[slot][b]; }
-    uint32_t distance_price(unsigned distance) const
-    {
-        return high_[(distance >> LOW_BITS) + 1] + low_[distance & ((1u << LOW_BITS) - 1)];
-    }
+    uint32_t distance_price(unsigned distance) const { return distance_[distance + 1]; }
 
     template <class Code>
     uint32_t price_of(Code code) const
@@ -85,8 +77,8 @@ private:
     }
 
     const Prices& prices_;
-    uint32_t literal_[2][256], low_[1u << LOW_BITS];
-    std::vector<uint32_t> length_, high_;
+    uint32_t literal_[2][256];
+    std::vector<uint32_t> length_, distance_;
 };
 
 // One of the cheapest ways found to a position: the coder there is after a

@@ -15,6 +15,7 @@ HIGH    equ     (100h + IMAGE_BYTES + 15) & 0FFF0h
 DISTANCE equ    HIGH + (packed_end - start)     ; the last distance, negated
 SLOTS   equ     DISTANCE + 2
 %define slot(n) (SLOTS + 2 * (n))
+SLOT_WORDS equ  (SLOT_COUNT + 1 + 255) & 0FF00h ; and the last distance
 
 start:  mov     si, start
         push    si                      ; where the image starts
@@ -58,7 +59,8 @@ decide: push    dx
         neg     word [bx]               ; CF = 1
         ret
 
-; A byte in the tree of slots at BX: DL.
+; A byte in the tree of slots at BX: DL, when the 1 it starts from comes
+; out at the top.
 byte_tree:
         mov     dx, 1
 .node:  push    bx
@@ -66,9 +68,8 @@ byte_tree:
         add     bx, dx
         call    decide
         pop     bx
-        adc     dx, dx
-        or      dh, dh
-        jz      .node
+        adc     dl, dl
+        jnc     .node
         ret
 
 ; A number by levels in the slots from BX: DX.
@@ -80,7 +81,7 @@ levels: mov     dx, 1
         jmp     .level
 .end:   ret
 
-unpack: mov     cx, SLOT_COUNT + 1
+unpack: mov     ch, SLOT_WORDS / 256    ; CX was 0
         mov     ax, 8000h
         rep stosw                       ; every slot at one half
         inc     cx                      ; range 1: the first decision reads a byte
@@ -95,14 +96,9 @@ unpack: mov     cx, SLOT_COUNT + 1
         jc      .length
 .distance:
         mov     bx, slot(SLOT_DISTANCE_LEVELS)
-        call    levels
-        mov     bx, slot(SLOT_DISTANCE_LOW)
-.low:   call    decide
-        adc     dx, dx
-        cmp     bx, slot(SLOT_DISTANCE_LOW + 4)
-        jb      .low
-        neg     dx                      ; DX = the distance + 16
-        add     dx, 16
+        call    levels                  ; DX = the distance + 1
+        neg     dx
+        inc     dx
         jz      .done
         mov     [DISTANCE], dx
 .length:
@@ -147,7 +143,7 @@ packed_end:
 ; The copy above the image must not overlap what it copies, and the slots
 ; must stay clear of the stack at the top of the segment.
         times   -((packed_end - start) > IMAGE_BYTES) db 0
-        times   -(slot(SLOT_COUNT) > 0FF00h) db 0
+        times   -(DISTANCE + 2 * SLOT_WORDS > 0FF00h) db 0
 ; The decisions that find their slot next to the one before.
         times   -(SLOT_SAME_DISTANCE != SLOT_MATCH_AFTER_LITERAL + 1) db 0
         times   -(SLOT_LITERALS != SLOT_MATCH_AFTER_LITERAL + 1) db 0

@@ -30,7 +30,6 @@ public:
         for (auto& tree : literal_) for (uint16_t& p : tree) p = 0x8000;
         for (uint16_t& p : length_levels_) p = 0x8000;
         for (uint16_t& p : distance_levels_) p = 0x8000;
-        for (uint16_t& p : low_) p = 0x8000;
     }
 
     Unpacked unpack(size_t most_bytes)
@@ -48,11 +47,7 @@ public:
                 continue;
             }
             if (after_match || !decide(same_distance_)) {
-                unsigned high = read_levels(distance_levels_);
-                unsigned low = 0;
-                for (uint16_t& p : low_)
-                    low = low * 2 + decide(p);
-                distance = (high - 1) * 16 + low;
+                distance = read_levels(distance_levels_) - 1;
                 if (distance == 0)
                     break;
             }
@@ -124,7 +119,7 @@ private:
     uint32_t range_ = 1, code_ = 0;
     uint16_t match_[2], same_distance_;
     uint16_t literal_[2][256];
-    uint16_t length_levels_[32], distance_levels_[32], low_[4];
+    uint16_t length_levels_[32], distance_levels_[32];
 };
 
 // The calls back to their displacements, from the end to the start.

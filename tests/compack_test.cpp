@@ -102,8 +102,8 @@ std::vector<Case> cases()
         {"TwoSameBytes", {0, 0}},
         {"AllSame", Bytes(1000, 0x20)},
         {"Incompressible", random_bytes(6000, 1994)},
-        {"FarthestDistance", repeated_after(65519, 300), 65519},
-        {"BeyondTheFarthestDistance", repeated_after(65520, 300)},
+        {"FarthestDistance", repeated_after(65534, 300), 65534},
+        {"BeyondTheFarthestDistance", repeated_after(65535, 300)},
         {"LongestLength", Bytes(70000, 0xF6), 0, 32768},
         {"CallsEverywhere", calls(3000)},
         {"CallsInsideCalls", inside_calls(600)},
@@ -125,7 +125,7 @@ TEST_P(CompackRoundTrip, ComesBackByteForByte)
     EXPECT_EQ(u.image, image);
     EXPECT_GE(u.bytes_read, packed.size()) << "the data ends with bytes the stub does not read";
     EXPECT_LE(u.bytes_read, packed.size() + 1);
-    EXPECT_LE(u.farthest, 65519u);
+    EXPECT_LE(u.farthest, 65534u);
     EXPECT_LE(u.longest, 32768u);
     if (GetParam().farthest != 0) {
         EXPECT_EQ(u.farthest, GetParam().farthest);
