@@ -32,8 +32,8 @@
 // Calls: what is packed is the image with each 32-bit near call holding its
 // target, so that calls to one routine repeat each other.  Front to back,
 // wherever the image (as changed so far) has 66 E8 at offset p with six
-// bytes from p on, the 32-bit word at p + 2 grows by 100h + p + 6, the
-// address after the call in a .COM.  The stub undoes it from back to front.
+// bytes from p on, the 32-bit word at p + 2 grows by 100h + p, the call's
+// address in a .COM.  The stub undoes it from back to front.
 #ifndef VIDPROBE_TOOLS_COMPACK_H
 #define VIDPROBE_TOOLS_COMPACK_H
 

@@ -111,7 +111,8 @@ void code_items(Sink& sink, const std::vector<unsigned char>& image, const std::
 
 } // namespace
 
-// Calls to one routine from all over the program then repeat each other.
+// Calls to one routine from all over the program then repeat each other:
+// each holds its target less 6, the call's length.
 // Front to back, as the stub's undoing from back to front meets the same
 // bytes at each place: a change never touches the 66 E8 of a later call.
 std::vector<unsigned char> with_call_targets(std::vector<unsigned char> image)
@@ -122,7 +123,7 @@ std::vector<unsigned char> with_call_targets(std::vector<unsigned char> image)
         uint32_t operand = 0;
         for (unsigned i = 0; i < 4; ++i)
             operand |= uint32_t(image[at + 2 + i]) << (8 * i);
-        operand += uint32_t(IMAGE_ORIGIN + at + CALL_BYTES);
+        operand += uint32_t(IMAGE_ORIGIN + at);
         for (unsigned i = 0; i < 4; ++i)
             image[at + 2 + i] = static_cast<unsigned char>(operand >> (8 * i));
     }

@@ -4,18 +4,19 @@
 ; unpacks the image to 100h and jumps there with AX as DOS left it; the
 ; image then starts as if DOS had loaded it.
 ;
-; While unpacking: CX the range, BP the code, SI the packed data, DI the
-; image, BX a slot; the slots follow the copy, one word each.
+; While unpacking: CX the range, SI the packed data, DI the image, BP the
+; last distance negated, BX a slot; the code and the slots follow the copy,
+; one word each.
         cpu     8086
         org     100h
 
 %include IMAGE_INFO                     ; IMAGE_BYTES and the SLOT_ numbers
 
 HIGH    equ     (100h + IMAGE_BYTES + 15) & 0FFF0h
-DISTANCE equ    HIGH + (packed_end - start)     ; the last distance, negated
-SLOTS   equ     DISTANCE + 2
+CODE    equ     HIGH + (packed_end - start)
+SLOTS   equ     CODE + 2
 %define slot(n) (SLOTS + 2 * (n))
-SLOT_WORDS equ  (SLOT_COUNT + 1 + 255) & 0FF00h ; and the last distance
+SLOT_WORDS equ  (SLOT_COUNT + 1 + 255) & 0FF00h ; and the code
 
 start:  mov     si, start
         push    si                      ; where the image starts
@@ -37,15 +38,14 @@ decide: push    dx
 .split: or      ch, ch
         jnz     .range
         xchg    ch, cl                  ; range below 256: up a byte
-        xchg    ax, bp
-        mov     ah, al
+        mov     ah, [CODE]
         lodsb
-        xchg    ax, bp
+        mov     [CODE], ax
 .range: mov     ax, cx
         mul     word [bx]               ; DX = the bound
-        cmp     bp, dx
+        cmp     [CODE], dx
         jb      .one
-        sub     bp, dx                  ; 0: above the bound
+        sub     [CODE], dx              ; 0: above the bound
         sub     cx, dx
 .fall:  mov     ax, [bx]                ; P falls by (P - 256) / 32, CF = 0
         dec     ah
@@ -70,22 +70,21 @@ byte_tree:
         pop     bx
         adc     dl, dl
         jnc     .node
-        ret
+.end:   ret
 
 ; A number by levels in the slots from BX: DX.
 levels: mov     dx, 1
 .level: call    decide
-        jnc     .end
+        jnc     byte_tree.end
         call    decide
         adc     dx, dx
         jmp     .level
-.end:   ret
 
 unpack: mov     ch, SLOT_WORDS / 256    ; CX was 0
         mov     ax, 8000h
-        rep stosw                       ; every slot at one half
-        inc     cx                      ; range 1: the first decision reads a byte
-        xchg    ax, bp                  ; code 0 in the byte that moves up
+        rep stosw                       ; every slot at one half, the code's
+        inc     cx                      ; low byte 0; range 1: the first
+                                        ; decision reads a byte
         mov     si, HIGH + (data - start)
         mov     di, 100h
 .after_literal:
@@ -100,12 +99,11 @@ unpack: mov     ch, SLOT_WORDS / 256    ; CX was 0
         neg     dx
         inc     dx
         jz      .done
-        mov     [DISTANCE], dx
+        mov     bp, dx
 .length:
         mov     bx, slot(SLOT_LENGTH_LEVELS)
         call    levels                  ; DX = the length less 1
-        mov     bx, [DISTANCE]
-.copy:  mov     al, [bx+di]
+.copy:  mov     al, [bp+di]
         stosb
         dec     dx
         jns     .copy
@@ -114,21 +112,19 @@ unpack: mov     ch, SLOT_WORDS / 256    ; CX was 0
         call    decide
         jc      .distance
         call    byte_tree               ; SLOT_LITERALS_AFTER_MATCH, next to it
-        mov     bx, [DISTANCE]
-        xor     dl, [bx+di]
+        xor     dl, [bp+di]
         jmp     .store
 .literal:
         call    byte_tree               ; SLOT_LITERALS, next to it
 .store: xchg    ax, dx
         stosb
         jmp     .after_literal
-; Each 32-bit near call (66 E8) holds its target: back to its displacement,
-; from the end of the image to its start.
+; Each 32-bit near call (66 E8) holds its target less its own address plus
+; 6: back to its displacement, from the end of the image to its start.
 .done:  lea     bx, [di - 6]
 .call:  cmp     word [bx], 0E866h
         jne     .next
-        lea     ax, [bx + 6]
-        sub     [bx + 2], ax
+        sub     [bx + 2], bx
         sbb     word [bx + 4], 0
 .next:  dec     bx
         test    bh, bh                  ; down to 100h
@@ -143,7 +139,7 @@ packed_end:
 ; The copy above the image must not overlap what it copies, and the slots
 ; must stay clear of the stack at the top of the segment.
         times   -((packed_end - start) > IMAGE_BYTES) db 0
-        times   -(DISTANCE + 2 * SLOT_WORDS > 0FF00h) db 0
+        times   -(CODE + 2 * SLOT_WORDS > 0FF00h) db 0
 ; The decisions that find their slot next to the one before.
         times   -(SLOT_SAME_DISTANCE != SLOT_MATCH_AFTER_LITERAL + 1) db 0
         times   -(SLOT_LITERALS != SLOT_MATCH_AFTER_LITERAL + 1) db 0

@@ -131,7 +131,7 @@ inline void restore_calls(std::vector<unsigned char>& image)
         uint32_t word = 0;
         for (int i = 3; i >= 0; --i)
             word = word << 8 | image[at + 2 + i];
-        word -= uint32_t(0x100 + at + 6);
+        word -= uint32_t(0x100 + at);
         for (int i = 0; i < 4; ++i, word >>= 8)
             image[at + 2 + i] = static_cast<unsigned char>(word);
     }
