@@ -158,7 +158,8 @@ dos-check: dos
 	@sh tools/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
 
 size: dos
-	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes (packed; the image unpacked is $$(wc -c <$(DOSDIR)/VIDPROBE.IMG))"
+	@com=$$(wc -c <$(DOSDIR)/VIDPROBE.COM); data=$$(wc -c <$(DOSDIR)/VIDPROBE.lz); \
+	echo "$(DOSDIR)/VIDPROBE.COM: $$com bytes (packed: a $$((com - data))-byte stub and $$data bytes of data; the image unpacked is $$(wc -c <$(DOSDIR)/VIDPROBE.IMG))"
 	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.IMG $(VIDPROBE_OBJ)
 
 # The library's block routines against plain baselines, in DOSBox with a

@@ -7,7 +7,8 @@
 //
 // Decoder: a 16-bit range and a 16-bit code, starting at 1 and 0.  Before
 //   each decision, when the range is below 256, both move up a byte and
-//   the next byte of the data fills the code's low byte.  A decision on a
+//   the next byte of the data fills the code's low byte.  The data ends
+//   as soon as every decision is settled: the stub may read a byte more.  A decision on a
 //   slot holding P (256..65280, each slot starts at 32768) splits the range
 //   at B = range * P / 65536 (rounded down): a code below B decides 1, the
 //   range becomes B and P rises by (65280 - P) / 32; else it decides 0,
@@ -21,16 +22,16 @@
 //     bits above it lead to.  After a match the same in a second tree gives
 //     the byte XOR the byte at the match's distance back.
 //   - A match after a literal first decides whether it takes the last
-//     match's distance again (1).  Otherwise comes a new distance plus 1,
-//     by levels (below); a distance of 0 ends the data.  Then the length
-//     less 1, by levels.
+//     match's distance again (1).  Otherwise, and always after a match,
+//     comes a new distance plus 1, by levels (below); a distance of 0 ends
+//     the data.  Then the length less 1, by levels.
 //   - A number by levels, in a row of slots of its own: it starts at 1;
 //     before each further bit a decision whether there is one (1), then
 //     the bit; each level takes the next two slots.
 // Lengths are 2..32768 and distances 1..65534; the stub stops at the end.
 //
 // Calls: what is packed is the image with each 32-bit near call holding its
-// target, so that calls to one routine repeat each other.  Front to back,
+// target less 6, so that calls to one routine repeat each other.  Front to back,
 // wherever the image (as changed so far) has 66 E8 at offset p with six
 // bytes from p on, the 32-bit word at p + 2 grows by 100h + p, the call's
 // address in a .COM.  The stub undoes it from back to front.

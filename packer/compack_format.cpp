@@ -1,6 +1,6 @@
-// The packed format's coder (packer/compack.h): the range encoder that
-// mirrors the stub's decoder, the coding of a parse, and the price of each
-// decision as the parse's statistics say.
+// The packed format's coder (packer/compack.h): the calls turned into
+// targets, the range encoder that mirrors the stub's decoder, the coding of
+// a parse, and the price of each decision as the parse's statistics say.
 #include "packer/compack_coder.h"
 
 #include <cmath>
@@ -112,9 +112,10 @@ void code_items(Sink& sink, const std::vector<unsigned char>& image, const std::
 } // namespace
 
 // Calls to one routine from all over the program then repeat each other:
-// each holds its target less 6, the call's length.
-// Front to back, as the stub's undoing from back to front meets the same
-// bytes at each place: a change never touches the 66 E8 of a later call.
+// each holds its target less 6, its own length.  Front to back, while the
+// stub undoes it back to front: each place looks at its own two bytes and
+// changes only the four after them, so both directions see the same bytes
+// at every place.
 std::vector<unsigned char> with_call_targets(std::vector<unsigned char> image)
 {
     for (size_t at = 0; at + CALL_BYTES <= image.size(); ++at) {

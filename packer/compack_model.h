@@ -6,7 +6,6 @@
 #ifndef VIDPROBE_PACKER_COMPACK_MODEL_H
 #define VIDPROBE_PACKER_COMPACK_MODEL_H
 
-#include <cstddef>
 #include <cstdint>
 
 namespace compack {
@@ -14,16 +13,16 @@ namespace compack {
 constexpr unsigned MAX_LENGTH = 32768;   // the stub's copy loop counts down a signed word
 constexpr unsigned MIN_LENGTH = 2;
 constexpr unsigned MAX_DISTANCE = 65534; // distance + 1 fits the stub's word
-constexpr unsigned GAMMA_SLOTS = 32;     // levels of a number, two slots each
+constexpr unsigned LEVEL_SLOTS = 32;     // levels of a number, two slots each
 constexpr unsigned IMAGE_ORIGIN = 0x100; // where the image runs, as a .COM
 constexpr unsigned CALL_BYTES = 6;       // 66 E8 and a 32-bit displacement
 
 // The model's slots, each an adaptive probability; the stub keeps them in
 // the same order, one word each.
 enum Slot : unsigned {
-    LENGTH_LEVELS = 0,                                 // GAMMA_SLOTS
-    DISTANCE_LEVELS = LENGTH_LEVELS + GAMMA_SLOTS,     // GAMMA_SLOTS
-    MATCH_AFTER_LITERAL = DISTANCE_LEVELS + GAMMA_SLOTS,
+    LENGTH_LEVELS = 0,                                 // LEVEL_SLOTS
+    DISTANCE_LEVELS = LENGTH_LEVELS + LEVEL_SLOTS,     // LEVEL_SLOTS
+    MATCH_AFTER_LITERAL = DISTANCE_LEVELS + LEVEL_SLOTS,
     LITERALS = MATCH_AFTER_LITERAL + 1,                // tree nodes 1..255; node 0 is:
     SAME_DISTANCE = LITERALS,
     MATCH_AFTER_MATCH = LITERALS + 256,

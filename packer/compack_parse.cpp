@@ -1,7 +1,6 @@
 // The compressor (packer/compack.h): the cheapest parse under the prices of
 // the model's decisions, found front to back; the prices come from the
-// previous parse's statistics, a few rounds over, and the smallest coding
-// of them all wins.
+// previous parse's statistics, round after round while the coding shrinks.
 #include "packer/compack.h"
 
 #include "packer/compack_coder.h"
@@ -13,7 +12,8 @@ namespace compack {
 
 namespace {
 
-constexpr unsigned ROUNDS = 6;
+// Rounds of parsing under the last round's prices, while they pay.
+constexpr unsigned MOST_ROUNDS = 8;
 // A match longer than this is taken only whole: that long, the longest
 // match is the cheapest.
 constexpr unsigned NICE_LENGTH = 96;
@@ -207,12 +207,13 @@ std::vector<unsigned char> compress(const std::vector<unsigned char>& program)
     MatchTable matches(image);
     Prices prices;
     std::vector<unsigned char> best;
-    for (unsigned round = 0; round < ROUNDS; ++round) {
+    for (unsigned round = 0; round < MOST_ROUNDS; ++round) {
         ItemPrices item_prices(prices, image.size());
         std::vector<Item> items = Parser(image, matches, item_prices).cheapest();
         std::vector<unsigned char> packed = encode(image, items);
-        if (round == 0 || packed.size() < best.size())
-            best = packed;
+        if (round > 0 && packed.size() >= best.size())
+            break;
+        best = packed;
         prices = Prices(count_decisions(image, items));
     }
     return best;

@@ -2,11 +2,13 @@
 ; compressed by packer/compack in the format of packer/compack.h, follows
 ; it.  The stub copies itself and the data above where the image will lie,
 ; unpacks the image to 100h and jumps there with AX as DOS left it; the
-; image then starts as if DOS had loaded it.
+; image then starts as if DOS had loaded it.  Of what DOS sets up for a
+; .COM it takes only CS = DS = ES = SS, the stack near the top of the
+; segment and AX; every register it uses it sets itself.
 ;
 ; While unpacking: CX the range, SI the packed data, DI the image, BP the
-; last distance negated, BX a slot; the code and the slots follow the copy,
-; one word each.
+; last distance negated (BP+DI addresses SS, the same segment), BX a slot;
+; the code and the slots follow the copy, one word each.
         cpu     8086
         org     100h
 
@@ -24,7 +26,7 @@ start:  mov     si, start
         mov     di, HIGH
         mov     cx, packed_end - start
         cld
-        rep movsb                       ; DI: the last distance and the slots
+        rep movsb                       ; DI: the code and the slots
         jmp     HIGH + (unpack - start)
 
 ; One decision in the slot at BX: CF = the decision; BX moves to the next
@@ -119,8 +121,9 @@ unpack: mov     ch, SLOT_WORDS / 256    ; CX was 0
 .store: xchg    ax, dx
         stosb
         jmp     .after_literal
-; Each 32-bit near call (66 E8) holds its target less its own address plus
-; 6: back to its displacement, from the end of the image to its start.
+; Each 32-bit near call (66 E8) holds its target less 6: less the call's
+; own address it is its displacement again.  From the end of the image to
+; its start, as the packer changed them from the start.
 .done:  lea     bx, [di - 6]
 .call:  cmp     word [bx], 0E866h
         jne     .next
