@@ -110,7 +110,7 @@ std::vector<Case> cases()
         {"CallAtTheEnd", {0x90, 0x66, 0xE8, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"CallCutShort", {0x90, 0x90, 0x66, 0xE8, 0xFF, 0xFF, 0xFF}},
     };
-    for (unsigned seed = 1; seed <= 6; ++seed)
+    for (unsigned seed = 1; seed <= 8; ++seed)
         all.push_back({"Mixed" + std::to_string(seed), mixed(seed)});
     return all;
 }
