@@ -19,15 +19,16 @@ $(BUILD)/CMakeCache.txt: | setup
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Tests labelled dos or dosbox need the DOS programs: dosbox-test runs them.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dosbox|firmware'
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dos|firmware'
 
 $(ASAN)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVIDPROBE_SANITIZE=ON
 
 sanitize: $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
-	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dosbox|firmware'
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dos|firmware'
 
 # The text-screen library's fuzz test, long (make check runs it briefly).
 FUZZ_ITERATIONS ?= 300000
@@ -93,9 +94,9 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@
 
-$(DOSDIR)/compack: $(PACKER_SRC) packer/compack.h | setup
+$(DOSDIR)/compack: packer/compack.cpp $(PACKER_SRC) $(wildcard packer/*.h) | setup
 	@mkdir -p $(DOSDIR)
-	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ $(PACKER_SRC)
+	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ packer/compack.cpp $(PACKER_SRC)
 
 $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack packer/unpack.asm
 	@echo "  PACK    $@"
@@ -165,7 +166,7 @@ dos-sdk: $(SDK)/.stamp
 dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS) $(BOOT_PARTS)
 
 dosbox-test: build dos
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosbox
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dos
 
 # The formatter as the DOS program's compiler builds it, run without DOS:
 # the DOS flags with -m32 for -m16 (the same code, for 32-bit mode), linked

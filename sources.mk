@@ -30,8 +30,9 @@ SIM_SRC := machine/host/machine_host.cpp machine/host/startup.cpp sim/dos_kernel
 # BENCH.COM, the library's benchmark (DOS only: `make bench`).
 BENCH_SRC := bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp
 
-# The packer of VIDPROBE.COM (a host command).
-PACKER_SRC := packer/compack.cpp packer/compack_format.cpp
+# The packer of VIDPROBE.COM: the format, the parse and the match search
+# (the command is packer/compack.cpp).
+PACKER_SRC := packer/compack_format.cpp packer/compack_parse.cpp packer/match_finder.cpp
 
 # What the host tools share: their command lines.
 TOOL_SRC := tools/cli.cpp

@@ -1,11 +1,36 @@
 // compack IN OUT.lz OUT.inc: compresses a .COM image for the unpacking
-// stub packer/unpack.asm (format in packer/compack.h) and writes the
-// image's size for the stub to include.
+// stub packer/unpack.asm (format in packer/compack.h) and writes, for the
+// stub to include, the image's size and where the model keeps each slot.
 #include "packer/compack.h"
+#include "packer/compack_model.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+
+namespace {
+
+void write_slots(std::ofstream& inc)
+{
+    using namespace compack;
+    const struct {
+        const char* name;
+        unsigned slot;
+    } slots[] = {
+        {"LENGTH_LEVELS", LENGTH_LEVELS},
+        {"DISTANCE_LEVELS", DISTANCE_LEVELS},
+        {"MATCH_AFTER_LITERAL", MATCH_AFTER_LITERAL},
+        {"LITERALS", LITERALS},
+        {"SAME_DISTANCE", SAME_DISTANCE},
+        {"MATCH_AFTER_MATCH", MATCH_AFTER_MATCH},
+        {"LITERALS_AFTER_MATCH", LITERALS_AFTER_MATCH},
+        {"COUNT", SLOT_COUNT},
+    };
+    for (const auto& s : slots)
+        inc << "%define SLOT_" << s.name << " " << s.slot << "\n";
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,6 +49,7 @@ int main(int argc, char** argv)
     lz.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
     std::ofstream inc(argv[3]);
     inc << "%define IMAGE_BYTES " << image.size() << "\n";
+    write_slots(inc);
     if (!lz || !inc) {
         std::fprintf(stderr, "compack: cannot write the output\n");
         return 73;

@@ -1,72 +1,147 @@
-// The packer's output, unpacked by a reading of the format written out in
-// compack.h: every image must come back byte for byte.  (The 8086 stub
-// itself runs in the DOSBox tests, on VIDPROBE.COM.)
+// The packer's output, read back the way the stub reads it
+// (tests/compack_stub_model.h): every image must come back byte for byte,
+// the stub must need all of the data and read at most one byte past it,
+// and the format's limits must be reached and kept.
 #include "packer/compack.h"
+
+#include "tests/compack_stub_model.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
+#include <string>
 
 namespace {
 
-std::vector<unsigned char> unpack(const std::vector<unsigned char>& packed, size_t image_bytes)
+using Bytes = std::vector<unsigned char>;
+
+Bytes random_bytes(size_t n, unsigned seed)
 {
-    std::vector<unsigned char> out;
-    size_t at = 0;
-    while (out.size() < image_bytes) {
-        unsigned flags = packed.at(at++);
-        for (int item = 0; item < 8 && out.size() < image_bytes; ++item, flags >>= 1) {
-            if (flags & 1) {
-                out.push_back(packed.at(at++));
-                continue;
-            }
-            unsigned first = packed.at(at++);
-            size_t length, distance;
-            if (first & 0x80) {
-                length = ((first >> 5) & 3) + 2;
-                distance = (first & 0x1F) + 1;
-            } else {
-                distance = ((first & 0x0F) << 8 | packed.at(at++)) + 1;
-                length = (first >> 4) + 3;
-                if (length == 10)
-                    length = packed.at(at++) + 10u;
-            }
-            EXPECT_LE(distance, out.size());
-            for (size_t i = 0; i < length; ++i)
-                out.push_back(out[out.size() - distance]);
-        }
-    }
-    EXPECT_EQ(at, packed.size()) << "the packed data ends with the image";
+    std::mt19937 rng(seed);
+    Bytes out(n);
+    for (unsigned char& b : out)
+        b = static_cast<unsigned char>(rng());
     return out;
 }
 
-TEST(Compack, ImagesComeBackByteForByte)
+// Text-like data with repeats near and far, runs and random bytes.
+Bytes mixed(unsigned seed)
 {
-    std::mt19937 rng(1994);
-    std::vector<std::vector<unsigned char>> images = {{}, {'A'}, std::vector<unsigned char>(1000, 0x20)};
-    for (int k = 0; k < 8; ++k) {
-        // Text-like data with repeats near and far, runs and random bytes.
-        std::vector<unsigned char> img;
-        size_t n = 1 + rng() % 5000;
-        while (img.size() < n) {
-            unsigned kind = rng() % 4;
-            if (kind == 0 || img.size() < 10) {
-                img.push_back(static_cast<unsigned char>(rng()));
-            } else if (kind == 1) {
-                img.insert(img.end(), rng() % 300, static_cast<unsigned char>(rng()));
-            } else {
-                size_t from = rng() % img.size();
-                size_t len = 1 + rng() % 40;
-                for (size_t i = 0; i < len; ++i)
-                    img.push_back(img[from + i % (img.size() - from)]);
-            }
+    std::mt19937 rng(seed);
+    Bytes img;
+    size_t n = 1 + rng() % 5000;
+    while (img.size() < n) {
+        unsigned kind = rng() % 4;
+        if (kind == 0 || img.size() < 10) {
+            img.push_back(static_cast<unsigned char>(rng()));
+        } else if (kind == 1) {
+            img.insert(img.end(), rng() % 300, static_cast<unsigned char>(rng()));
+        } else {
+            size_t from = rng() % img.size();
+            size_t len = 1 + rng() % 40;
+            for (size_t i = 0; i < len; ++i)
+                img.push_back(img[from + i % (img.size() - from)]);
         }
-        images.push_back(img);
     }
-    for (const auto& image : images) {
-        std::vector<unsigned char> packed = compack::compress(image);
-        EXPECT_EQ(unpack(packed, image.size()), image) << "an image of " << image.size() << " bytes";
+    return img;
+}
+
+// Random bytes whose start comes again `distance` bytes later.
+Bytes repeated_after(size_t distance, size_t repeat)
+{
+    Bytes img = random_bytes(distance, 7);
+    img.insert(img.end(), img.begin(), img.begin() + long(repeat));
+    return img;
+}
+
+// 32-bit near calls (66 E8) to a few routines, with other code between.
+Bytes calls(size_t n)
+{
+    std::mt19937 rng(86);
+    Bytes img;
+    while (img.size() < n) {
+        uint32_t target = uint32_t(0x200 + 0x40 * (rng() % 8));
+        uint32_t displacement = target - uint32_t(0x100 + img.size() + 6);
+        img.insert(img.end(), {0x66, 0xE8});
+        for (int i = 0; i < 4; ++i, displacement >>= 8)
+            img.push_back(static_cast<unsigned char>(displacement));
+        for (unsigned k = unsigned(rng() % 6); k > 0; --k)
+            img.push_back(static_cast<unsigned char>(rng()));
     }
+    return img;
+}
+
+// Calls whose displacements hold 66 E8 themselves, before and after the
+// change.
+Bytes inside_calls(size_t n)
+{
+    Bytes img;
+    for (size_t i = 0; img.size() < n; ++i)
+        img.insert(img.end(), {0x66, 0xE8, 0x66, 0xE8, static_cast<unsigned char>(i), 0x66, 0xE8});
+    return img;
+}
+
+struct Case {
+    std::string name;
+    Bytes image;
+    unsigned farthest = 0;   // the distance and length it must reach, if any
+    unsigned longest = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.image.size() << " bytes)";
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all = {
+        {"Empty", {}},
+        {"OneByte", {'A'}},
+        {"TwoSameBytes", {0, 0}},
+        {"AllSame", Bytes(1000, 0x20)},
+        {"Incompressible", random_bytes(6000, 1994)},
+        {"FarthestDistance", repeated_after(65534, 300), 65534},
+        {"BeyondTheFarthestDistance", repeated_after(65535, 300)},
+        {"LongestLength", Bytes(70000, 0xF6), 0, 32768},
+        {"CallsEverywhere", calls(3000)},
+        {"CallsInsideCalls", inside_calls(600)},
+        {"CallAtTheEnd", {0x90, 0x66, 0xE8, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"CallCutShort", {0x90, 0x90, 0x66, 0xE8, 0xFF, 0xFF, 0xFF}},
+    };
+    for (unsigned seed = 1; seed <= 8; ++seed)
+        all.push_back({"Mixed" + std::to_string(seed), mixed(seed)});
+    return all;
+}
+
+class CompackRoundTrip : public testing::TestWithParam<Case> {};
+
+TEST_P(CompackRoundTrip, ComesBackByteForByte)
+{
+    const Bytes& image = GetParam().image;
+    Bytes packed = compack::compress(image);
+    compack_test::Unpacked u = compack_test::unpack(packed, image.size());
+    EXPECT_EQ(u.image, image);
+    EXPECT_GE(u.bytes_read, packed.size()) << "the data ends with bytes the stub does not read";
+    EXPECT_LE(u.bytes_read, packed.size() + 1);
+    EXPECT_LE(u.farthest, 65534u);
+    EXPECT_LE(u.longest, 32768u);
+    if (GetParam().farthest != 0) {
+        EXPECT_EQ(u.farthest, GetParam().farthest);
+    }
+    if (GetParam().longest != 0) {
+        EXPECT_EQ(u.longest, GetParam().longest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, CompackRoundTrip, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& case_info) { return case_info.param.name; });
+
+TEST(Compack, RandomBytesGrowByLittle)
+{
+    Bytes noise = random_bytes(6000, 1994);
+    EXPECT_LT(compack::compress(noise).size(), noise.size() + noise.size() / 50);
 }
 
 TEST(Compack, RepeatsPackSmall)

@@ -16,6 +16,8 @@ unpacked=$(wc -c <"$image")
 to_go() { [ "$1" -le "$2" ] && echo "met" || echo "$(($1 - $2)) bytes to go"; }
 printf '%s: %d bytes packed; goal %d (%s), %d on the way (%s)\n' "$com" "$packed" \
     "$GOAL" "$(to_go "$packed" "$GOAL")" "$ON_THE_WAY" "$(to_go "$packed" "$ON_THE_WAY")"
+data="${com%.COM}.lz"
+[ -f "$data" ] && printf '  the 8086 unpacking stub %d bytes, the packed image %d\n' "$((packed - $(wc -c <"$data")))" "$(wc -c <"$data")"
 printf '%s: %d bytes, the image that the unpacking stub restores\n' "$image" "$unpacked"
 size -A "$elf" | awk '$1 ~ /^[.](text|rodata|data|bss)$/ { printf "  %-8s %6d%s\n", $1, $2, $1 == ".bss" ? " (not in the image)" : "" }'
 echo
