@@ -2,8 +2,12 @@
 // the set-up's stand-ins are loaded, VPCAPT captures the machine (its
 // standard output to a file, as "VPCAPT C.CAP > FILE" would send it) and
 // VIDPROBE runs on the screen; on the host, the capture replayed must give
-// VIDPROBE's exit status and screen there.  On Bochs, whose VGA ROM is a
-// file the test hands it, the capture must hold that ROM too.
+// VIDPROBE's exit status and screen there.  Every set-up runs in mode 3,
+// and a few in mode 7 too, where the capture's text segment makes the
+// replay a monochrome adapter that answers as the VGA BIOS did.  On Bochs,
+// whose VGA ROM is a file the test hands it, the capture must hold that ROM
+// too.
+#include "capture/capture_format.h"
 #include "tests/capture_differential.h"
 #include "tests/dosbox/dosbox_session.h"
 #include "tests/firmware/firmware_session.h"
@@ -21,11 +25,25 @@ using capture_differential::SetUp;
 namespace fs = std::filesystem;
 
 constexpr const char* CAPTURE_FILE = "C.CAP";
-constexpr size_t CAPTURE_HEADER_BYTES = 128;
 
-Job capture_job(const SetUp& s)
+// The set-ups also run with the VGA in mode 7, as with a monochrome display
+// on it: the plain one, and the Chinese stand-in from the bottom row.
+const std::vector<SetUp>& mode7_set_ups()
+{
+    static const std::vector<SetUp> list = [] {
+        std::vector<SetUp> some;
+        for (const SetUp& s : capture_differential::set_ups())
+            if (std::string(s.name) == "plain" || std::string(s.name) == "chinese_bx_8000h_bottom_row")
+                some.push_back(s);
+        return some;
+    }();
+    return list;
+}
+
+Job capture_job(const SetUp& s, int mode)
 {
     Job job;
+    job.mode = mode;
     job.row = s.bottom_row ? 24 : 0;
     for (const char* program : {"VPCAPT.COM", "VIDPROBE.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"})
         job.files[program] = built_file(program);
@@ -47,14 +65,23 @@ void expect_rom_captured(const Machine& m, const std::string& capture)
         << "the capture's ROM is not " << m.vga_rom << (m.patched ? " patched" : "");
 }
 
-class CaptureOnFirmware : public ::testing::TestWithParam<std::tuple<Machine, SetUp>> {};
+using Param = std::tuple<Machine, SetUp, int>;
+
+std::string param_name(const ::testing::TestParamInfo<Param>& p)
+{
+    int mode = std::get<2>(p.param);
+    std::string name = std::get<0>(p.param).name + "_" + std::get<1>(p.param).name;
+    return mode == 3 ? name : name + "_mode" + std::to_string(mode);
+}
+
+class CaptureOnFirmware : public ::testing::TestWithParam<Param> {};
 
 TEST_P(CaptureOnFirmware, ReplaysAsVidprobeRanThere)
 {
-    const auto& [machine, s] = GetParam();
+    const auto& [machine, s, mode] = GetParam();
     Report r;
     std::string problem;
-    ASSERT_TRUE(run(machine, capture_job(s), r, problem)) << problem;
+    ASSERT_TRUE(run(machine, capture_job(s, mode), r, problem)) << problem;
     EXPECT_TRUE(r.faults.empty()) << r.faults[0];
     size_t vpcapt = s.stand_ins.size();
     ASSERT_EQ(r.exits.size(), vpcapt + 2);
@@ -73,15 +100,17 @@ TEST_P(CaptureOnFirmware, ReplaysAsVidprobeRanThere)
                                             screen_and_cursor(r), folder / "OUTPUT.TXT");
     if (!HasFailure())
         fs::remove_all(folder);
-    std::printf("[ firmware ] %-12s %-28s exit status %d\n", machine.name.c_str(), s.name,
+    std::printf("[ firmware ] %-12s %-28s mode %d: exit status %d\n", machine.name.c_str(), s.name, mode,
                 r.exits[vpcapt + 1].status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, CaptureOnFirmware,
                          ::testing::Combine(::testing::ValuesIn(machines()),
-                                            ::testing::ValuesIn(capture_differential::set_ups())),
-                         [](const ::testing::TestParamInfo<std::tuple<Machine, SetUp>>& p) {
-                             return std::get<0>(p.param).name + "_" + std::get<1>(p.param).name;
-                         });
+                                            ::testing::ValuesIn(capture_differential::set_ups()), ::testing::Values(3)),
+                         param_name);
+INSTANTIATE_TEST_SUITE_P(Mode7, CaptureOnFirmware,
+                         ::testing::Combine(::testing::ValuesIn(machines()), ::testing::ValuesIn(mode7_set_ups()),
+                                            ::testing::Values(7)),
+                         param_name);
 
 } // namespace
