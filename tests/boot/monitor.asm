@@ -134,6 +134,7 @@ run_commands:
         jae     .done
         cmp     ax, COMMANDS_MAX
         jae     .done
+        call    route_stdout
         call    run_command
         inc     word [command_index]
         jmp     .next

@@ -11,7 +11,6 @@ constexpr size_t JOB_FILES = 0x300;
 constexpr size_t FILE_ENTRY_BYTES = 32;
 constexpr size_t NAME_BYTES = 16;
 constexpr size_t TAIL_TEXT_MAX = 126; // the length byte and the CR take the rest
-constexpr uint8_t REDIRECT_STDOUT = 1;
 const std::string MARK = "VPR{";
 
 void put16(std::string& s, size_t at, uint32_t v)
@@ -79,10 +78,11 @@ std::string disk_image(const std::string& boot_sector, const std::string& monito
     header.replace(0, 6, "VPJOB1");
     header[12] = char(job.mode);
     header[13] = char(job.row);
-    header[15] = char(job.redirect_stdout ? REDIRECT_STDOUT : 0);
     put16(header, 16, uint32_t(job.files.size()));
     put16(header, 18, uint32_t(job.commands.size()));
     for (size_t i = 0; i < job.commands.size(); ++i) {
+        if (job.redirect_stdout || job.commands[i].stdout_to_file)
+            header[15] = char(header[15] | 1 << i); // the commands whose handle 1 is "@STDOUT"
         size_t at = JOB_COMMANDS + i * COMMAND_BYTES;
         put_name(header, at, job.commands[i].program);
         const std::string& tail = job.commands[i].tail;

@@ -27,12 +27,13 @@ constexpr int PALETTE_REGISTERS = 0x15;
 struct Command {
     std::string program;
     std::string tail;
+    bool stdout_to_file = false; // this command's handle 1 goes to "@STDOUT" (as "> FILE" would)
 };
 
 struct Job {
     int mode = 3;                 // the text mode set before the first command
     int row = 0;                  // the cursor's row then, 0-based (in column 0)
-    bool redirect_stdout = false; // handle 1 goes to a file, sent as the file "@STDOUT"
+    bool redirect_stdout = false; // every command's handle 1 goes to a file, sent as the file "@STDOUT"
     std::map<std::string, std::string> files; // DOS name (upper case, 8.3) to contents
     std::vector<Command> commands;            // run in order; resident ones stay
 };

@@ -63,6 +63,19 @@ TEST(BootDisk, TheJobFollowsTheMonitorAndCarriesItsFilesAndCommands)
     EXPECT_EQ(image.substr(job_at + JOB_HEADER_BYTES, 1), "\xC3");
 }
 
+TEST(BootDisk, TheCommandsWhoseOutputGoesToTheFileAreMarked)
+{
+    Job job;
+    job.files["A.COM"] = "\xC3";
+    for (bool to_file : {true, false, false, true})
+        job.commands.push_back({"A.COM", "", to_file});
+    std::string image = disk_image(std::string(512, 'b'), std::string(100, 'm'), job);
+    EXPECT_EQ(image[size_t(SECTOR_BYTES) * (1 + MONITOR_SECTORS) + 15], 0x09);
+    job.redirect_stdout = true;
+    image = disk_image(std::string(512, 'b'), std::string(100, 'm'), job);
+    EXPECT_EQ(image[size_t(SECTOR_BYTES) * (1 + MONITOR_SECTORS) + 15], 0x0F) << "every command's";
+}
+
 TEST(BootDisk, JobsTheMonitorCannotRunAreRefused)
 {
     Job none;
@@ -156,6 +169,37 @@ TEST_P(MonitorEnding, IsReportedAsItHappened)
     EXPECT_EQ(r.exits[1].command, 1);
     EXPECT_EQ(r.exits[1].status, 7);
 }
+
+// A .COM that writes `text` (two characters) to handle 1 and returns.
+std::string writer(const char* text)
+{
+    return code("\xB4\x40\xBB\x01\x00\xB9\x02\x00\xBA\x0E\x01\xCD\x21\xC3") + text;
+}
+
+class MonitorOutput : public ::testing::TestWithParam<const char*> {};
+
+// As "A > FILE" then "B" then "C >> FILE" at a DOS prompt.
+TEST_P(MonitorOutput, GoesToTheFileForTheCommandsThatSendItThere)
+{
+    Job job;
+    job.files["AB.COM"] = writer("AB");
+    job.files["CD.COM"] = writer("CD");
+    job.files["EF.COM"] = writer("EF");
+    job.commands.push_back({"AB.COM", "", true});
+    job.commands.push_back({"CD.COM", "", false});
+    job.commands.push_back({"EF.COM", "", true});
+    Report r;
+    std::string problem;
+    ASSERT_TRUE(run(machine_named(GetParam()), job, r, problem)) << problem;
+    EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+    EXPECT_EQ(r.files["@STDOUT"], "ABEF");
+    ASSERT_EQ(r.page.size(), size_t(PAGE_BYTES));
+    EXPECT_EQ(std::string() + r.page[0] + r.page[2] + r.page[4], "CD ");
+    EXPECT_EQ(r.cursor_col, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emulators, MonitorOutput, ::testing::Values("qemu_std", "bochs_vga"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 INSTANTIATE_TEST_SUITE_P(Emulators, MonitorEnding,
                          ::testing::Combine(::testing::Values("qemu_std", "bochs_vga"), ::testing::ValuesIn(ENDINGS)),

@@ -1,0 +1,82 @@
+#include "tests/capture_differential.h"
+
+#include "app/vidprobe.h"
+#include "machine/host/startup.h"
+#include "sim/capture_machine.h"
+#include "sim/screen_text.h"
+#include "tests/differential.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+namespace capture_differential {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// vidprobe-sim --machine FILE, the command itself: its status, and its
+// output (and any error line) into `output`.
+int run_vidprobe_sim(const fs::path& capture, const fs::path& output)
+{
+    std::string command = std::string("'") + VIDPROBE_SIM + "' --machine '" + capture.string() + "' >'" +
+                          output.string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The rows as vidprobe-sim prints them.
+std::string joined_rows(const sim::SimPC& pc, bool big5_boxes)
+{
+    std::string text;
+    for (const std::string& row : tools::screen_rows(pc, big5_boxes))
+        text += row + "\n";
+    return text;
+}
+
+} // namespace
+
+const std::vector<SetUp>& set_ups()
+{
+    static const std::vector<SetUp> list = {
+        {"plain", {}, false},
+        {"bottom_row", {}, true},
+        {"chinese_bx_1", {{"ZUNOSTUB", "1"}}, false},
+        {"chinese_bx_8000h_bottom_row", {{"ZUNOSTUB", "32768"}}, true},
+        {"display_service_7", {{"DISPSTUB", "7"}}, false},
+        {"display_service_2_chinese", {{"DISPSTUB", "2"}, {"ZUNOSTUB", "1"}}, false},
+        {"display_service_reversed", {{"DISPSTUB", "REV"}}, false},
+        {"display_service_wrong", {{"DISPSTUB", "WRONG"}}, false},
+    };
+    return list;
+}
+
+std::string captured_line(const std::string& file) { return "Captured this PC in " + file + ".\r\n"; }
+
+void expect_replays_as(const std::string& machine, const fs::path& capture, int status, const std::string& screen,
+                       const fs::path& output)
+{
+    sim::MachineConfig config;
+    std::string problem;
+    ASSERT_TRUE(sim::load_capture_file(capture.string(), config, problem)) << problem;
+    sim::SimPC pc(config);
+    int replayed = host_start(pc, vidprobe_program, {});
+    EXPECT_EQ(status, replayed) << "VIDPROBE's exit status on " << machine << ", and replayed";
+    std::string replayed_screen = pc.screen_and_cursor();
+    EXPECT_TRUE(screen == replayed_screen) << differential::screen_difference(machine, screen, replayed_screen);
+
+    EXPECT_EQ(run_vidprobe_sim(capture, output), replayed) << "vidprobe-sim --machine " << capture;
+    EXPECT_EQ(file_text(output), joined_rows(pc, config.chinese_system)) << "vidprobe-sim --machine " << capture;
+}
+
+} // namespace capture_differential
