@@ -94,13 +94,13 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@
 
-$(DOSDIR)/compack: packer/compack.cpp $(PACKER_SRC) $(wildcard packer/*.h) | setup
-	@mkdir -p $(DOSDIR)
-	@g++ -std=c++20 -O2 -Wall -Wextra -Werror -I. -o $@ packer/compack.cpp $(PACKER_SRC)
+# The packer is a host command of the CMake build.
+$(BUILD)/compack: packer/compack.cpp $(PACKER_SRC) $(wildcard packer/*.h) | $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) --target compack >/dev/null
 
-$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/compack packer/unpack.asm
+$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.asm
 	@echo "  PACK    $@"
-	@$(DOSDIR)/compack $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
+	@$(BUILD)/compack $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
 	@nasm -f bin -DIMAGE_INFO='"$(DOSDIR)/VIDPROBE.inc"' -DIMAGE_DATA='"$(DOSDIR)/VIDPROBE.lz"' \
 		-o $@ packer/unpack.asm
 
