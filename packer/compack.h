@@ -35,8 +35,8 @@
 // wherever the image (as changed so far) has 66 E8 at offset p with six
 // bytes from p on, the 32-bit word at p + 2 grows by 100h + p, the call's
 // address in a .COM.  The stub undoes it from back to front.
-#ifndef VIDPROBE_TOOLS_COMPACK_H
-#define VIDPROBE_TOOLS_COMPACK_H
+#ifndef VIDPROBE_PACKER_COMPACK_H
+#define VIDPROBE_PACKER_COMPACK_H
 
 #include <vector>
 

@@ -10,8 +10,8 @@
 //     the buffer fills and when the process ends.
 //   - process_exit flushes standard output and ends the process.
 // The results of output operations are not examined.
-#ifndef VIDPROBE_MACHINE_CONSOLE_H
-#define VIDPROBE_MACHINE_CONSOLE_H
+#ifndef VIDPROBE_RUNTIME_CONSOLE_H
+#define VIDPROBE_RUNTIME_CONSOLE_H
 
 #include <stdint.h>
 

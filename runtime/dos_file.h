@@ -1,8 +1,8 @@
 // DOS file handles, as a C runtime's open/read/write/close give them
 // (int 21h functions 3Ch, 3Dh, 3Eh, 3Fh, 40h).  Names and buffers are
 // real-mode addresses (PROGRAM_DATA objects, see machine.h).
-#ifndef VIDPROBE_MACHINE_DOS_FILE_H
-#define VIDPROBE_MACHINE_DOS_FILE_H
+#ifndef VIDPROBE_RUNTIME_DOS_FILE_H
+#define VIDPROBE_RUNTIME_DOS_FILE_H
 
 #include "machine/machine.h"
 
