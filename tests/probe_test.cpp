@@ -23,9 +23,11 @@ sim::MachineConfig with_resident(sim::MachineConfig c, sim::ResidentService mode
     return c;
 }
 
-TEST(DetectAdapterClass, FromEachSourceInOrder)
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ClassCase> class_cases()
 {
-    const ClassCase cases[] = {
+    return {
         {"DOSBox's VGA", recorded_machine("vgaonly"), ADAPTER_VGA},
         {"DOSBox's EGA", recorded_machine("ega"), ADAPTER_EGA},
         {"mga", mga_machine(), ADAPTER_MGA},
@@ -38,11 +40,19 @@ TEST(DetectAdapterClass, FromEachSourceInOrder)
         {"reversed signature", with_resident(mga_machine(), sim::ResidentService::reversed, 2), ADAPTER_MGA},
         {"wrong signature", with_resident(ega_machine(), sim::ResidentService::wrong, 2), ADAPTER_EGA},
     };
-    for (const ClassCase& c : cases) {
-        sim::SimPC pc(c.config);
-        EXPECT_EQ(detect_adapter_class(), c.expected) << c.name;
-    }
 }
+
+class AdapterClassSources : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(AdapterClassSources, FromEachSourceInOrder)
+{
+    const ClassCase& c = GetParam();
+    sim::SimPC pc(c.config);
+    EXPECT_EQ(detect_adapter_class(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, AdapterClassSources, ::testing::ValuesIn(class_cases()),
+                         [](const ::testing::TestParamInfo<ClassCase>& p) { return readable_name(p.param.name); });
 
 TEST(DetectAdapterClass, ResidentAnswerMakesNoVideoBiosCallNorDataAreaRead)
 {
@@ -118,9 +128,11 @@ struct ChipCase {
     uint8_t et4000, et3000, s3;
 };
 
-TEST(ChipChecks, IdentificationTextAndHeader)
+void PrintTo(const ChipCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ChipCase> chip_cases()
 {
-    const ChipCase cases[] = {
+    return {
         {"ET4000 preset", sim::video_rom_preset(sim::RomPreset::et4000), 1, 0, 0},
         {"ET3000 preset", sim::video_rom_preset(sim::RomPreset::et3000), 0, 1, 0},
         {"S3 preset", sim::video_rom_preset(sim::RomPreset::s3), 0, 0, 1},
@@ -140,17 +152,25 @@ TEST(ChipChecks, IdentificationTextAndHeader)
         {"Tseng and S3, 32 KB", rom_with(0x40, {{0x4B, " S3 86C8"}, {0x76, "Tseng Lab"}}), 1, 0, 1},
         {"no ROM at all", {}, 0, 0, 0},
     };
-    for (const ChipCase& c : cases) {
-        sim::MachineConfig config = vga_machine();
-        config.video_rom = c.rom;
-        sim::SimPC pc(config);
-        EXPECT_EQ(is_et4000(), c.et4000) << c.name;
-        EXPECT_EQ(is_et3000(), c.et3000) << c.name;
-        EXPECT_EQ(is_s3(), c.s3) << c.name;
-    }
 }
 
-TEST(ChipChecks, ReadTheTextWindowThenTheHeaderOnlyOnAMatch)
+class ChipChecks : public ::testing::TestWithParam<ChipCase> {};
+
+TEST_P(ChipChecks, IdentificationTextAndHeader)
+{
+    const ChipCase& c = GetParam();
+    sim::MachineConfig config = vga_machine();
+    config.video_rom = c.rom;
+    sim::SimPC pc(config);
+    EXPECT_EQ(is_et4000(), c.et4000);
+    EXPECT_EQ(is_et3000(), c.et3000);
+    EXPECT_EQ(is_s3(), c.s3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roms, ChipChecks, ::testing::ValuesIn(chip_cases()),
+                         [](const ::testing::TestParamInfo<ChipCase>& p) { return readable_name(p.param.name); });
+
+TEST(ChipCheckReads, ReadTheTextWindowThenTheHeaderOnlyOnAMatch)
 {
     sim::MachineConfig config = vga_machine(sim::RomPreset::s3);
     sim::SimPC pc(config);

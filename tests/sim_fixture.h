@@ -54,6 +54,25 @@ inline sim::MachineConfig recorded_machine(const std::string& name)
     return c;
 }
 
+// A case's description as a test name: its letters and digits, words run
+// together ("resident 0 on DOSBox's VGA" gives Resident0OnDOSBoxsVGA).
+inline std::string readable_name(const char* description)
+{
+    std::string name;
+    bool word_start = true;
+    for (const char* p = description; *p != '\0'; ++p) {
+        char c = *p;
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) {
+            word_start = word_start || c != '\'';
+            continue;
+        }
+        name.push_back(word_start && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+        word_start = false;
+    }
+    return name;
+}
+
 // A ROM of 32 KB or 24 KB (header size byte) with texts placed in it.
 inline std::vector<uint8_t> rom_with(uint8_t size_byte, std::vector<std::pair<size_t, std::string>> texts)
 {

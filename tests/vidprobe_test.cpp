@@ -87,30 +87,35 @@ std::vector<CodeCase> code_cases()
 // The text that goes to standard output before the result line.
 std::string banner_text() { return "\r\n\r\n\r\n\r\n\r\n" + TITLE + DATE_LINE; }
 
-TEST(Vidprobe, EveryCodeWithItsResultLine)
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.machine; }
+
+class ResultCodes : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(ResultCodes, EveryCodeWithItsResultLine)
 {
-    for (const CodeCase& c : code_cases()) {
+    const CodeCase& c = GetParam();
+    sim::SimPC pc(redirected(c.config));
+    EXPECT_EQ(run(pc), c.code);
+    EXPECT_EQ(pc.redirected_output, banner_text() + c.line);
+}
+
+TEST_P(ResultCodes, NomsgSilencesEverythingAndKeepsTheCode)
+{
+    const CodeCase& c = GetParam();
+    for (const char* word : {"nomsg", "NOMSG", "NoMsG"}) {
         sim::SimPC pc(redirected(c.config));
-        EXPECT_EQ(run(pc), c.code) << c.machine;
-        EXPECT_EQ(pc.redirected_output, banner_text() + c.line) << c.machine;
+        EXPECT_EQ(run(pc, {word, "extra", "words"}), c.code) << word;
+        EXPECT_EQ(pc.redirected_output, "");
+        EXPECT_TRUE(screen_is_blank(pc));
+        EXPECT_EQ(pc.cursor_row(), 0);
+        EXPECT_EQ(pc.cursor_col(), 0);
+        for (const sim::InterruptCall& call : pc.calls_to(0x21))
+            EXPECT_NE(call.in.ax >> 8, 0x40) << "a DOS write while silent";
     }
 }
 
-TEST(Vidprobe, NomsgSilencesEverythingAndKeepsTheCode)
-{
-    for (const CodeCase& c : code_cases()) {
-        for (const char* word : {"nomsg", "NOMSG", "NoMsG"}) {
-            sim::SimPC pc(redirected(c.config));
-            EXPECT_EQ(run(pc, {word, "extra", "words"}), c.code) << c.machine << " " << word;
-            EXPECT_EQ(pc.redirected_output, "") << c.machine;
-            EXPECT_TRUE(screen_is_blank(pc)) << c.machine;
-            EXPECT_EQ(pc.cursor_row(), 0);
-            EXPECT_EQ(pc.cursor_col(), 0);
-            for (const sim::InterruptCall& call : pc.calls_to(0x21))
-                EXPECT_NE(call.in.ax >> 8, 0x40) << "a DOS write while silent";
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Machines, ResultCodes, ::testing::ValuesIn(code_cases()),
+                         [](const ::testing::TestParamInfo<CodeCase>& p) { return readable_name(p.param.machine); });
 
 TEST(Vidprobe, ChineseRequestIsSentOnceAlsoWhenSilent)
 {
