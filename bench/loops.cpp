@@ -133,13 +133,62 @@ void floor_direct_restore()
     }
 }
 
+namespace {
+
+bool control_code(uint8_t c) { return c == 0x07 || c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0D; }
+
+// The write-cell call at (row, col) for a stored cell.
+void write_cell(const Cell& cell, uint8_t row, uint8_t col)
+{
+    RegisterSet regs = registers_cleared();
+    regs.ax = function_ax(VIDEO_SET_CURSOR_POS);
+    regs.dx = make_word(row, col);
+    bios_video(regs);
+    regs.ax = make_word(VIDEO_WRITE_CELL, cell.character);
+    regs.bx = cell.attribute;
+    regs.cx = 1;
+    bios_video(regs);
+}
+
+} // namespace
+
+// The same job as the library's: every stored cell back as it was, so the
+// cells holding a control code of write string, and the screen's last cell
+// (where write string would scroll), go through the write-cell call, and
+// the cursor is put back.
 void floor_bios_restore()
 {
     RealAddress stored = real_address_of(region.cells);
+    RegisterSet regs = registers_cleared();
+    regs.ax = function_ax(VIDEO_GET_CURSOR_POS);
+    bios_video(regs);
+    uint16_t cursor = regs.dx;
     for (uint16_t r = 0; r < SCREEN_ROWS; ++r) {
         Trimmed t = trimmed_row(r);
-        if (t.count > 0)
-            write_string(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + t.first * 2)),
-                         static_cast<uint8_t>(r), static_cast<uint8_t>(t.first), t.count);
+        const Cell* row = region.cells + r * SCREEN_COLS;
+        uint16_t end = static_cast<uint16_t>(t.first + t.count);
+        uint16_t through_string = r == SCREEN_ROWS - 1 && end == SCREEN_COLS ? SCREEN_COLS - 1 : end;
+        uint16_t stretch = t.first;
+        for (uint16_t c = t.first; c < through_string; ++c) {
+            // The cells above the control codes skipped as fast as a scan goes.
+            c = static_cast<uint16_t>(c + find_cell_at_most(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + c * 2)),
+                                                            static_cast<uint16_t>(through_string - c), 0x0D));
+            if (c >= through_string || !control_code(row[c].character))
+                continue;
+            if (c > stretch)
+                write_string(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + stretch * 2)),
+                             static_cast<uint8_t>(r), static_cast<uint8_t>(stretch), static_cast<uint16_t>(c - stretch));
+            write_cell(row[c], static_cast<uint8_t>(r), static_cast<uint8_t>(c));
+            stretch = static_cast<uint16_t>(c + 1);
+        }
+        if (through_string > stretch)
+            write_string(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + stretch * 2)), static_cast<uint8_t>(r),
+                         static_cast<uint8_t>(stretch), static_cast<uint16_t>(through_string - stretch));
+        if (through_string < end)
+            write_cell(row[through_string], static_cast<uint8_t>(r), static_cast<uint8_t>(through_string));
     }
+    regs = registers_cleared();
+    regs.ax = function_ax(VIDEO_SET_CURSOR_POS);
+    regs.dx = cursor;
+    bios_video(regs);
 }
