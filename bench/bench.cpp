@@ -56,35 +56,35 @@ void start_restore()
 }
 
 void run_present() { scr_present(); }
-void base_present() { movsw_words(video(), scr_shadow_buffer(), SCREEN_CELLS); }
+void base_present() { copy_real_words(video(), scr_shadow_buffer(), SCREEN_CELLS); }
 void run_capture() { scr_capture(); }
-void base_capture() { movsw_words(scr_shadow_buffer(), video(), SCREEN_CELLS); }
+void base_capture() { copy_real_words(scr_shadow_buffer(), video(), SCREEN_CELLS); }
 void run_clear()
 {
     vid_direct_clear(opaque(TOP), opaque(LEFT), opaque<int16_t>(SCREEN_ROWS - 1), opaque<int16_t>(SCREEN_COLS - 1),
                      opaque<uint16_t>(CLEAR_ATTR));
 }
-void base_clear() { stosw_words(video(), cell_word(BLANK, CLEAR_ATTR), SCREEN_CELLS); }
+void base_clear() { fill_real_words(video(), cell_word(BLANK, CLEAR_ATTR), SCREEN_CELLS); }
 void run_write()
 {
     vid_direct_write(opaque(real_address_of(text)), opaque(TOP), opaque(LEFT), opaque<uint16_t>(SCREEN_CELLS),
                      opaque<uint16_t>(WRITE_ATTR));
 }
-void base_write() { movsw_words(video(), real_address_of(cells), SCREEN_CELLS); }
+void base_write() { copy_real_words(video(), real_address_of(cells), SCREEN_CELLS); }
 void run_fill()
 {
     scr_fill_attr(opaque(TOP), opaque(LEFT), opaque<int16_t>(SCREEN_COLS), opaque<int16_t>(SCREEN_ROWS),
                   opaque<uint16_t>(FILL_ATTR));
 }
-void base_fill() { stosw_words(video(), cell_word(BLANK, FILL_ATTR), SCREEN_CELLS); }
+void base_fill() { fill_real_words(video(), cell_word(BLANK, FILL_ATTR), SCREEN_CELLS); }
 void run_save()
 {
     vid_save_region(opaque(real_address_of(&region)), opaque(TOP), opaque(LEFT), opaque<int16_t>(SCREEN_COLS),
                     opaque<int16_t>(SCREEN_ROWS));
 }
-void base_save() { movsw_words(real_address_of(region.cells), video(), SCREEN_CELLS); }
+void base_save() { copy_real_words(real_address_of(region.cells), video(), SCREEN_CELLS); }
 void run_direct_restore() { vid_direct_restore_region(opaque(real_address_of(&region)), opaque(TOP), opaque(LEFT)); }
-void base_direct_restore() { movsw_words(video(), real_address_of(region.cells), SCREEN_CELLS); }
+void base_direct_restore() { copy_real_words(video(), real_address_of(region.cells), SCREEN_CELLS); }
 void run_bios_restore() { vid_bios_restore_region(opaque(real_address_of(&region)), opaque(TOP), opaque(LEFT)); }
 
 struct Case {

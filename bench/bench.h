@@ -27,11 +27,9 @@ extern SavedRegion region;           // a whole screen, saved or to restore
 
 // ---- loops (loops.cpp) ---------------------------------------------------------
 // Plain baselines: one rep movsw or rep stosw over the screen's bytes
-// (whatever the routine's result would be), and one write-string call a row
-// (a time to compare with only: it scrolls the screen at its last cell, and
-// takes control codes as such).
-void movsw_words(RealAddress dest, RealAddress src, uint16_t count);
-void stosw_words(RealAddress dest, uint16_t value, uint16_t count);
+// (copy_real_words and fill_real_words; whatever the routine's result would
+// be), and one write-string call a row (a time to compare with only: it
+// scrolls the screen at its last cell, and takes control codes as such).
 void base_bios_restore();
 
 // The best hand-written loops for each routine's whole-screen job, giving

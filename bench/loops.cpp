@@ -6,25 +6,6 @@
 #include "machine/bios.h"
 #include "screen/scr.h"
 
-void movsw_words(RealAddress dest, RealAddress src, uint16_t count)
-{
-    uint16_t si = src.offset, di = dest.offset;
-    asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%ds\n\tmovw %w4, %%es\n\t"
-                 "rep movsw\n\tpopw %%es\n\tpopw %%ds"
-                 : "+S"(si), "+D"(di), "+c"(count)
-                 : "a"(src.segment), "d"(dest.segment)
-                 : "memory");
-}
-
-void stosw_words(RealAddress dest, uint16_t value, uint16_t count)
-{
-    uint16_t di = dest.offset;
-    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep stosw\n\tpopw %%es"
-                 : "+D"(di), "+c"(count)
-                 : "a"(value), "d"(dest.segment)
-                 : "memory");
-}
-
 namespace {
 
 RealAddress video() { return real_address(VIDEO, 0); }
@@ -71,9 +52,9 @@ void base_bios_restore()
         write_string(real_offset(rows, static_cast<uint16_t>(r * ROW_BYTES)), static_cast<uint8_t>(r), 0, SCREEN_COLS);
 }
 
-void floor_present() { movsw_words(video(), scr_shadow_buffer(), SCREEN_CELLS); }
-void floor_capture() { movsw_words(scr_shadow_buffer(), video(), SCREEN_CELLS); }
-void floor_clear() { stosw_words(video(), cell_word(BLANK, CLEAR_ATTR), SCREEN_CELLS); }
+void floor_present() { copy_real_words(video(), scr_shadow_buffer(), SCREEN_CELLS); }
+void floor_capture() { copy_real_words(scr_shadow_buffer(), video(), SCREEN_CELLS); }
+void floor_clear() { fill_real_words(video(), cell_word(BLANK, CLEAR_ATTR), SCREEN_CELLS); }
 
 void floor_write()
 {
@@ -104,7 +85,7 @@ void floor_save()
 {
     region.width = SCREEN_COLS;
     region.height = SCREEN_ROWS;
-    movsw_words(real_address_of(region.cells), video(), SCREEN_CELLS);
+    copy_real_words(real_address_of(region.cells), video(), SCREEN_CELLS);
 }
 
 void floor_direct_restore()
@@ -123,13 +104,13 @@ void floor_direct_restore()
                  : "memory", "cc");
     RealAddress stored = real_address_of(region.cells);
     if (whole) {
-        movsw_words(video(), stored, SCREEN_CELLS);
+        copy_real_words(video(), stored, SCREEN_CELLS);
         return;
     }
     for (uint16_t r = 0; r < SCREEN_ROWS; ++r) {
         Trimmed t = trimmed_row(r);
         uint16_t at = static_cast<uint16_t>(r * ROW_BYTES + t.first * 2);
-        movsw_words(real_offset(video(), at), real_offset(stored, at), t.count);
+        copy_real_words(real_offset(video(), at), real_offset(stored, at), t.count);
     }
 }
 

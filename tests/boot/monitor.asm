@@ -245,12 +245,9 @@ send_exit_record:
         call    record_send
         jmp     record_end
 
-; ---- the end ----------------------------------------------------------------------
-
-; Sends the video state, the text page, every file created and the end
-; record, then ends the emulator.  Reached once; a fault while reporting
-; ends the emulator at once.
-finish:
+; The monitor's own segments and stack, whatever state the program left;
+; a second end (a fault while reporting) shuts down at once.
+%macro enter_monitor_once 0
         cli
         mov     ax, MONITOR_SEGMENT
         mov     ds, ax
@@ -261,6 +258,15 @@ finish:
         cld
         cmp     byte [finishing], 0
         jne     shutdown
+%endmacro
+
+; ---- the end ----------------------------------------------------------------------
+
+; Sends the video state, the text page, every file created and the end
+; record, then ends the emulator.  Reached once; a fault while reporting
+; ends the emulator at once.
+finish:
+        enter_monitor_once
         mov     byte [finishing], 1
         call    send_video_record
         call    send_page_record
@@ -296,16 +302,7 @@ fail_with_name:
         mov     si, name_buffer
         call    text_string
 fail_with_text:
-        cli
-        mov     ax, MONITOR_SEGMENT
-        mov     ds, ax
-        mov     es, ax
-        mov     ss, ax
-        mov     sp, STACK_TOP
-        sti
-        cld
-        cmp     byte [finishing], 0
-        jne     shutdown
+        enter_monitor_once
         mov     al, RECORD_FAULT
         movzx   ecx, word [text_length]
         call    record_begin
