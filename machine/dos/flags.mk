@@ -18,6 +18,11 @@ DOS_SIZE_FLAGS += -fipa-pta                    # 45: whole-program points-to fac
 DOS_SIZE_FLAGS += -fno-move-loop-invariants    # 33: invariants stay put instead of holding a register
 DOS_SIZE_FLAGS += -malign-data=abi             # 20: arrays aligned as their type needs, not to 32 bytes (75 in the image)
 DOS_SIZE_FLAGS += -fno-if-conversion           # 19: branches stay branches, not longer branch-free sequences
+DOS_SIZE_FLAGS += -fno-peephole2              # 50: the image grows by 200 bytes, but the code repeats itself more and packs smaller
+DOS_SIZE_FLAGS += -fno-early-inlining          # 37: small functions stay calls until the whole program is seen
+DOS_SIZE_FLAGS += -fno-optimize-sibling-calls  # 18: calll/retl in place of a tail jump, a pattern the packer knows
+DOS_SIZE_FLAGS += -fno-shrink-wrap             # 14: one prologue at the entry, not copies on each path
+DOS_SIZE_FLAGS += -fno-tree-loop-im            # 8: loop invariants are not hoisted into extra registers
 
 # -mregparm=3 and -DVIDPROBE_DOS are part of the calling convention: every
 # object of a program must be built with them.  -fno-jump-tables and
