@@ -1,16 +1,13 @@
-// From the start-up code to the program's entry routine: the static
-// constructors, the command-line words from the PSP's command tail, split
-// at blanks and tabs as DOS C runtimes split them (a double-quoted run may
-// hold blanks; the quotes are dropped), then program_main(argc, argv), then
-// the end of the process with its result.  argv[0] is a fixed name: these programs do not use it,
-// and looking up the path in the environment would cost bytes.
+// From the start-up code (crt0.S, which has run the static constructors)
+// to the program's entry routine: the command-line words from the PSP's
+// command tail, split at blanks and tabs as DOS C runtimes split them (a
+// double-quoted run may hold blanks; the quotes are dropped), then
+// program_main(argc, argv), then the end of the process with its result.
+// argv[0] is a fixed name: these programs do not use it, and looking up the
+// path in the environment would cost bytes.
 #include "machine/machine.h"
 #include "machine/program.h"
 #include "runtime/console.h"
-
-typedef void (*Constructor)();
-extern "C" Constructor __init_array_start[]; // com.ld
-extern "C" Constructor __init_array_end[];
 
 namespace {
 
@@ -62,18 +59,10 @@ int split_command_tail()
     return argc;
 }
 
-// As C++ runtimes do before main, in the order com.ld placed them.
-void run_static_constructors()
-{
-    for (Constructor* c = __init_array_start; c != __init_array_end; ++c)
-        (*c)();
-}
-
 } // namespace
 
 extern "C" [[noreturn]] void dos_start()
 {
-    run_static_constructors();
     int argc = split_command_tail();
     int status = program_main(argc, argv_table);
     process_exit(static_cast<uint8_t>(status));
