@@ -24,6 +24,7 @@ DOS_SIZE_FLAGS += -fno-optimize-sibling-calls  # 18: calll/retl in place of a ta
 DOS_SIZE_FLAGS += -fno-shrink-wrap             # 14: one prologue at the entry, not copies on each path
 DOS_SIZE_FLAGS += -fno-tree-loop-im            # 8: loop invariants are not hoisted into extra registers
 DOS_SIZE_FLAGS += -fno-tree-ch                 # 17: loops keep their test at the top instead of a copy before the loop
+DOS_SIZE_FLAGS += -fno-ira-hoist-pressure       # 4: the register allocator does not hoist values out of busy blocks
 
 # -mregparm=3 and -DVIDPROBE_DOS are part of the calling convention: every
 # object of a program must be built with them.  -fno-jump-tables and
