@@ -146,13 +146,9 @@ void console_print(const char* format, ...)
     end_of_call();
 }
 
-void console_put_line(const char* text)
-{
-    for (const char* p = text; *p != '\0'; ++p)
-        stdout_put(static_cast<uint8_t>(*p));
-    stdout_put('\n');
-    end_of_call();
-}
+// The same bytes through the formatter's one writing loop (its %s reads at
+// most 32767 bytes of a text).
+void console_put_line(const char* text) { console_print("%s\n", text); }
 
 void console_flush() { write_buffer(); }
 
