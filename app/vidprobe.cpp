@@ -29,8 +29,9 @@ constexpr uint8_t CHINESE_REQUEST = 78;
 const char RESULT_FORMAT[] = "\t%s detected.";
 const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
 
-// Adapter names by adapter part.
-const char* const ADAPTER_NAMES[] = {
+// Adapter names by adapter part, in rows of the longest name's size: no
+// table of 32-bit pointers beside them.
+const char ADAPTER_NAMES[][14] = {
     "(unknown)", "EGA", "VGA (unknown)", "MGA", "VGA (ET4000)", "VGA (ET3000)", "VGA (S3)",
 };
 
