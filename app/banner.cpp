@@ -22,11 +22,16 @@ const FrameGlyphs SINGLE_BYTE = {{0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0x
 const FrameGlyphs DOUBLE_BYTE = {{0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD},
                                  {0xF9, 0xF8}, {0xF9, 0xF9}, 2};
 
-void put_glyph(const uint8_t* glyph, int8_t col, int8_t row, int8_t width)
+// The frame being drawn: columns a horizontal glyph covers.  Module state
+// rather than an argument, so that put_glyph's arguments all travel in
+// registers on DOS.
+int8_t glyph_step = 1;
+
+void put_glyph(const uint8_t* glyph, int8_t col, int8_t row)
 {
     console_goto(col, row);
     console_put_char(glyph[0]);
-    if (width == 2)
+    if (glyph_step == 2)
         console_put_char(glyph[1]);
 }
 
@@ -35,18 +40,19 @@ void draw_frame(const FrameGlyphs& g, int8_t left, int8_t top, int8_t right, int
     int8_t saved_col = static_cast<int8_t>(console_col());
     int8_t saved_row = static_cast<int8_t>(console_row());
     int8_t w = g.step;
-    put_glyph(g.top_left, left, top, w);
+    glyph_step = w;
+    put_glyph(g.top_left, left, top);
     for (int8_t c = static_cast<int8_t>(left + w); c < right; c = static_cast<int8_t>(c + w)) {
-        put_glyph(g.horizontal, c, top, w);
-        put_glyph(g.horizontal, c, bottom, w);
+        put_glyph(g.horizontal, c, top);
+        put_glyph(g.horizontal, c, bottom);
     }
     for (int8_t t = static_cast<int8_t>(top + 1); t < bottom; ++t) {
-        put_glyph(g.vertical, left, t, w);
-        put_glyph(g.vertical, right, t, w);
+        put_glyph(g.vertical, left, t);
+        put_glyph(g.vertical, right, t);
     }
-    put_glyph(g.bottom_right, right, bottom, w);
-    put_glyph(g.top_right, right, top, w);
-    put_glyph(g.bottom_left, left, bottom, w);
+    put_glyph(g.bottom_right, right, bottom);
+    put_glyph(g.top_right, right, top);
+    put_glyph(g.bottom_left, left, bottom);
     console_goto(saved_col, saved_row);
 }
 

@@ -36,9 +36,10 @@ uint8_t* title_encode(uint8_t* text)
 {
     uint8_t* record = text - 2;
     uint16_t n = record_length(record);
-    if (n >= 1)
-        text[0] = static_cast<uint8_t>(text[0] + record[0]);
-    for (uint16_t i = 1; i < n; ++i)
-        text[i] = static_cast<uint8_t>(text[i] + text[i - 1]);
+    uint8_t sum = record[0];
+    for (uint16_t i = 0; i < n; ++i) {
+        sum = static_cast<uint8_t>(sum + text[i]);
+        text[i] = sum;
+    }
     return record;
 }

@@ -29,21 +29,21 @@ constexpr uint8_t CHINESE_REQUEST = 78;
 const char RESULT_FORMAT[] = "\t%s detected.";
 const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
 
-// Adapter names by adapter part.
-const char* const ADAPTER_NAMES[] = {
+// Adapter names by adapter part, in rows of the longest name's size: no
+// table of 32-bit pointers beside them.
+const char ADAPTER_NAMES[][14] = {
     "(unknown)", "EGA", "VGA (unknown)", "MGA", "VGA (ET4000)", "VGA (ET3000)", "VGA (S3)",
 };
 
-// "nomsg" in any letter case, and nothing more.
+// "nomsg" in any letter case, and nothing more.  Setting bit 5 makes a
+// capital small; the only bytes it makes a letter of the word are that
+// letter in either case.
 bool is_option_nomsg(const char* arg)
 {
     const char* word = "nomsg";
     int i = 0;
     for (; word[i] != '\0'; ++i) {
-        char c = arg[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i])
+        if ((arg[i] | 0x20) != word[i])
             return false;
     }
     return arg[i] == '\0';

@@ -72,8 +72,9 @@ inline uint16_t make_word(uint8_t high, uint8_t low)
 inline void set_low_byte(uint16_t& w, uint8_t v) { w = make_word(high_byte(w), v); }
 inline void set_high_byte(uint16_t& w, uint8_t v) { w = make_word(v, low_byte(w)); }
 
-// A RegisterSet with every register zero.
-inline RegisterSet registers_cleared()
+// A RegisterSet with every register zero.  Called, not inlined: the DOS
+// program is smaller with one copy of the clearing than with one at each call.
+[[gnu::noinline]] inline RegisterSet registers_cleared()
 {
     RegisterSet r;
     r.ax = r.bx = r.cx = r.dx = r.si = r.di = r.bp = r.es = r.ds = 0;

@@ -13,8 +13,9 @@ constexpr uint16_t PRESENCE_BLOCK_BYTES = 20;
 constexpr uint16_t CLASS_BLOCK_BYTES = 28;
 constexpr uint16_t STATE_BUFFER_BYTES = 64;
 
-PROGRAM_DATA uint8_t presence_block[PRESENCE_BLOCK_BYTES] = {PRESENCE_BLOCK_BYTES, 0};
-PROGRAM_DATA uint8_t class_block[CLASS_BLOCK_BYTES] = {CLASS_BLOCK_BYTES, 0};
+// Each block's first word, its length, is stored before each request.
+PROGRAM_DATA uint8_t presence_block[PRESENCE_BLOCK_BYTES];
+PROGRAM_DATA uint8_t class_block[CLASS_BLOCK_BYTES];
 // Filled by the functionality/state call and never read.  The BIOS needs a
 // real-mode address for it, so it is a static of the data segment rather
 // than a local.

@@ -35,13 +35,14 @@ int screen_rows()
     return last == 0 ? 25 : last + 1;
 }
 
-void read_cursor(int& row, int& col)
+// The cursor as the BIOS gives it: the row in the high byte, the column in
+// the low one.
+uint16_t read_cursor()
 {
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_GET_CURSOR_POS);
     bios_video(r);
-    row = high_byte(r.dx);
-    col = low_byte(r.dx);
+    return r.dx;
 }
 
 void set_cursor(int row, int col)
@@ -110,19 +111,9 @@ void end_of_call()
 
 void console_goto(int col, int row) { set_cursor(row - 1, col - 1); }
 
-int console_col()
-{
-    int row, col;
-    read_cursor(row, col);
-    return col + 1;
-}
+int console_col() { return low_byte(read_cursor()) + 1; }
 
-int console_row()
-{
-    int row, col;
-    read_cursor(row, col);
-    return row + 1;
-}
+int console_row() { return high_byte(read_cursor()) + 1; }
 
 void console_put_char(uint8_t byte)
 {
@@ -132,8 +123,8 @@ void console_put_char(uint8_t byte)
     r.cx = 1;
     bios_video(r);
 
-    int row, col;
-    read_cursor(row, col);
+    uint16_t cursor = read_cursor();
+    int row = high_byte(cursor), col = low_byte(cursor);
     int cols = screen_columns();
     int rows = screen_rows();
     if (++col >= cols) {
@@ -155,13 +146,9 @@ void console_print(const char* format, ...)
     end_of_call();
 }
 
-void console_put_line(const char* text)
-{
-    for (const char* p = text; *p != '\0'; ++p)
-        stdout_put(static_cast<uint8_t>(*p));
-    stdout_put('\n');
-    end_of_call();
-}
+// The same bytes through the formatter's one writing loop (its %s reads at
+// most 32767 bytes of a text).
+void console_put_line(const char* text) { console_print("%s\n", text); }
 
 void console_flush() { write_buffer(); }
 

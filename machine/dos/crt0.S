@@ -2,8 +2,8 @@
 # loaded at 100h).  The processor check comes first and uses only 8086
 # instructions: the rest of the program is 386 code.  On an older processor
 # the program says so, unless its first argument is "nomsg", and ends with
-# exit status 0.  On a 386 it clears BSS, makes ESP a clean 32-bit value
-# and hands over to dos_start.
+# exit status 0.  On a 386 it clears BSS, makes ESP a clean 32-bit value,
+# runs the static constructors and hands over to dos_start.
 
         .code16
         .section .startup, "ax"
@@ -42,6 +42,16 @@ _start:
         rep stosb
         movzwl  %sp, %esp
         andl    $0xFFFC, %esp
+        # The static constructors, as C++ runtimes run them before main,
+        # in the order com.ld placed them.  SI is kept across calls.
+        mov     $__init_array_start, %si
+next_constructor:
+        cmp     $__init_array_end, %si
+        je      constructors_done
+        calll   *(%si)
+        add     $4, %si
+        jmp     next_constructor
+constructors_done:
         calll   dos_start
         # dos_start does not return; should it, end with status 0.
         mov     $0x4C00, %ax

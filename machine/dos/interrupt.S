@@ -5,8 +5,8 @@
 #
 # RegisterSet: ax 0, bx 2, cx 4, dx 6, si 8, di 10, bp 12, es 14, ds 16,
 # carry 18.  BP and ES go in like any other register; DS goes in last.
-# The record lies in the stack segment's segment (tiny model: SS = DS),
-# so the results are stored through SS, whatever the interrupt left in DS.
+# The record lies in the stack segment (tiny model: SS = DS), so the
+# results are stored through SS, whatever the interrupt left in DS and ES.
 
         .code16
         .text
@@ -34,27 +34,37 @@
         movw    2(%bx), %bx
         popw    %ds
         int     $\vector
+        # The results go into the record in its order with stosw, through
+        # ES = SS; DI, ES, DS and the flags wait on the stack until their turn.
         pushfw
-        pushw   %bp
-        pushw   %bx
         pushw   %ds
-        movw    %sp, %bp
-        movw    8(%bp), %bx             # the RegisterSet again
-        movw    %ax, %ss:0(%bx)
-        popw    %ax
-        movw    %ax, %ss:16(%bx)        # ds
-        popw    %ax
-        movw    %ax, %ss:2(%bx)         # bx
-        popw    %ax
-        movw    %ax, %ss:12(%bx)        # bp
-        movw    %cx, %ss:4(%bx)
-        movw    %dx, %ss:6(%bx)
-        movw    %si, %ss:8(%bx)
-        movw    %di, %ss:10(%bx)
-        movw    %es, %ss:14(%bx)
+        pushw   %es
+        pushw   %di
+        pushw   %ss
+        popw    %es
+        movw    %sp, %di
+        movw    %ss:8(%di), %di         # the RegisterSet again
+        cld
+        stosw                           # ax
+        movw    %bx, %ax
+        stosw
+        movw    %cx, %ax
+        stosw
+        movw    %dx, %ax
+        stosw
+        movw    %si, %ax
+        stosw
+        popw    %ax                     # di
+        stosw
+        movw    %bp, %ax
+        stosw
+        popw    %ax                     # es
+        stosw
+        popw    %ax                     # ds
+        stosw
         popw    %ax                     # flags
         andb    $1, %al
-        movb    %al, %ss:18(%bx)
+        stosb                           # carry
         popw    %bx
         popw    %es
         popw    %ds
@@ -62,7 +72,6 @@
         popl    %esi
         popl    %ebx
         popl    %ebp
-        cld
         retl
         .size \name, . - \name
 .endm

@@ -1,16 +1,13 @@
-// From the start-up code to the program's entry routine: the static
-// constructors, the command-line words from the PSP's command tail, split
-// at blanks and tabs as DOS C runtimes split them (a double-quoted run may
-// hold blanks; the quotes are dropped), then program_main(argc, argv), then
-// the end of the process with its result.  argv[0] is a fixed name: these programs do not use it,
-// and looking up the path in the environment would cost bytes.
+// From the start-up code (crt0.S, which has run the static constructors)
+// to the program's entry routine: the command-line words from the PSP's
+// command tail, split at blanks and tabs as DOS C runtimes split them (a
+// double-quoted run may hold blanks; the quotes are dropped), then
+// program_main(argc, argv), then the end of the process with its result.
+// argv[0] is a fixed name: these programs do not use it, and looking up the
+// path in the environment would cost bytes.
 #include "machine/machine.h"
 #include "machine/program.h"
 #include "runtime/console.h"
-
-typedef void (*Constructor)();
-extern "C" Constructor __init_array_start[]; // com.ld
-extern "C" Constructor __init_array_end[];
 
 namespace {
 
@@ -23,25 +20,34 @@ char program_name[] = "PROGRAM";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// The PSP is at offset 0 of the program's segment, so in the tiny model
+// its command tail is plain memory at 80h: the length, then the text.  The
+// empty asm hides the constant address, which the compiler would take for
+// an access near a null pointer.
+const char* psp_bytes(uintptr_t offset)
+{
+    asm("" : "+r"(offset));
+    return reinterpret_cast<const char*>(offset);
+}
+
 int split_command_tail()
 {
-    RealAddress psp = real_address_of(nullptr); // the PSP is at offset 0 of our segment
-    int length = read_real_byte(real_address(psp.segment, 0x80));
+    const char* tail = psp_bytes(0x81);
+    int length = static_cast<uint8_t>(tail[-1]);
     if (length > TAIL_BYTES - 1)
         length = TAIL_BYTES - 1;
     int argc = 1;
     argv_table[0] = program_name;
     int in = 0, out = 0;
-    auto tail = [&](int i) { return static_cast<char>(read_real_byte(real_address(psp.segment, static_cast<uint16_t>(0x81 + i)))); };
     while (argc <= ARGS_MAX) {
-        while (in < length && is_blank(tail(in)))
+        while (in < length && is_blank(tail[in]))
             ++in;
-        if (in >= length || tail(in) == '\r')
+        if (in >= length || tail[in] == '\r')
             break;
         argv_table[argc++] = &words[out];
         bool quoted = false;
-        while (in < length && tail(in) != '\r' && (quoted || !is_blank(tail(in)))) {
-            char c = tail(in++);
+        while (in < length && tail[in] != '\r' && (quoted || !is_blank(tail[in]))) {
+            char c = tail[in++];
             if (c == '"')
                 quoted = !quoted;
             else
@@ -53,18 +59,10 @@ int split_command_tail()
     return argc;
 }
 
-// As C++ runtimes do before main, in the order com.ld placed them.
-void run_static_constructors()
-{
-    for (Constructor* c = __init_array_start; c != __init_array_end; ++c)
-        (*c)();
-}
-
 } // namespace
 
 extern "C" [[noreturn]] void dos_start()
 {
-    run_static_constructors();
     int argc = split_command_tail();
     int status = program_main(argc, argv_table);
     process_exit(static_cast<uint8_t>(status));
