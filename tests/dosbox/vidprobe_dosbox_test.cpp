@@ -26,7 +26,7 @@ using differential::SCREEN_BYTES;
 // its "hercules" too (60h), where a monochrome adapter's BIOS leaves it zero;
 // so VIDPROBE reports an EGA (1) there.  Configured with that byte, the
 // simulated monochrome adapter does the same.  DOSBox's SVGA ROMs carry
-// " S3 86C764" at 3Fh and " Tseng " at 75h, not the texts real ET4000,
+// "S3 86C764" at 3Fh and " Tseng " at 75h, not the texts real ET4000,
 // ET3000 and S3 ROMs carry where the checks look, so on DOSBox every VGA
 // stays unidentified (2).  The simulated PC is set up from what MACHINFO
 // wrote (differential::config_for).
