@@ -26,7 +26,6 @@ constexpr uint16_t BDA_EGA_SWITCHES = 0x88;
 constexpr uint16_t BDA_VGA_FLAGS = 0x89;
 
 // ---- int 10h, video BIOS: AH ------------------------------------------------
-constexpr uint8_t VIDEO_SET_MODE = 0x00;
 constexpr uint8_t VIDEO_SET_CURSOR_SHAPE = 0x01;
 constexpr uint8_t VIDEO_SET_CURSOR_POS = 0x02;
 constexpr uint8_t VIDEO_GET_CURSOR_POS = 0x03;
@@ -53,10 +52,7 @@ constexpr uint8_t WRITE_STRING_MOVE_CURSOR = 0x01; // AL bit 0: the cursor ends 
 constexpr uint8_t KEYBOARD_DISPLAY_SERVICE = 0xDB; // the resident display service's entry
 
 // ---- int 21h, DOS: AH ---------------------------------------------------------
-constexpr uint8_t DOS_SET_VECTOR = 0x25;
 constexpr uint8_t DOS_GET_VERSION = 0x30;
-constexpr uint8_t DOS_KEEP_RESIDENT = 0x31;
-constexpr uint8_t DOS_GET_VECTOR = 0x35;
 constexpr uint8_t DOS_CREATE = 0x3C;
 constexpr uint8_t DOS_OPEN = 0x3D;
 constexpr uint8_t DOS_CLOSE = 0x3E;

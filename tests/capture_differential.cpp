@@ -5,12 +5,11 @@
 #include "sim/capture_machine.h"
 #include "sim/screen_text.h"
 #include "tests/differential.h"
+#include "tests/dosbox/dosbox_session.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 
 namespace capture_differential {
@@ -18,12 +17,6 @@ namespace capture_differential {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string file_text(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // vidprobe-sim --machine FILE, the command itself: its status, and its
 // output (and any error line) into `output`.
@@ -76,7 +69,7 @@ void expect_replays_as(const std::string& machine, const fs::path& capture, int 
     EXPECT_TRUE(screen == replayed_screen) << differential::screen_difference(machine, screen, replayed_screen);
 
     EXPECT_EQ(run_vidprobe_sim(capture, output), replayed) << "vidprobe-sim --machine " << capture;
-    EXPECT_EQ(file_text(output), joined_rows(pc, config.chinese_system)) << "vidprobe-sim --machine " << capture;
+    EXPECT_EQ(dosbox::read_file(output), joined_rows(pc, config.chinese_system)) << "vidprobe-sim --machine " << capture;
 }
 
 } // namespace capture_differential

@@ -24,11 +24,6 @@ using capture_differential::set_ups;
 using differential::SCREEN_BYTES;
 
 
-std::string numbered(const char* prefix, size_t i, const char* extension)
-{
-    return prefix + std::to_string(i + 1) + extension;
-}
-
 // The batch lines that load the set-up's stand-ins, and those that take
 // them out again, the last loaded first.
 std::vector<std::string> loading(const SetUp& s)
@@ -63,11 +58,11 @@ std::vector<std::string> session_lines()
         l.push_back("CLS");
         if (s.bottom_row)
             add(l, std::vector<std::string>(24, "ECHO."));
-        l.push_back("VPCAPT " + numbered("C", i, ".CAP") + " > " + numbered("P", i, ".TXT"));
-        l.push_back(dosbox::save_errorlevel(numbered("V", i, ".TXT")));
+        l.push_back("VPCAPT " + dosbox::numbered("C", i, ".CAP") + " > " + dosbox::numbered("P", i, ".TXT"));
+        l.push_back(dosbox::save_errorlevel(dosbox::numbered("V", i, ".TXT")));
         l.push_back("VIDPROBE");
-        l.push_back(dosbox::save_errorlevel(numbered("E", i, ".TXT")));
-        l.push_back("SCRDUMP " + numbered("S", i, ".BIN"));
+        l.push_back(dosbox::save_errorlevel(dosbox::numbered("E", i, ".TXT")));
+        l.push_back("SCRDUMP " + dosbox::numbered("S", i, ".BIN"));
         add(l, unloading(s));
     }
     // A file that cannot be created: VPCAPT says so on the screen.
@@ -80,15 +75,15 @@ std::vector<std::string> session_lines()
 
 void check_replay(const std::string& machine, const fs::path& folder, size_t i)
 {
-    EXPECT_EQ(dosbox::read_number(folder / numbered("V", i, ".TXT")), 0) << "VPCAPT's status";
-    EXPECT_EQ(dosbox::read_file(folder / numbered("P", i, ".TXT")),
-              capture_differential::captured_line(numbered("C", i, ".CAP")));
-    std::string dump = dosbox::read_file(folder / numbered("S", i, ".BIN"));
+    EXPECT_EQ(dosbox::read_number(folder / dosbox::numbered("V", i, ".TXT")), 0) << "VPCAPT's status";
+    EXPECT_EQ(dosbox::read_file(folder / dosbox::numbered("P", i, ".TXT")),
+              capture_differential::captured_line(dosbox::numbered("C", i, ".CAP")));
+    std::string dump = dosbox::read_file(folder / dosbox::numbered("S", i, ".BIN"));
     ASSERT_EQ(dump.size(), SCREEN_BYTES + 4) << "SCRDUMP wrote no screen";
     dump.resize(SCREEN_BYTES + 2); // the cursor's shape is each BIOS's own
-    capture_differential::expect_replays_as("dosbox " + machine, folder / numbered("C", i, ".CAP"),
-                                            dosbox::read_number(folder / numbered("E", i, ".TXT")), dump,
-                                            folder / numbered("O", i, ".TXT"));
+    capture_differential::expect_replays_as("dosbox " + machine, folder / dosbox::numbered("C", i, ".CAP"),
+                                            dosbox::read_number(folder / dosbox::numbered("E", i, ".TXT")), dump,
+                                            folder / dosbox::numbered("O", i, ".TXT"));
 }
 
 // The plain set-up's capture against the one kept for this machine type.

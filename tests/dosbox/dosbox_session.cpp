@@ -44,6 +44,11 @@ void copy_program(const Session& s, const std::string& file)
     fs::copy_file(dos_programs() / file, s.folder / file, fs::copy_options::overwrite_existing);
 }
 
+std::string numbered(const char* prefix, size_t i, const char* extension)
+{
+    return prefix + std::to_string(i + 1) + extension;
+}
+
 std::string save_errorlevel(const std::string& file) { return "CALL C:\\SAVEEL.BAT " + file; }
 
 bool run(const Session& s, std::string& problem)

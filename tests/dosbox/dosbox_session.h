@@ -41,6 +41,10 @@ void copy_program(const Session& s, const std::string& file);
 // did not end in time.
 bool run(const Session& s, std::string& problem);
 
+// The file of case i (from 0) of a session: PREFIX, i + 1, EXTENSION
+// ("E1.TXT"), an 8.3 name.
+std::string numbered(const char* prefix, size_t i, const char* extension);
+
 // The batch line that writes the ERRORLEVEL, 0..255 exactly, to FILE.
 std::string save_errorlevel(const std::string& file);
 

@@ -42,12 +42,7 @@ std::string dumped_screen(const fs::path& file)
     return bytes.size() == SCREEN_BYTES + 4 ? bytes.substr(0, SCREEN_BYTES + 2) : "";
 }
 
-std::string numbered(const char* prefix, size_t i, const char* suffix)
-{
-    return prefix + std::to_string(i) + suffix;
-}
-
-// Case i: the stand-in loaded, the cursor brought to the start row (CLS,
+// Case i (files numbered i + 1): the stand-in loaded, the cursor brought to the start row (CLS,
 // then a line for every row above it), VIDPROBE, its ERRORLEVEL in Ei.TXT,
 // the screen in Si.BIN, the Chinese stand-in's requests in Zi.LOG.
 void add_case(std::vector<std::string>& l, size_t i, const Case& c)
@@ -60,12 +55,12 @@ void add_case(std::vector<std::string>& l, size_t i, const Case& c)
     l.push_back("CLS");
     for (int row = 1; row < c.start_row; ++row)
         l.push_back("ECHO.");
-    l.push_back(std::string("VIDPROBE") + c.tail + (c.redirected ? " > " + numbered("R", i, ".TXT") : ""));
-    l.push_back(dosbox::save_errorlevel(numbered("E", i, ".TXT")));
-    l.push_back("SCRDUMP " + numbered("S", i, ".BIN"));
+    l.push_back(std::string("VIDPROBE") + c.tail + (c.redirected ? " > " + dosbox::numbered("R", i, ".TXT") : ""));
+    l.push_back(dosbox::save_errorlevel(dosbox::numbered("E", i, ".TXT")));
+    l.push_back("SCRDUMP " + dosbox::numbered("S", i, ".BIN"));
     if (program == "ZUNOSTUB") {
         l.push_back("ZUNOSTUB LOG");
-        l.push_back("REN ZUNO.LOG " + numbered("Z", i, ".LOG"));
+        l.push_back("REN ZUNO.LOG " + dosbox::numbered("Z", i, ".LOG"));
     }
     if (!program.empty())
         l.push_back(program + " OFF");
@@ -108,15 +103,15 @@ TEST_P(VidprobeOnDosbox, BehavesAsOnTheSimulatedPc)
         config.stdout_redirected = c.redirected;
         SimRun sim = differential::simulate_vidprobe(config, words(c.tail));
 
-        EXPECT_EQ(dosbox::read_number(s.folder / numbered("E", i, ".TXT")), sim.status);
+        EXPECT_EQ(dosbox::read_number(s.folder / dosbox::numbered("E", i, ".TXT")), sim.status);
         if (c.redirected) {
-            EXPECT_EQ(dosbox::read_file(s.folder / numbered("R", i, ".TXT")), sim.output);
+            EXPECT_EQ(dosbox::read_file(s.folder / dosbox::numbered("R", i, ".TXT")), sim.output);
         }
-        std::string screen = dumped_screen(s.folder / numbered("S", i, ".BIN"));
+        std::string screen = dumped_screen(s.folder / dosbox::numbered("S", i, ".BIN"));
         EXPECT_EQ(screen, sim.screen) << differential::screen_difference("dosbox", screen, sim.screen);
         if (config.chinese_system) { // request 78, also when silent
             std::string requests(sim.chinese_requests.begin(), sim.chinese_requests.end());
-            EXPECT_EQ(dosbox::read_file(s.folder / numbered("Z", i, ".LOG")), requests);
+            EXPECT_EQ(dosbox::read_file(s.folder / dosbox::numbered("Z", i, ".LOG")), requests);
         }
         if (std::string(c.name) == "plain")
             plain_status = sim.status;
