@@ -2,35 +2,15 @@
 # vidprobe-sim --machine and --explain from the command line: the recorded
 # DOSBox captures replayed, options laid over a capture, bad captures, and
 # the explanation against the recorded texts in tests/explain/.
-sim="$1"
+tool="$1"
+. "$(dirname "$0")/cli_harness.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 machines="$here/machines"
-failures=0
-passes=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-pass() { passes=$((passes + 1)); }
-fail() { failures=$((failures + 1)); echo "FAIL: $*"; }
-
-expect_status() {
-    want=$1; shift
-    "$sim" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
-    got=$?
-    if [ "$got" = "$want" ]; then pass; else fail "vidprobe-sim $* -> $got, wanted $want"; cat "$tmp/err"; fi
-}
-
-expect_error() {
-    want=$1; shift
-    expect_status "$want" "$@"
-    if [ "$(wc -l <"$tmp/err")" = 1 ] && [ ! -s "$tmp/out" ]; then pass; else
-        fail "vidprobe-sim $*: wanted one line on stderr and nothing on stdout"; cat "$tmp/err"; fi
-}
 
 # The explanation: what follows the screen's rows (25 unless told).
 explanation() {
     rows=$1; shift
-    "$sim" "$@" >"$tmp/all" 2>&1 </dev/null
+    "$tool" "$@" >"$tmp/all" 2>&1 </dev/null
     tail -n +$((rows + 1)) "$tmp/all"
 }
 
@@ -57,22 +37,21 @@ expect_status 1 --adapter ega --machine "$s3"
 expect_status 0 --machine "$s3" --resident=7
 expect_status 2 --machine "$s3" --resident=reversed
 expect_status 2 --machine "$s3" --rows 50 --row 50
-"$sim" --machine "$s3" --row 25 >"$tmp/screen"
-if sed -n 20p "$tmp/screen" | grep -q '^╔═'; then pass; else fail "--row 25 over a capture: no banner on row 20"; fi
+"$tool" --machine "$s3" --row 25 >"$tmp/screen"
+sed -n 20p "$tmp/screen" >"$tmp/row20"
+check "--row 25 over a capture: the banner on row 20" grep -q '^╔═' "$tmp/row20"
 
 # ---- bad captures ------------------------------------------------------------------
-: >"$tmp/empty.cap"
+# What can be wrong inside a file is the table of LoadBadCapture
+# (tests/capture_test.cpp); here, that the tool ends with 66 and that line,
+# whatever else is asked, and the files that cannot be read at all.
 head -c 1000 "$s3" >"$tmp/short.cap"
-{ printf 'MACHINFO'; tail -c +9 "$s3"; } >"$tmp/magic.cap"
-{ head -c 8 "$s3"; printf '\002\000'; tail -c +11 "$s3"; } >"$tmp/future.cap"
-tail -c 65536 "$s3" >"$tmp/rom-only.cap"
-for bad in empty short magic future rom-only missing; do
-    expect_error 66 --machine "$tmp/$bad.cap"
-    expect_error 66 --machine "$tmp/$bad.cap" --explain --rom et4000
+for args in "" "--explain --rom et4000"; do
+    expect_error 66 --machine "$tmp/short.cap" $args
+    check "a short capture $args: the table's line" \
+        grep -qx "vidprobe-sim: the capture '$tmp/short.cap' is cut short (1000 bytes, not 65664)" "$tmp/err"
 done
-"$sim" --machine "$tmp/future.cap" 2>"$tmp/err" >/dev/null
-if grep -q "vidprobe-sim: the capture '$tmp/future.cap' has format version 2" "$tmp/err"; then pass; else
-    fail "future version: $(cat "$tmp/err")"; fi
+expect_error 66 --machine "$tmp/missing.cap"
 expect_error 64 --machine=
 
 # ---- the explanation ---------------------------------------------------------------
@@ -99,5 +78,4 @@ if tail -n 1 "$tmp/base" | grep -q '15: 10 for the ZUNO Chinese System + 5 for a
     fail "the last line is not the exit status: $(tail -n 1 "$tmp/base")"; fi
 expect_status 15 --rom et3000 --chinese --explain
 
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish

@@ -1,24 +1,14 @@
 #!/bin/sh
 # `make run` (tools/run_in_dosbox.sh) with a machine type DOSBox does not
 # have: status 64 and one line naming the valid types, before DOSBox starts.
-runner="$1"
-failures=0
-passes=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+tool="$1"
+. "$(dirname "$0")/cli_harness.sh"
+tool_run() { sh "$tool" "$@"; }
 : >"$tmp/VIDPROBE.COM"
 : >"$tmp/SCRDUMP.COM"
 
 for machine in bogus "" VGAONLY "svga_s3 ega"; do
-    sh "$runner" "$tmp" /bin/false "$machine" >"$tmp/out" 2>"$tmp/err"
-    status=$?
-    if [ $status = 64 ] && [ "$(wc -l <"$tmp/err")" = 1 ] && grep -q 'one of: .*svga_s3' "$tmp/err" &&
-       [ ! -s "$tmp/out" ]; then
-        passes=$((passes + 1))
-    else
-        failures=$((failures + 1))
-        echo "FAIL: machine '$machine' -> $status"; cat "$tmp/err"
-    fi
+    expect_error 64 "$tmp" /bin/false "$machine"
+    check "machine '$machine': the line names the valid types" grep -q 'one of: .*svga_s3' "$tmp/err"
 done
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish

@@ -1,17 +1,9 @@
 #!/bin/sh
 # scrplay from the command line: values, dumps, and a malformed line
 # stopping the script with status 65 and one line naming it.
-play="$1"
-failures=0
-passes=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+tool=$(realpath "$1")
+. "$(dirname "$0")/cli_harness.sh"
 cd "$tmp" || exit 1
-
-check() { # description, then a shell test
-    what="$1"; shift
-    if "$@"; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: $what"; fi
-}
 
 cat >good.scr <<'SCRIPT'
 # values and a dump
@@ -23,7 +15,7 @@ scr_set_attr_probe -1
 vid_get_palette 6
 dump first
 SCRIPT
-"$play" --color=never good.scr >out 2>err
+"$tool" --color=never good.scr >out 2>err
 check "good script exits 0" [ $? = 0 ]
 check "values printed" grep -q '^scr_target_is_buffer -> 0$' out
 check "signed value" grep -q '^scr_set_attr_probe -> -1$' out
@@ -35,9 +27,9 @@ check "screen printed" grep -q '^Hi' out
 
 # Double-byte text: code page 437, or with --big5 the Chinese system's view.
 printf 'scr_set_video_segment 0xB800\nscr_write "\\xA4\\xA4\\xA4\\xE5" 0 0 4 7\n' >big5.scr
-"$play" --color=never big5.scr >out 2>err
+"$tool" --color=never big5.scr >out 2>err
 check "double-byte text as code page 437" grep -q '^ñññσ$' out
-"$play" --color=never --big5 big5.scr >out 2>err
+"$tool" --color=never --big5 big5.scr >out 2>err
 check "double-byte text with --big5" grep -q '^中文$' out
 
 # One line on stderr, naming line 3.
@@ -47,32 +39,32 @@ for bad in 'foo 1 2' 'scr_frame 1 2 3' 'scr_write 1 2 3 4 5' 'scr_frame 1 2 3 4 
            'scr_write "abc 1 2 3 4' 'scr_write "a\q" 1 2 3 4' 'vid_save_region buf9 1 2 3 4' 'dump ../x' 'dump TOOLONGNAME'; do
     printf 'scr_cursor_move 1 1\n# two\n%s\ndump after\n' "$bad" >bad.scr
     rm -f AFTER.BIN
-    "$play" bad.scr >out 2>err
+    "$tool" bad.scr >out 2>err
     status=$?
     check "'$bad' gives 65 (got $status)" [ $status = 65 ]
     check "'$bad' names line 3 in one line" names_line_3
     check "'$bad' runs nothing after it" [ ! -e AFTER.BIN ]
 done
 
-"$play" --bogus good.scr >out 2>err
+"$tool" --bogus good.scr >out 2>err
 check "bad option gives 64" [ $? = 64 ]
-"$play" --color=sometimes good.scr >out 2>err
+"$tool" --color=sometimes good.scr >out 2>err
 check "bad colour choice gives 64" [ $? = 64 ]
-"$play" --color never good.scr >out 2>err
+"$tool" --color never good.scr >out 2>err
 check "--color VALUE as well as --color=VALUE" [ $? = 0 ]
-"$play" missing.scr >out 2>err
+"$tool" missing.scr >out 2>err
 check "missing script gives 66" [ $? = 66 ]
 
 # Dumps that cannot be saved, also for root: a folder in the file's place
 # cannot be created, and /dev/full takes no byte.
 rm -f FIRST.BIN
 mkdir FIRST.BIN
-"$play" good.scr >out 2>err
+"$tool" good.scr >out 2>err
 check "a dump that cannot be created gives 73" [ $? = 73 ]
 check "and names it" grep -q '^scrplay: line 8: dump: cannot create FIRST.BIN$' err
 rmdir FIRST.BIN
 ln -s /dev/full FIRST.BIN
-"$play" good.scr >out 2>err
+"$tool" good.scr >out 2>err
 check "a dump on a full disk gives 73" [ $? = 73 ]
 check "and names it" grep -q '^scrplay: line 8: dump: cannot write FIRST.BIN$' err
 rm FIRST.BIN
@@ -81,11 +73,10 @@ rm FIRST.BIN
 mkfifo endless
 timeout 30 sh -c 'yes x | tr -d "\n" >endless' 2>/dev/null &
 feeder=$!
-timeout 20 "$play" endless >out 2>err
+timeout 20 "$tool" endless >out 2>err
 check "an endless line gives 65" [ $? = 65 ]
 kill $feeder 2>/dev/null
 wait
 check "and names line 1" grep -q '^scrplay: line 1: the line is longer than 512 characters$' err
 
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish

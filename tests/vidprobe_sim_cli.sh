@@ -1,27 +1,8 @@
 #!/bin/sh
 # vidprobe-sim from the command line: every code from documented options,
 # and its own errors.
-sim="$1"
-failures=0
-passes=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-expect_status() {
-    want=$1; shift
-    timeout 20 "$sim" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
-    got=$?
-    if [ "$got" = "$want" ]; then passes=$((passes + 1)); else
-        failures=$((failures + 1)); echo "FAIL: vidprobe-sim $* -> $got, wanted $want"; cat "$tmp/err"; fi
-}
-
-expect_error() {
-    want=$1; shift
-    expect_status "$want" "$@"
-    lines=$(wc -l <"$tmp/err")
-    if [ "$lines" != 1 ] || [ -s "$tmp/out" ]; then
-        failures=$((failures + 1)); echo "FAIL: vidprobe-sim $*: wanted one line on stderr and nothing on stdout"; fi
-}
+tool="$1"
+. "$(dirname "$0")/cli_harness.sh"
 
 for args in "" "--chinese"; do
     base=0; [ -n "$args" ] && base=10
@@ -42,14 +23,14 @@ expect_status 16 --chinese=0x8000 --rows 50 --row 50
 expect_status 0 --help
 
 # The screen and the redirected file.
-"$sim" --row 3 >"$tmp/screen"
-if grep -q 'VGA (S3) detected.' "$tmp/screen" && grep -q '╔═' "$tmp/screen"; then passes=$((passes + 1)); else
-    failures=$((failures + 1)); echo "FAIL: screen lacks the banner or the result line"; fi
-"$sim" --chinese --stdout "$tmp/file" -- "/?" >"$tmp/screen"
+"$tool" --row 3 >"$tmp/screen"
+check "the screen shows the result line" grep -q 'VGA (S3) detected.' "$tmp/screen"
+check "the screen shows the banner" grep -q '╔═' "$tmp/screen"
+"$tool" --chinese --stdout "$tmp/file" -- "/?" >"$tmp/screen"
 # With the Chinese system its Big5 frame shows as box characters, each glyph
 # over two cells (one column wide on a terminal, then a blank).
-if grep -q 'ZUNO Chinese System detected' "$tmp/file" && grep -q '^╭ ═ ═' "$tmp/screen"; then passes=$((passes + 1)); else
-    failures=$((failures + 1)); echo "FAIL: redirected run"; fi
+check "redirected: the result line in the file" grep -q 'ZUNO Chinese System detected' "$tmp/file"
+check "redirected: the double-byte frame on the screen" grep -q '^╭ ═ ═' "$tmp/screen"
 
 # A ROM dump file: bytes from C000:0000 on.
 printf '\125\252\100' >"$tmp/rom.bin"
@@ -85,11 +66,10 @@ expect_error 66 --rom "$tmp/romdir"
 expect_error 66 --rom /dev/zero
 
 # Its status stays VIDPROBE's when its own output fails.
-"$sim" --rom et3000 >/dev/full 2>/dev/null
+"$tool" --rom et3000 >/dev/full 2>/dev/null
 st=$?
-if [ "$st" = 5 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: /dev/full -> $st"; fi
-( "$sim" --rom et3000; echo $? >"$tmp/st" ) | head -c 1 >/dev/null
-if [ "$(cat "$tmp/st")" = 5 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: closed pipe"; fi
+check "/dev/full -> $st, wanted 5" [ "$st" = 5 ]
+( "$tool" --rom et3000; echo $? >"$tmp/st" ) | head -c 1 >/dev/null
+check "closed pipe -> $(cat "$tmp/st"), wanted 5" [ "$(cat "$tmp/st")" = 5 ]
 
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish
