@@ -9,10 +9,11 @@
 #include "machine/bios.h"
 #include "screen/geometry.h"
 
+#include "sim/host_file.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace sim {
 
@@ -43,8 +44,34 @@ std::string format_problem(const std::vector<uint8_t>& bytes, const std::string&
                std::to_string(CAPTURE_VERSION);
     if (bytes.size() < CAPTURE_FILE_BYTES)
         return "the capture " + file + " is cut short" + size;
+    // A file is read no further than one byte over: its size is not known.
     if (bytes.size() > CAPTURE_FILE_BYTES)
-        return "the capture " + file + " is longer than a capture" + size;
+        return "the capture " + file + " is longer than a capture (over " + std::to_string(CAPTURE_FILE_BYTES) + " bytes)";
+    return "";
+}
+
+std::string hex(unsigned value, int digits)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%0*Xh", digits, value & 0xFFFFu);
+    return text;
+}
+
+// Why the simulated PC cannot replay the capture, naming the field, or "".
+// Whatever else a BIOS can leave (any rows, the cursor below them) runs.
+std::string replay_problem(const CaptureHeader& h, const std::string& name)
+{
+    std::string capture = "the capture '" + name + "' cannot be replayed: ";
+    if (h.video_mode != 2 && h.video_mode != 3 && h.video_mode != 7)
+        return capture + "its video mode (offset 10) is " + hex(h.video_mode, 2) +
+               ", not an 80-column text mode (2, 3 or 7)";
+    uint16_t segment = capture_word(h.text_segment);
+    if (segment != MONO_TEXT_SEGMENT && segment != COLOUR_TEXT_SEGMENT)
+        return capture + "its text segment (offset 12) is " + hex(segment, 4) +
+               ", not B000h or B800h";
+    if (h.rows_minus_1 + 1 > TEXT_ROWS_MAX)
+        return capture + "its rows - 1 (offset 11) is " + std::to_string(h.rows_minus_1) + ": " +
+               std::to_string(h.rows_minus_1 + 1) + " rows do not fit a text window of 32 KiB";
     return "";
 }
 
@@ -67,13 +94,21 @@ void set_resident_service(const CaptureHeader& h, MachineConfig& config)
 } // namespace
 
 bool load_capture(const std::vector<uint8_t>& bytes, const std::string& name, MachineConfig& config,
-                  std::string& problem)
+                  std::string& problem, CaptureFault* fault)
 {
     problem = format_problem(bytes, name);
+    if (fault != nullptr)
+        *fault = problem.empty() ? CaptureFault::none : CaptureFault::file;
     if (!problem.empty())
         return false;
     CaptureHeader h;
     std::memcpy(&h, bytes.data(), sizeof h);
+    problem = replay_problem(h, name);
+    if (!problem.empty()) {
+        if (fault != nullptr)
+            *fault = CaptureFault::field;
+        return false;
+    }
     config.adapter = captured_adapter(h);
     config.state_al = h.state_al;
     config.state_record.assign(h.state_buffer, h.state_buffer + CAPTURE_STATE_BYTES);
@@ -86,19 +121,22 @@ bool load_capture(const std::vector<uint8_t>& bytes, const std::string& name, Ma
     set_resident_service(h, config);
     // A BIOS before the EGA leaves 0040:0084 zero and shows 25 rows.
     config.rows = h.rows_minus_1 == 0 ? SCREEN_ROWS : h.rows_minus_1 + 1;
-    config.start_row = h.cursor_row;
+    // VPCAPT keeps the 1-based row in a byte: 0 is the BIOS's row 255.
+    config.start_row = h.cursor_row == 0 ? CURSOR_ROWS : h.cursor_row;
     return true;
 }
 
-bool load_capture_file(const std::string& path, MachineConfig& config, std::string& problem)
+bool load_capture_file(const std::string& path, MachineConfig& config, std::string& problem, CaptureFault* fault)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        problem = "cannot read the capture '" + path + "'";
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!read_file_head(path, CAPTURE_FILE_BYTES, bytes, reason)) {
+        problem = "cannot read the capture '" + path + "': " + reason;
+        if (fault != nullptr)
+            *fault = CaptureFault::file;
         return false;
     }
-    return load_capture(bytes, path, config, problem);
+    return load_capture(bytes, path, config, problem, fault);
 }
 
 void set_adapter(MachineConfig& config, Adapter adapter)

@@ -12,14 +12,20 @@
 
 namespace sim {
 
+// What keeps a capture from being replayed: the file (it cannot be read,
+// is no capture, is cut short or longer, or of another format version), or
+// a field whose value no simulated PC shows (a graphics mode, say).
+enum class CaptureFault { none, file, field };
+
 // Sets in `config` everything the capture holds and leaves the rest (the
 // output, the folder) as it is.  False, with one line saying what is wrong
-// (naming the capture `name`), when the bytes are not a capture, are cut
-// short or longer, or are of a format version this build does not read.
+// (naming the capture `name`, and the field), and the kind of fault.
 bool load_capture(const std::vector<uint8_t>& bytes, const std::string& name, MachineConfig& config,
-                  std::string& problem);
-// The same from a file; a file that cannot be read is a problem too.
-bool load_capture_file(const std::string& path, MachineConfig& config, std::string& problem);
+                  std::string& problem, CaptureFault* fault = nullptr);
+// The same from a file, read no further than a capture's size and 1 byte;
+// a file that cannot be read is a problem too, with the reason.
+bool load_capture_file(const std::string& path, MachineConfig& config, std::string& problem,
+                       CaptureFault* fault = nullptr);
 
 // Sets the adapter with its own BIOS's answers, in place of those of a
 // captured machine (so that --adapter overrides a capture).

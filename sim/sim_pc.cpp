@@ -26,6 +26,23 @@ constexpr uint32_t COLOUR_TEXT_BASE = 0xB8000;
 constexpr uint32_t COLOUR_TEXT_END = 0xC0000;
 } // namespace
 
+std::string simulation_problem(const MachineConfig& config)
+{
+    if (config.rows < 1 || config.rows > TEXT_ROWS_MAX)
+        return "the screen has 1 to " + std::to_string(TEXT_ROWS_MAX) + " rows, not " + std::to_string(config.rows);
+    if (config.mode != -1 && config.mode != 3 && config.mode != 7)
+        return "the text mode is 3 or 7";
+    if (config.adapter == Adapter::mga && config.mode == 3)
+        return "a monochrome adapter shows mode 7 only";
+    if (!config.palette.empty() && config.palette.size() != 0x15)
+        return "the palette gives registers 00h to 14h, all of them";
+    if (config.start_row < 1 || config.start_row > CURSOR_ROWS)
+        return "the cursor row is 1 to " + std::to_string(CURSOR_ROWS);
+    if (config.video_rom.size() > ROM_MAX)
+        return "a video ROM holds at most 64 KiB";
+    return "";
+}
+
 std::string config_problem(const MachineConfig& config)
 {
     if (config.rows != 25 && config.rows != 43 && config.rows != 50)
@@ -34,24 +51,19 @@ std::string config_problem(const MachineConfig& config)
         return "a monochrome adapter shows 25 rows";
     if (config.adapter == Adapter::ega && config.rows == 50)
         return "an EGA shows 25 or 43 rows";
-    if (config.mode != -1 && config.mode != 3 && config.mode != 7)
-        return "the text mode is 3 or 7";
-    if (config.adapter == Adapter::mga && config.mode == 3)
-        return "a monochrome adapter shows mode 7 only";
     if (config.mode == 7 && config.rows != 25)
         return "mode 7 shows 25 rows";
-    if (!config.palette.empty() && config.palette.size() != 0x15)
-        return "the palette gives registers 00h to 14h, all of them";
-    if (config.start_row < 1 || config.start_row > config.rows)
+    std::string problem = simulation_problem(config);
+    if (!problem.empty())
+        return problem;
+    if (config.start_row > config.rows)
         return "the cursor row must lie on the screen (1 to " + std::to_string(config.rows) + ")";
-    if (config.video_rom.size() > ROM_MAX)
-        return "a video ROM holds at most 64 KiB";
     return "";
 }
 
 SimPC::SimPC(const MachineConfig& config) : config_(config), memory_(MEMORY_BYTES, 0), hooks_(256)
 {
-    std::string problem = config_problem(config_);
+    std::string problem = simulation_problem(config_);
     if (!problem.empty()) {
         std::fprintf(stderr, "simulated PC: %s\n", problem.c_str());
         std::abort();

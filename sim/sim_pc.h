@@ -50,7 +50,7 @@ struct MachineConfig {
     uint16_t resident_class = 0;
     uint16_t resident_reply = 0;    // the presence reply word of ResidentService::recorded
     int start_row = 1;              // 1-based cursor row when the program starts
-    int rows = 25;                  // 25, 43 (EGA, VGA) or 50 (VGA)
+    int rows = 25;                  // 25, 43 (EGA, VGA) or 50 (VGA); a captured PC's, up to TEXT_ROWS_MAX
     int mode = -1;                  // text mode at start: 3, or 7 (the monochrome page at B000h,
                                     // also on an EGA or VGA); -1: 7 on the monochrome adapter, else 3
     std::vector<uint8_t> palette;   // registers 00h-14h as the BIOS set them with the mode
@@ -87,7 +87,17 @@ struct MachineConfig {
 enum class RomPreset { et4000, et3000, s3, vga, ega };
 std::vector<uint8_t> video_rom_preset(RomPreset preset);
 
-// Checks a configuration; returns an empty string or what is wrong with it.
+// The most rows whose text page fits a 32 KiB text window, and the cursor
+// rows a BIOS can report (its row byte, 0..255, plus 1).
+constexpr int TEXT_ROWS_MAX = 0x8000 / 160;
+constexpr int CURSOR_ROWS = 256;
+
+// What a simulated PC cannot run: an empty string or what is wrong.  A
+// captured PC may be in any state its BIOS left (28 rows, a monochrome
+// adapter with 43, the cursor below the last row): all of that runs.
+std::string simulation_problem(const MachineConfig& config);
+// The same, and what no PC of the options shows (a monochrome adapter with
+// 43 rows, 30 rows, the cursor off the screen): the options' own check.
 std::string config_problem(const MachineConfig& config);
 
 // One software interrupt made by the program.

@@ -54,6 +54,62 @@ done
 expect_error 66 --machine "$tmp/missing.cap"
 expect_error 64 --machine=
 
+mkdir "$tmp/folder.cap"
+ln -s loop2.cap "$tmp/loop1.cap"
+ln -s loop1.cap "$tmp/loop2.cap"
+for case in "folder.cap:Is a directory" "loop1.cap:Too many levels of symbolic links"; do
+    expect_error 66 --machine "$tmp/${case%%:*}"
+    check "${case%%:*}: the reason" grep -qx "vidprobe-sim: cannot read the capture '$tmp/${case%%:*}': ${case#*:}" "$tmp/err"
+done
+# Endless and huge files are read no further than a capture's size and 1 byte.
+expect_error 66 --machine /dev/zero
+{ cat "$s3"; head -c 1000 /dev/zero; } >"$tmp/huge.cap"
+truncate -s 200M "$tmp/huge.cap"
+expect_error 66 --machine "$tmp/huge.cap"
+check "a huge capture is longer than one" grep -q "is longer than a capture (over 65664 bytes)" "$tmp/err"
+
+# ---- what VPCAPT can capture replays -------------------------------------------
+# A recorded capture with one byte changed: machine, offset, value, status.
+patched() {
+    cp "$machines/$1.cap" "$tmp/patched.cap"
+    printf "$(printf '\\%03o' "$3")" | dd of="$tmp/patched.cap" bs=1 seek="$2" conv=notrunc 2>/dev/null
+}
+for case in "vgaonly 11 27 2" "vgaonly 14 0 2" "hercules 11 42 1" "ega 11 49 1" "svga_s3 11 27 12 --chinese"; do
+    set -- $case
+    patched "$1" "$2" "$3"
+    want=$4; shift 4
+    expect_status "$want" --machine "$tmp/patched.cap" "$@"
+done
+# 28 rows: the bottom row is row 28, where the banner stops at row 20 and
+# the result line ends the screen.
+patched vgaonly 11 27
+"$tool" --machine "$tmp/patched.cap" --row 28 >"$tmp/screen"
+check "28 rows printed" [ "$(wc -l <"$tmp/screen")" = 28 ]
+sed -n 20p "$tmp/screen" >"$tmp/row20"
+check "28 rows: the banner on row 20" grep -q '^╔═' "$tmp/row20"
+# A field no simulated PC shows: 65, naming it.
+for case in "10 18 video mode (offset 10) is 12h" "13 160 text segment (offset 12) is A000h"; do
+    set -- $case
+    patched vgaonly "$1" "$2"
+    shift 2
+    expect_error 65 --machine "$tmp/patched.cap"
+    check "the field named: $*" grep -q "vidprobe-sim: the capture '$tmp/patched.cap' cannot be replayed: its $*" "$tmp/err"
+done
+
+# ---- --stdout over an input ----------------------------------------------------
+# Refused, whatever the name: the file stays as it was.
+cp "$s3" "$tmp/mine.cap"
+ln -s mine.cap "$tmp/link.cap"
+printf 'ROM' >"$tmp/mine.rom"
+for case in "mine.cap --machine" "link.cap --machine" "mine.rom --rom"; do
+    set -- $case
+    input=$tmp/mine.${1##*.}
+    cp "$input" "$tmp/before"
+    expect_error 64 --machine "$s3" $2 "$input" --stdout "$tmp/$1" -- nomsg
+    check "--stdout $1: the input kept" cmp -s "$input" "$tmp/before"
+done
+check "--stdout over the capture: the line says so" grep -q "is the input" "$tmp/err"
+
 # ---- the explanation ---------------------------------------------------------------
 printf '\125\252\100' >"$tmp/s3-late.rom"
 head -c 73 /dev/zero >>"$tmp/s3-late.rom"

@@ -327,7 +327,7 @@ const BadCapture BAD_CAPTURES[] = {
     {"header_only", [](std::vector<uint8_t>& b) { b.resize(128); }, "the capture 'PC.CAP' is cut short (128 bytes, not 65664)"},
     {"one_byte_short", [](std::vector<uint8_t>& b) { b.pop_back(); }, "the capture 'PC.CAP' is cut short (65663 bytes, not 65664)"},
     {"one_byte_long", [](std::vector<uint8_t>& b) { b.push_back(0x1A); },
-     "the capture 'PC.CAP' is longer than a capture (65665 bytes, not 65664)"},
+     "the capture 'PC.CAP' is longer than a capture (over 65664 bytes)"},
     {"wrong_magic", [](std::vector<uint8_t>& b) { b[0] = 'M'; }, "'PC.CAP' is not a capture (VPCAPT's begin with \"VPCAPT\", CR, LF)"},
     {"a_ROM_dump", [](std::vector<uint8_t>& b) { b.erase(b.begin(), b.begin() + 128); },
      "'PC.CAP' is not a capture (VPCAPT's begin with \"VPCAPT\", CR, LF)"},
@@ -357,12 +357,62 @@ TEST_P(LoadBadCapture, IsRefusedWithOneLine)
 INSTANTIATE_TEST_SUITE_P(Captures, LoadBadCapture, ::testing::ValuesIn(BAD_CAPTURES),
                          [](const ::testing::TestParamInfo<BadCapture>& p) { return std::string(p.param.name); });
 
+// What a BIOS can leave replays; what no simulated PC shows is refused,
+// naming the field.
+struct OddCapture {
+    const char* name;
+    size_t offset;
+    uint8_t value;
+    const char* says; // "" when it replays
+};
+
+const OddCapture ODD_CAPTURES[] = {
+    {"rows_28", 11, 27, ""},
+    {"rows_1", 11, 0, ""},
+    {"rows_204", 11, 203, ""},
+    {"cursor_row_byte_0", 14, 0, ""},
+    {"mode_2", 10, 2, ""},
+    {"rows_205", 11, 204,
+     "the capture 'PC.CAP' cannot be replayed: its rows - 1 (offset 11) is 204: 205 rows do not fit a text window of 32 KiB"},
+    {"graphics_mode", 10, 0x12,
+     "the capture 'PC.CAP' cannot be replayed: its video mode (offset 10) is 12h, not an 80-column text mode (2, 3 or 7)"},
+    {"forty_columns", 10, 1,
+     "the capture 'PC.CAP' cannot be replayed: its video mode (offset 10) is 01h, not an 80-column text mode (2, 3 or 7)"},
+    {"text_at_A000h", 13, 0xA0,
+     "the capture 'PC.CAP' cannot be replayed: its text segment (offset 12) is A000h, not B000h or B800h"},
+};
+
+void PrintTo(const OddCapture& c, std::ostream* os) { *os << c.name; }
+
+class LoadOddCapture : public ::testing::TestWithParam<OddCapture> {};
+
+TEST_P(LoadOddCapture, ReplaysOrNamesTheField)
+{
+    std::vector<uint8_t> bytes = file_bytes(recorded_machine_path("vgaonly"));
+    bytes[GetParam().offset] = GetParam().value;
+    sim::MachineConfig c;
+    std::string problem;
+    sim::CaptureFault fault = sim::CaptureFault::file;
+    bool loaded = sim::load_capture(bytes, "PC.CAP", c, problem, &fault);
+    EXPECT_EQ(problem, GetParam().says);
+    EXPECT_EQ(loaded, problem.empty());
+    EXPECT_EQ(fault, loaded ? sim::CaptureFault::none : sim::CaptureFault::field);
+    if (loaded) { // and the simulated PC takes it as it is
+        EXPECT_EQ(sim::simulation_problem(c), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, LoadOddCapture, ::testing::ValuesIn(ODD_CAPTURES),
+                         [](const ::testing::TestParamInfo<OddCapture>& p) { return std::string(p.param.name); });
+
 TEST(LoadCapture, AFileThatCannotBeReadIsAProblemToo)
 {
     sim::MachineConfig c;
     std::string problem;
-    EXPECT_FALSE(sim::load_capture_file("/no/such/file.cap", c, problem));
-    EXPECT_EQ(problem, "cannot read the capture '/no/such/file.cap'");
+    sim::CaptureFault fault = sim::CaptureFault::none;
+    EXPECT_FALSE(sim::load_capture_file("/no/such/file.cap", c, problem, &fault));
+    EXPECT_EQ(problem, "cannot read the capture '/no/such/file.cap': No such file or directory");
+    EXPECT_EQ(fault, sim::CaptureFault::file);
 }
 
 } // namespace

@@ -38,6 +38,13 @@ head -c 115 /dev/zero >>"$tmp/rom.bin"
 printf 'Tseng Lab' >>"$tmp/rom.bin"
 expect_status 4 --rom "$tmp/rom.bin" -- nomsg
 
+# The presets in any letter case; an unknown name that is no file lists them.
+expect_status 4 --rom ET4000 -- nomsg
+expect_status 6 --rom S3 -- nomsg
+expect_status 5 --rom Et3000 -- nomsg
+expect_error 64 --rom et5000
+check "an unknown preset lists them" grep -q "'et5000' is neither a preset (et4000, et3000, s3, vga) nor a file" "$tmp/err"
+
 # Its own errors.
 : >"$tmp/empty.bin"
 head -c 65537 /dev/zero >"$tmp/big.bin"

@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <getopt.h>
-#include <unistd.h>
 
 namespace cli {
 
@@ -147,33 +145,6 @@ sim::Adapter adapter_value(const char* text)
     if (v == "mga")
         return sim::Adapter::mga;
     fail(EXIT_USAGE, "--adapter: '" + v + "' is not ega, vga or mga");
-}
-
-bool read_file_head(const std::string& path, std::size_t limit, std::vector<uint8_t>& bytes, std::string& problem)
-{
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-        return false;
-    }
-    bytes.assign(limit + 1, 0);
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            problem = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += size_t(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return true;
 }
 
 } // namespace cli

@@ -1,11 +1,12 @@
 // What the host tools share on their command lines: the one-line error
 // with its exit status (runtime/sysexits.h), the options as a table read
-// with getopt_long, the help text made from that table, and the values and
-// input files that more than one tool takes.
+// with getopt_long, the help text made from that table, and the values
+// that more than one tool takes.
 #ifndef VIDPROBE_TOOLS_CLI_H
 #define VIDPROBE_TOOLS_CLI_H
 
 #include "runtime/sysexits.h"
+#include "sim/host_file.h"
 #include "sim/sim_pc.h"
 
 #include <cstdint>
@@ -51,11 +52,6 @@ long number_value(const char* option, const char* text, long low, long high);
 
 // --adapter's value: ega, vga or mga.
 sim::Adapter adapter_value(const char* text);
-
-// Reads at most `limit` + 1 bytes of a file, so that a caller can tell one
-// over its limit without reading an endless one to its end.  Gives false,
-// with the reason in `problem`, when the file cannot be opened or read.
-bool read_file_head(const std::string& path, std::size_t limit, std::vector<uint8_t>& bytes, std::string& problem);
 
 } // namespace cli
 

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         cli::fail(EXIT_USAGE, "one dump file, please (see --help)");
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!cli::read_file_head(files[0], DUMP_MAX, bytes, problem))
+    if (!sim::read_file_head(files[0], DUMP_MAX, bytes, problem))
         cli::fail(EXIT_NO_INPUT, "cannot read '" + files[0] + "': " + problem);
     if (bytes.size() < SCREEN_BYTES)
         cli::fail(EXIT_NO_INPUT, "'" + files[0] + "' holds no whole screen");

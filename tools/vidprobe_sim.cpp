@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,6 +27,7 @@ struct Settings {
     bool machine_given = false;
     bool explain = false;
     bool capture_pass = false; // reading the command line for --machine alone
+    std::vector<std::string> input_paths; // the capture and the ROM file read
     std::string stdout_path;
     std::vector<std::string> program_args;
 };
@@ -34,7 +38,7 @@ std::vector<uint8_t> read_rom_file(const std::string& path)
 {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!cli::read_file_head(path, ROM_MAX, bytes, problem))
+    if (!sim::read_file_head(path, ROM_MAX, bytes, problem))
         cli::fail(EXIT_NO_INPUT, "cannot read the ROM file '" + path + "': " + problem);
     if (bytes.empty())
         cli::fail(EXIT_NO_INPUT, "the ROM file '" + path + "' is empty");
@@ -43,22 +47,35 @@ std::vector<uint8_t> read_rom_file(const std::string& path)
     return bytes;
 }
 
+struct RomName {
+    const char* name;
+    sim::RomPreset preset;
+};
+const RomName ROM_PRESETS[] = {
+    {"et4000", sim::RomPreset::et4000},
+    {"et3000", sim::RomPreset::et3000},
+    {"s3", sim::RomPreset::s3},
+    {"vga", sim::RomPreset::vga},
+};
+
+// A preset in any letter case, as chips are named (ET4000, S3); a name
+// with a slash or a dot, or one that is there, is a file.
 void set_rom(const char* value)
 {
     const std::string v = value;
     settings.rom_given = true;
-    if (v == "et4000")
-        settings.config.video_rom = sim::video_rom_preset(sim::RomPreset::et4000);
-    else if (v == "et3000")
-        settings.config.video_rom = sim::video_rom_preset(sim::RomPreset::et3000);
-    else if (v == "s3")
-        settings.config.video_rom = sim::video_rom_preset(sim::RomPreset::s3);
-    else if (v == "vga")
-        settings.config.video_rom = sim::video_rom_preset(sim::RomPreset::vga);
-    else if (v.empty())
-        cli::fail(EXIT_USAGE, "--rom needs a preset name or a file");
-    else
-        settings.config.video_rom = read_rom_file(v);
+    for (const RomName& p : ROM_PRESETS) {
+        if (strcasecmp(v.c_str(), p.name) == 0) {
+            settings.config.video_rom = sim::video_rom_preset(p.preset);
+            return;
+        }
+    }
+    if (v.empty())
+        cli::fail(EXIT_USAGE, "--rom needs a preset name (et4000, et3000, s3, vga) or a file");
+    if (v.find_first_of("/.") == std::string::npos && access(v.c_str(), F_OK) != 0)
+        cli::fail(EXIT_USAGE, "--rom: '" + v + "' is neither a preset (et4000, et3000, s3, vga) nor a file");
+    settings.config.video_rom = read_rom_file(v);
+    settings.input_paths.push_back(v);
 }
 
 void set_resident(const char* value)
@@ -93,9 +110,11 @@ void set_machine(const char* value)
     if (path.empty())
         cli::fail(EXIT_USAGE, "--machine needs a file name");
     std::string problem;
-    if (!sim::load_capture_file(path, settings.config, problem))
-        cli::fail(EXIT_NO_INPUT, problem);
+    sim::CaptureFault fault = sim::CaptureFault::none;
+    if (!sim::load_capture_file(path, settings.config, problem, &fault))
+        cli::fail(fault == sim::CaptureFault::field ? EXIT_DATA_ERROR : EXIT_NO_INPUT, problem);
     settings.machine_given = true;
+    settings.input_paths.push_back(path);
 }
 
 void set_stdout(const char* value)
@@ -121,7 +140,8 @@ const std::vector<cli::Option> OPTIONS = {
      set_machine},
     {"rom", "NAME|FILE", false,
      "the video BIOS ROM at C000:0000: et4000, et3000, s3,\n"
-     "vga (no chip text), or the bytes of a ROM dump FILE\n"
+     "vga (no chip text), in any letter case, or the bytes\n"
+     "of a ROM dump FILE\n"
      "(1 byte to 64 KiB; the rest reads FFh).  Default: s3\n"
      "on a VGA, an EGA BIOS on an EGA, no ROM on an MGA",
      set_rom},
@@ -159,10 +179,12 @@ std::string usage()
            "\n" +
            cli::options_help(OPTIONS) +
            "\n"
-           "Exit status: VIDPROBE's, 0..6 or 10..16; 64 for a bad option or value, 66 for\n"
-           "a ROM file that cannot be read or is empty or larger than 64 KiB, or a capture\n"
-           "that cannot be read, is not one, is cut short or has an unknown version, 73\n"
-           "when the --stdout file cannot be written.\n"
+           "Exit status: VIDPROBE's, 0..6 or 10..16; 64 for a bad option or value (also a\n"
+           "--stdout file that is the capture or the ROM file); 65 for a capture that no\n"
+           "simulated PC replays (a graphics mode, say); 66 for a ROM file that cannot be\n"
+           "read or is empty or larger than 64 KiB, or a capture that cannot be read, is\n"
+           "not one, is cut short or has an unknown version; 73 when the --stdout file\n"
+           "cannot be written.\n"
            "\n"
            "Examples:\n"
            "  vidprobe-sim                          VGA with an S3 ROM: status 6\n"
@@ -187,6 +209,21 @@ std::vector<cli::Option> capture_options()
     return options;
 }
 
+// The redirected output must not truncate the capture or the ROM that the
+// run reads: the same file under any name (a link, another path).
+void refuse_output_over_input()
+{
+    struct stat out;
+    if (settings.stdout_path.empty() || stat(settings.stdout_path.c_str(), &out) != 0)
+        return;
+    for (const std::string& input : settings.input_paths) {
+        struct stat in;
+        if (stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            cli::fail(EXIT_USAGE, "--stdout '" + settings.stdout_path + "' is the input '" + input +
+                                      "': it would be overwritten");
+    }
+}
+
 void read_command_line(int argc, char** argv)
 {
     // getopt_long reorders argv as it reads it; the second pass reads the
@@ -203,9 +240,12 @@ void read_command_line(int argc, char** argv)
         else if (c.adapter == sim::Adapter::ega)
             c.video_rom = sim::video_rom_preset(sim::RomPreset::ega);
     }
-    std::string problem = sim::config_problem(c);
+    // A captured PC is what its BIOS left, however odd; options alone
+    // must describe a PC that exists.
+    std::string problem = settings.machine_given ? sim::simulation_problem(c) : sim::config_problem(c);
     if (!problem.empty())
         cli::fail(EXIT_USAGE, problem);
+    refuse_output_over_input();
 }
 
 } // namespace
