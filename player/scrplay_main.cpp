@@ -3,10 +3,16 @@
 #include "runtime/dos_file.h"
 #include "player/player.h"
 #include "player/script_line.h"
+#include "runtime/text.h"
 
 namespace {
 
+// A DOS path is at most 127 characters; a host path can be longer.
+#ifdef VIDPROBE_DOS
 constexpr int NAME_MAX = 127;
+#else
+constexpr int NAME_MAX = 4095;
+#endif
 constexpr int READ_CHUNK = 512;
 constexpr char END_OF_FILE_MARK = 0x1A; // Ctrl-Z ends a DOS text file
 
@@ -18,10 +24,13 @@ PROGRAM_DATA char line[PLAYER_LINE_MAX + 1];
 // length runs in the same memory.  A line stops being read at the first
 // byte it cannot hold: an endless file (a device such as NUL gives zero
 // bytes for ever) ends at its first line.
+// CR, LF and CR LF each end a line, as DOS, Unix and old Mac editors
+// write them.
 int play_file(int handle)
 {
     uint32_t line_number = 1;
     int length = 0;
+    bool after_cr = false;
     for (;;) {
         int got = dos_read(handle, real_address_of(read_buffer), READ_CHUNK);
         if (got < 0) {
@@ -35,6 +44,13 @@ int play_file(int handle)
                 at_end = true;
                 c = '\n';
             }
+            if (c == '\n' && after_cr) { // the second half of CR LF
+                after_cr = false;
+                continue;
+            }
+            after_cr = c == '\r';
+            if (after_cr)
+                c = '\n';
             if (c == '\0') {
                 report_line_error(line_number, "a NUL byte, which a script line cannot hold");
                 return EXIT_DATA_ERROR;
@@ -65,8 +81,17 @@ int play_file(int handle)
 
 int scrplay_main(int argc, char** argv)
 {
-    if (argc != 2) {
-        report_error("%s (usage: SCRPLAY SCRIPT)", argc < 2 ? "no script given" : "one script at a time");
+    const char* usage = "usage: SCRPLAY SCRIPT  (plays a script of text-screen library calls)";
+    if (argc == 2 && texts_equal(argv[1], "/?")) {
+        console_put_line(usage);
+        return 0;
+    }
+    const char* problem = argc < 2               ? "no script given"
+                          : argc > 2             ? "one script at a time"
+                          : argv[1][0] == '\0' ? "the script's name is empty"
+                                                 : nullptr;
+    if (problem != nullptr) {
+        report_error("%s; %s", problem, usage);
         return EXIT_USAGE;
     }
     int n = 0;

@@ -32,6 +32,7 @@ constexpr uint16_t ERROR_ACCESS_DENIED = 5;
 constexpr uint16_t ERROR_INVALID_HANDLE = 6;
 constexpr uint16_t ERROR_READ_FAULT = 0x1E;
 constexpr int NO_FILE = -1;
+constexpr uint16_t PATH_BYTES_MAX = 4096;
 
 void fail(RegisterSet& r, uint16_t error)
 {
@@ -119,7 +120,9 @@ struct DosKernel {
     {
         std::string name;
         RealAddress at = real_address(r.ds, r.dx);
-        for (uint16_t i = 0; i < 128; ++i) {
+        // DOS takes 128 bytes at most; host paths, which the host tools
+        // hand over as they are, may be longer.
+        for (uint16_t i = 0; i < PATH_BYTES_MAX; ++i) {
             char c = char(pc.peek(SimPC::linear(real_offset(at, i))));
             if (c == '\0')
                 break;

@@ -32,6 +32,25 @@ TEST_F(DoubleByte, TextByteClasses)
     EXPECT_EQ(scr_high_bit(0x7F), 0);
 }
 
+// The text ends at its NUL: there and past it every position is a single
+// byte, whatever lies in memory after it, which is not read.
+TEST_F(DoubleByte, TextByteClassesPastTheEnd)
+{
+    RealAddress t = text("\xA4\xA1\xA4");
+    text("\xA4\xA4\xA4\xA4\xA4"); // high bytes right after the NUL
+    const CellClass within[] = {1, 2, 1};
+    for (uint16_t pos = 0; pos < 3; ++pos)
+        EXPECT_EQ(scr_text_byte_class(t, pos), within[pos]);
+    uint32_t end = sim::SimPC::linear(real_offset(t, 3));
+    pc->memory_watch = [end](uint32_t linear, bool write) {
+        EXPECT_FALSE(!write && linear > end && linear < end + 0x10000) << "read past the NUL";
+    };
+    for (int pos : {3, 4, 5, 8, 0xFFFF})
+        EXPECT_EQ(scr_text_byte_class(t, uint16_t(pos)), CELL_SINGLE) << "position " << pos;
+    pc->memory_watch = nullptr;
+    EXPECT_EQ(scr_text_byte_class(text(""), 0), CELL_SINGLE);
+}
+
 TEST_F(DoubleByte, CellClassesStayOnTheirRow)
 {
     use_colour_video();

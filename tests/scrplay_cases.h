@@ -49,11 +49,13 @@ inline std::string repeated(const std::string& piece, size_t times)
 inline std::vector<ScrplayCase> scrplay_cases()
 {
     using namespace std::string_literals;
-    const std::string usage = " (usage: SCRPLAY SCRIPT)";
+    const std::string usage = "; usage: SCRPLAY SCRIPT  (plays a script of text-screen library calls)";
     const std::string device = "scrplay: line 1: dump: '";
     const std::string is_device = "' is the name of a DOS device";
     return {
         {"NoScript", {}, {}, {}, 64, "scrplay: no script given" + usage},
+        {"EmptyName", {}, {"\"\""}, {""}, 64, "scrplay: the script's name is empty" + usage},
+        {"UsageAsked", {}, {"/?"}, {}, 0, ""},
         {"TwoScripts", {text_file("A.SCR", "scr_clear_screen\n"), text_file("B.SCR", "scr_clear_screen\n")},
          {"A.SCR", "B.SCR"}, {}, 64, "scrplay: one script at a time" + usage},
         {"MissingScript", {}, {"NONE.SCR"}, {}, 66, "scrplay: cannot open the script NONE.SCR"},
@@ -67,6 +69,8 @@ inline std::vector<ScrplayCase> scrplay_cases()
          "scrplay: line 1: the line is longer than 512 characters"},
         {"OverlongLine", {script("# one\r\n# two\r\n" + std::string(513, '#') + "\r\nscr_clear_screen\r\n")},
          {"S.SCR"}, {}, 65, "scrplay: line 3: the line is longer than 512 characters"},
+        {"LineEndsCrLfAndCrAlone", {script("# one\r# two\r\n# three\n\nnothing 1\r")}, {"S.SCR"}, {}, 65,
+         "scrplay: line 5: unknown routine 'nothing'"},
         {"LongestLine", {script(std::string(512, '#') + "\n")}, {"S.SCR"}, {}, 0, ""},
         {"ErrorAfter65536Lines", {script(repeated("#\r\n", 65536) + "nothing 1\r\n")}, {"S.SCR"}, {}, 65,
          "scrplay: line 65537: unknown routine 'nothing'"},

@@ -55,6 +55,19 @@ check "--color VALUE as well as --color=VALUE" [ $? = 0 ]
 "$tool" missing.scr >out 2>err
 check "missing script gives 66" [ $? = 66 ]
 
+# The printed screen is the tool's product: a full standard output is 74.
+"$tool" good.scr >/dev/full 2>err
+status=$?
+check "a full standard output gives 74 (got $status)" [ $status = 74 ]
+check "and says so in one line" test "$(cat err)" = "scrplay: cannot write the screen to standard output: No space left on device"
+
+# A host path is as long as the host allows.
+long=$(printf 'folder-%.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20)
+mkdir -p "$long/$long"
+cp good.scr "$long/$long/"
+"$tool" --color=never "$long/$long/good.scr" >out 2>err
+check "a script path of ${#long}+${#long}+10 characters plays" [ $? = 0 ]
+
 # Dumps that cannot be saved, also for root: a folder in the file's place
 # cannot be created, and /dev/full takes no byte.
 rm -f FIRST.BIN

@@ -21,4 +21,9 @@ expect_error 66 "$tmp/short.bin"
 # An endless file is read no further than a dump's longest.
 expect_status 0 /dev/zero
 
+# The printed screen is the tool's product: a full standard output is 74.
+tool_run "$tmp/dump.bin" >/dev/full 2>"$tmp/err"
+check "a full standard output gives 74" [ $? = 74 ]
+check "and says so in one line" [ "$(wc -l <"$tmp/err")" = 1 ]
+
 finish

@@ -75,6 +75,12 @@ void fail(int status, const std::string& problem)
     std::exit(status);
 }
 
+void finish_output(const char* what)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        fail(EXIT_IO_ERROR, std::string("cannot write ") + what + " to standard output: " + std::strerror(errno));
+}
+
 int read_options(int argc, char** argv, const std::vector<Option>& options, const std::string& usage,
                  const std::function<void(const char* word)>& operand)
 {

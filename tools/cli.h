@@ -22,6 +22,10 @@ void set_tool_name(const char* name);
 // "NAME: problem" on stderr, then the end of the tool with `status`.
 [[noreturn]] void fail(int status, const std::string& problem);
 
+// Flushes standard output; when `what` (the tool's product) did not all
+// get there (a full disk, a closed pipe), fails with EXIT_IO_ERROR.
+void finish_output(const char* what);
+
 // One long option, --name.  `value` says in the help what its value is
 // (nullptr: it takes none); `help` is its text there, lines parted by "\n".
 // `apply` gets the value: "--name VALUE" and "--name=VALUE" give it alike;

@@ -29,7 +29,7 @@ const char EXIT_STATUS[] =
     "Exit status: 0; 64 for a bad option or not one script; 65 for a malformed\n"
     "script line (the line is named on stderr and nothing after it runs); 66\n"
     "when the script cannot be opened or read; 73 when a dump file cannot be\n"
-    "created or written.\n";
+    "created or written; 74 when the screen cannot be written to standard output.\n";
 
 struct Settings {
     sim::MachineConfig config;
@@ -137,13 +137,16 @@ int main(int argc, char** argv)
     int status = host_start(pc, scrplay_program, settings.scripts);
     out.end();
     errors.end();
-    if (status == 0) {
+    // SCRPLAY /? prints its usage line and plays nothing.
+    bool usage_asked = settings.scripts.size() == 1 && settings.scripts[0] == "/?";
+    if (status == 0 && !usage_asked) {
         auto rows = tools::screen_cells(pc, settings.big5);
         bool tty = isatty(STDOUT_FILENO) != 0;
         if (settings.colour == "always" || (settings.colour == "auto" && tty))
             print_in_colour(rows);
         else
             print_plain(rows);
+        cli::finish_output("the screen");
     }
     std::fflush(stdout);
     return status;

@@ -16,7 +16,8 @@ const char USAGE[] =
     "file, or the first part of a scrplay dump), code page 437 shown as Unicode.\n"
     "\n"
     "Exit status: 0; 64 for a bad command line; 66 for a file that cannot be\n"
-    "read or holds no whole screen.\n";
+    "read or holds no whole screen; 74 when the screen cannot be written to\n"
+    "standard output.\n";
 
 // A dump is a screen and a few bytes; more is never needed.
 constexpr std::size_t DUMP_MAX = 0x10000;
@@ -38,5 +39,6 @@ int main(int argc, char** argv)
         cli::fail(EXIT_NO_INPUT, "'" + files[0] + "' holds no whole screen");
     for (const std::string& row : tools::screen_rows(tools::page_cells(bytes.data(), SCREEN_ROWS, false)))
         std::printf("%s\n", row.c_str());
+    cli::finish_output("the screen");
     return 0;
 }
