@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint8_t MONO_MODE = 7;
 constexpr uint16_t ROM_CHUNK_BYTES = 0x4000;
-constexpr int NAME_MAX = 127;
+constexpr int NAME_MAX = DOS_PATH_MAX;
 constexpr int MESSAGE_MAX = 200;
 
 // The header, the name and the message are handed to DOS by address, so
@@ -115,7 +115,7 @@ bool take_name(const char* arg)
 int vpcapt_main(int argc, char** argv)
 {
     const char* usage = "usage: VPCAPT FILE  (writes what VIDPROBE sees of this PC to FILE)";
-    if (argc >= 2 && argv[1][0] == '/' && argv[1][1] == '?' && argv[1][2] == '\0') {
+    if (argc == 2 && argv[1][0] == '/' && argv[1][1] == '?' && argv[1][2] == '\0') {
         console_put_line(usage);
         return 0;
     }
@@ -123,17 +123,26 @@ int vpcapt_main(int argc, char** argv)
         say(usage, "", "");
         return fail(EXIT_USAGE);
     }
+    if (argc > 2) {
+        say("VPCAPT: one file at a time; ", usage, "");
+        return fail(EXIT_USAGE);
+    }
+    if (is_dos_device_name(file_name)) {
+        say("VPCAPT: ", file_name, " is the name of a DOS device, not of a file");
+        return fail(EXIT_USAGE);
+    }
     ask_the_machine(); // before anything is written, as VIDPROBE asks
-    int handle = dos_create(real_address_of(file_name));
+    // Into a temporary file first: a full disk leaves an old capture whole.
+    int handle = dos_create_replacement(file_name);
     if (handle < 0) {
         say("VPCAPT: cannot create ", file_name, "");
         return fail(EXIT_CANT_CREATE);
     }
     bool whole = write_capture(handle);
-    dos_close(handle);
-    if (!whole) {
-        say("VPCAPT: cannot write ", file_name, " whole (is the disk full?)");
-        return fail(EXIT_IO_ERROR);
+    whole = dos_close(handle) == 0 && whole;
+    if (!dos_finish_replacement(file_name, whole)) {
+        say(whole ? "VPCAPT: cannot create " : "VPCAPT: cannot write ", file_name, whole ? "" : " whole (is the disk full?)");
+        return fail(whole ? EXIT_CANT_CREATE : EXIT_IO_ERROR);
     }
     say("Captured this PC in ", file_name, ".");
     console_put_line(message);

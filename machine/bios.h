@@ -58,8 +58,10 @@ constexpr uint8_t DOS_OPEN = 0x3D;
 constexpr uint8_t DOS_CLOSE = 0x3E;
 constexpr uint8_t DOS_READ = 0x3F;
 constexpr uint8_t DOS_WRITE = 0x40;
+constexpr uint8_t DOS_DELETE = 0x41;
 constexpr uint8_t DOS_IOCTL = 0x44; // AL = 0: device information
 constexpr uint8_t DOS_EXIT = 0x4C;
+constexpr uint8_t DOS_RENAME = 0x56; // DS:DX to ES:DI; the new name must not exist
 
 // AX for a function number and its subfunction.
 constexpr uint16_t function_ax(uint8_t ah, uint8_t al = 0)

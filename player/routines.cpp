@@ -80,21 +80,6 @@ uint16_t shown_text_segment()
     return mode == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
 }
 
-// CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 (upper case): DOS opens the
-// device of that name whatever the extension, so such a dump would go to
-// the screen, a printer or nowhere.
-bool is_device_name(const char* upper)
-{
-    static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
-    for (const char* device : DEVICES) {
-        if (texts_equal(upper, device))
-            return true;
-    }
-    bool port = (upper[0] == 'C' && upper[1] == 'O' && upper[2] == 'M') ||
-                (upper[0] == 'L' && upper[1] == 'P' && upper[2] == 'T');
-    return port && upper[3] >= '1' && upper[3] <= '9' && upper[4] == '\0';
-}
-
 int dump(const char* name, uint32_t line_number)
 {
     int n = text_length(name);
@@ -105,7 +90,7 @@ int dump(const char* name, uint32_t line_number)
     // DOS names are upper case; the same name on every system.
     for (int i = 0; i <= n; ++i)
         dump_file_name[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-    if (is_device_name(dump_file_name)) {
+    if (is_dos_device_name(dump_file_name)) {
         report_line_error(line_number, "dump: '%s' is the name of a DOS device", name);
         return EXIT_DATA_ERROR;
     }
@@ -121,7 +106,8 @@ int dump(const char* name, uint32_t line_number)
     dump_cursor[2] = high_byte(r.cx);
     dump_cursor[3] = low_byte(r.cx);
 
-    int handle = dos_create(real_address_of(dump_file_name));
+    // Into a temporary file first: a full disk leaves an old dump whole.
+    int handle = dos_create_replacement(dump_file_name);
     if (handle < 0) {
         report_line_error(line_number, "dump: cannot create %s", dump_file_name);
         return EXIT_CANT_CREATE;
@@ -130,8 +116,9 @@ int dump(const char* name, uint32_t line_number)
     bool written = dos_write(handle, real_address(shown_text_segment(), 0), SCREEN_BYTES) == SCREEN_BYTES &&
                    dos_write(handle, scr_shadow_buffer(), SCREEN_BYTES) == SCREEN_BYTES &&
                    dos_write(handle, real_address_of(dump_cursor), 4) == 4;
-    if (dos_close(handle) != 0 || !written) {
-        report_line_error(line_number, "dump: cannot write %s", dump_file_name);
+    written = dos_close(handle) == 0 && written;
+    if (!dos_finish_replacement(dump_file_name, written)) {
+        report_line_error(line_number, written ? "dump: cannot create %s" : "dump: cannot write %s", dump_file_name);
         return EXIT_CANT_CREATE;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "runtime/dos_file.h"
 #include "machine/bios.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -24,6 +25,40 @@ int transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count)
     return result(r);
 }
 
+PROGRAM_DATA char temporary_name[DOS_PATH_MAX + 5];
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Where the last part of a path begins: after its drive and folders.
+int last_part(const char* path)
+{
+    int start = 0;
+    for (int i = 0; path[i] != '\0'; ++i) {
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
+            start = i + 1;
+    }
+    return start;
+}
+
+// The first letters of `part` are `name` (upper case), in any letter case.
+bool begins_with(const char* part, const char* name)
+{
+    for (; *name != '\0'; ++part, ++name) {
+        if (upper(*part) != *name)
+            return false;
+    }
+    return true;
+}
+
+// The name of `part`, up to its extension, is `name`.
+bool part_is(const char* part, const char* name)
+{
+    if (!begins_with(part, name))
+        return false;
+    char after = part[text_length(name)];
+    return after == '\0' || after == '.';
+}
+
 } // namespace
 
 int dos_create(RealAddress name)
@@ -42,6 +77,62 @@ int dos_open_read(RealAddress name)
 
 int dos_read(int handle, RealAddress buffer, uint16_t count) { return transfer(function_ax(DOS_READ), handle, buffer, count); }
 int dos_write(int handle, RealAddress buffer, uint16_t count) { return transfer(function_ax(DOS_WRITE), handle, buffer, count); }
+
+int dos_delete(RealAddress name)
+{
+    RegisterSet r = with_buffer(function_ax(DOS_DELETE), name);
+    dos_call(r);
+    return r.carry ? -1 : 0;
+}
+
+bool is_dos_device_name(const char* path)
+{
+    const char* part = path + last_part(path);
+    static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
+    for (const char* device : DEVICES) {
+        if (part_is(part, device))
+            return true;
+    }
+    // COM1-COM9, LPT1-LPT9
+    bool port = begins_with(part, "COM") || begins_with(part, "LPT");
+    return port && part[3] >= '1' && part[3] <= '9' && (part[4] == '\0' || part[4] == '.');
+}
+
+int dos_create_replacement(const char* name)
+{
+    int part = last_part(name);
+    int n = 0;
+    const char* extension = "$$$";
+    for (; name[n] != '\0'; ++n) {
+        if (n >= part && name[n] == '.') {
+            if (part_is(name + n + 1, "$$$"))
+                extension = "~$$";
+            break;
+        }
+        temporary_name[n] = name[n];
+    }
+    temporary_name[n++] = '.';
+    for (int i = 0; i <= 3; ++i)
+        temporary_name[n + i] = extension[i];
+    return dos_create(real_address_of(temporary_name));
+}
+
+bool dos_finish_replacement(const char* name, bool written)
+{
+    RealAddress temporary = real_address_of(temporary_name);
+    if (written) {
+        RealAddress target = real_address_of(const_cast<char*>(name));
+        dos_delete(target); // there may be no old file
+        RegisterSet r = with_buffer(function_ax(DOS_RENAME), temporary);
+        r.es = target.segment;
+        r.di = target.offset;
+        dos_call(r);
+        if (!r.carry)
+            return true;
+    }
+    dos_delete(temporary);
+    return false;
+}
 
 int dos_close(int handle)
 {

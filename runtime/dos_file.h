@@ -1,6 +1,7 @@
 // DOS file handles, as a C runtime's open/read/write/close give them
-// (int 21h functions 3Ch, 3Dh, 3Eh, 3Fh, 40h).  Names and buffers are
-// real-mode addresses (PROGRAM_DATA objects, see machine.h).
+// (int 21h functions 3Ch, 3Dh, 3Eh, 3Fh, 40h), and files replaced only
+// when written whole (41h, 56h).  Names and buffers are real-mode
+// addresses (PROGRAM_DATA objects, see machine.h).
 #ifndef VIDPROBE_RUNTIME_DOS_FILE_H
 #define VIDPROBE_RUNTIME_DOS_FILE_H
 
@@ -18,5 +19,26 @@ int dos_read(int handle, RealAddress buffer, uint16_t count);
 int dos_write(int handle, RealAddress buffer, uint16_t count);
 // 0, or -1 when DOS refused (a file's last data not written).
 int dos_close(int handle);
+// 0, or -1 when DOS refused (no such file, say).
+int dos_delete(RealAddress name);
+
+// DOS opens the device of a device name (CON, PRN, AUX, NUL, COM1-COM9,
+// LPT1-LPT9) in any folder and whatever the extension, so that a file
+// written there goes to the screen, a printer or nowhere.  True when the
+// last part of `path` is one, in any letter case.
+bool is_dos_device_name(const char* path);
+
+// A file replaced only when it was written whole, so that a full disk
+// leaves the old one as it was: dos_create_replacement creates a temporary
+// file in the same folder (the name with the extension $$$, or ~$$ for a
+// name whose extension is $$$) and gives its handle, or -1; once it is
+// closed, dos_finish_replacement puts it in the place of `name` when
+// `written` (DOS renames onto no existing file, so the old one is deleted
+// first); otherwise, or when it cannot take the place (a folder of the
+// name), it is deleted and the result is false.
+// `name` is a PROGRAM_DATA text of at most DOS_PATH_MAX characters.
+constexpr int DOS_PATH_MAX = 127;
+int dos_create_replacement(const char* name);
+bool dos_finish_replacement(const char* name, bool written);
 
 #endif

@@ -1,5 +1,6 @@
 // Interrupt 21h of the simulated PC: the DOS functions a program's C
-// runtime uses for standard output, files and ending the process.
+// runtime uses for standard output, files (open, create, read, write,
+// close, delete, rename) and ending the process.
 // Standard output is the console device unless the configuration redirects
 // it to a file; the console device writes through the BIOS teletype and
 // expands tabs to the next multiple of eight columns, as DOS does in cooked
@@ -12,6 +13,7 @@
 #include "sim/sim_pc.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,10 +118,11 @@ struct DosKernel {
         }
     }
 
-    static std::string file_name(SimPC& pc, const RegisterSet& r)
+    static std::string file_name(SimPC& pc, const RegisterSet& r) { return path_at(pc, real_address(r.ds, r.dx)); }
+
+    static std::string path_at(SimPC& pc, RealAddress at)
     {
         std::string name;
-        RealAddress at = real_address(r.ds, r.dx);
         // DOS takes 128 bytes at most; host paths, which the host tools
         // hand over as they are, may be longer.
         for (uint16_t i = 0; i < PATH_BYTES_MAX; ++i) {
@@ -154,6 +157,39 @@ struct DosKernel {
         }
         pc.files_.push_back(fd);
         succeed(r, uint16_t(FIRST_FILE_HANDLE + pc.files_.size() - 1));
+    }
+
+    // A file, not a folder, as DOS deletes one.
+    static void remove(SimPC& pc, RegisterSet& r)
+    {
+        std::string path = file_name(pc, r);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            fail(r, ERROR_ACCESS_DENIED);
+            return;
+        }
+        if (::unlink(path.c_str()) != 0) {
+            fail(r, dos_error(errno));
+            return;
+        }
+        succeed(r, 0);
+    }
+
+    // DS:DX to ES:DI; as on DOS, onto no existing file.
+    static void rename(SimPC& pc, RegisterSet& r)
+    {
+        std::string from = file_name(pc, r);
+        std::string to = path_at(pc, real_address(r.es, r.di));
+        struct stat st;
+        if (::lstat(to.c_str(), &st) == 0) {
+            fail(r, ERROR_ACCESS_DENIED);
+            return;
+        }
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            fail(r, dos_error(errno));
+            return;
+        }
+        succeed(r, 0);
     }
 
     static void close(SimPC& pc, RegisterSet& r)
@@ -280,8 +316,14 @@ void SimPC::dos(RegisterSet& r)
     case DOS_WRITE:
         DosKernel::write(*this, r);
         break;
+    case DOS_DELETE:
+        DosKernel::remove(*this, r);
+        break;
     case DOS_IOCTL:
         DosKernel::ioctl(*this, r);
+        break;
+    case DOS_RENAME:
+        DosKernel::rename(*this, r);
         break;
     case DOS_EXIT:
         exit_program(low_byte(r.ax));

@@ -7,6 +7,7 @@
 #include "runtime/console.h"
 #include "sim/capture_machine.h"
 #include "sim_fixture.h"
+#include "tests/vpcapt_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +259,6 @@ TEST(Vpcapt, SaysWhyItCannotWriteAndEndsWithItsStatus)
     };
     const Case cases[] = {
         {"no/such/folder/PC.CAP", EXIT_CANT_CREATE, "VPCAPT: cannot create no/such/folder/PC.CAP\r\n"},
-        {"/dev/full", EXIT_IO_ERROR, "VPCAPT: cannot write /dev/full whole (is the disk full?)\r\n"},
     };
     for (const Case& c : cases) {
         Captured got = capture(vga_machine(), c.file);
@@ -267,6 +267,26 @@ TEST(Vpcapt, SaysWhyItCannotWriteAndEndsWithItsStatus)
         EXPECT_EQ(got.output, "") << c.file;
     }
 }
+
+class VpcaptTable : public ::testing::TestWithParam<testing_support::VpcaptCase> {};
+
+TEST_P(VpcaptTable, GivesTheStatusTheLineAndTheFiles)
+{
+    const testing_support::VpcaptCase& c = GetParam();
+    Folder folder;
+    testing_support::set_up_folder(c, folder.path());
+    sim::MachineConfig m = vga_machine();
+    m.directory = folder.path().string();
+    m.stdout_redirected = true;
+    m.stderr_captured = true;
+    sim::SimPC pc(m);
+    EXPECT_EQ(host_start(pc, vpcapt_program, c.args), c.status);
+    EXPECT_EQ(pc.error_output, c.error.empty() ? "" : c.error + "\r\n");
+    testing_support::expect_files(c, folder.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, VpcaptTable, ::testing::ValuesIn(testing_support::vpcapt_cases()),
+                         testing_support::case_name<testing_support::VpcaptCase>);
 
 TEST(Vpcapt, WithoutAFileNameShowsItsUsage)
 {

@@ -6,20 +6,14 @@
 #ifndef VIDPROBE_TESTS_SCRPLAY_CASES_H
 #define VIDPROBE_TESTS_SCRPLAY_CASES_H
 
+#include "tests/case_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace testing_support {
-
-struct FolderEntry {
-    enum Kind { TEXT, SUBFOLDER, FULL_DISK } kind;
-    std::string name;
-    std::string text; // TEXT: the file's bytes
-};
 
 struct ScrplayCase {
     const char* name;
@@ -28,15 +22,10 @@ struct ScrplayCase {
     std::vector<std::string> host_args; // ...unless the host needs its own
     int status;
     std::string error; // the line on standard error, without its line end
+    std::string kept = ""; // an entry that must be as it was afterwards
 };
 
-inline FolderEntry text_file(std::string name, std::string text) { return {FolderEntry::TEXT, name, text}; }
 inline FolderEntry script(std::string text) { return text_file("S.SCR", text); }
-
-// A file whose writes fail as on a full disk: a link to /dev/full, which
-// DOSBox and the simulated DOS both write through.
-inline FolderEntry full_disk_file(std::string name) { return {FolderEntry::FULL_DISK, name, ""}; }
-inline FolderEntry subfolder(std::string name) { return {FolderEntry::SUBFOLDER, name, ""}; }
 
 inline std::string repeated(const std::string& piece, size_t times)
 {
@@ -84,29 +73,15 @@ inline std::vector<ScrplayCase> scrplay_cases()
         {"DumpLpt0IsAFile", {script("dump lpt0\n")}, {"S.SCR"}, {}, 0, ""},
         {"DumpOntoAFolder", {script("dump x\n"), subfolder("X.BIN")}, {"S.SCR"}, {}, 73,
          "scrplay: line 1: dump: cannot create X.BIN"},
-        {"DumpOnAFullDisk", {script("scr_clear_screen\ndump full\n"), full_disk_file("FULL.BIN")}, {"S.SCR"}, {}, 73,
-         "scrplay: line 2: dump: cannot write FULL.BIN"},
+        // The dump goes to FULL.$$$ first, and replaces FULL.BIN only whole.
+        {"DumpOnAFullDisk",
+         {script("scr_clear_screen\ndump full\n"), text_file("FULL.BIN", "the old dump"), full_disk_file("FULL.$$$")},
+         {"S.SCR"}, {}, 73, "scrplay: line 2: dump: cannot write FULL.BIN", "FULL.BIN"},
     };
-}
-
-inline void set_up_folder(const ScrplayCase& c, const std::filesystem::path& folder)
-{
-    for (const FolderEntry& e : c.entries) {
-        std::filesystem::path path = folder / e.name;
-        if (e.kind == FolderEntry::SUBFOLDER) {
-            std::filesystem::create_directories(path);
-        } else if (e.kind == FolderEntry::FULL_DISK) {
-            std::filesystem::create_symlink("/dev/full", path);
-        } else {
-            std::ofstream out(path, std::ios::binary);
-            out << e.text;
-        }
-    }
 }
 
 inline void PrintTo(const ScrplayCase& c, std::ostream* out) { *out << c.name; }
 
-inline std::string case_name(const ::testing::TestParamInfo<ScrplayCase>& info) { return info.param.name; }
 
 } // namespace testing_support
 

@@ -69,17 +69,21 @@ cp good.scr "$long/$long/"
 check "a script path of ${#long}+${#long}+10 characters plays" [ $? = 0 ]
 
 # Dumps that cannot be saved, also for root: a folder in the file's place
-# cannot be created, and /dev/full takes no byte.
+# cannot be created, and a full disk (/dev/full where the dump is written
+# first) leaves the old file as it was.
 rm -f FIRST.BIN
 mkdir FIRST.BIN
 "$tool" good.scr >out 2>err
 check "a dump that cannot be created gives 73" [ $? = 73 ]
 check "and names it" grep -q '^scrplay: line 8: dump: cannot create FIRST.BIN$' err
 rmdir FIRST.BIN
-ln -s /dev/full FIRST.BIN
+ln -s /dev/full 'FIRST.$$$'
+echo old >FIRST.BIN
 "$tool" good.scr >out 2>err
 check "a dump on a full disk gives 73" [ $? = 73 ]
 check "and names it" grep -q '^scrplay: line 8: dump: cannot write FIRST.BIN$' err
+check "and keeps the old file" [ "$(cat FIRST.BIN)" = old ]
+check "and leaves no temporary file" test ! -e 'FIRST.$$$' -a ! -L 'FIRST.$$$'
 rm FIRST.BIN
 
 # An endless script without a line end stops at its first line.

@@ -32,11 +32,14 @@ TEST_P(ScrplayTool, GivesTheStatusAndOneLineOnStderr)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     EXPECT_EQ(file_text(folder / "err.txt"), c.error.empty() ? "" : c.error + "\n");
+    if (!c.kept.empty()) {
+        EXPECT_EQ(file_text(folder / c.kept), testing_support::entry_text(c, c.kept)) << c.kept << " changed";
+    }
     if (!HasFailure())
         fs::remove_all(folder.parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayTool, ::testing::ValuesIn(testing_support::scrplay_cases()),
-                         testing_support::case_name);
+                         testing_support::case_name<ScrplayCase>);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/capture_differential.h"
 #include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
+#include "tests/vpcapt_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -141,5 +142,35 @@ TEST_P(CaptureOnDosbox, ReplaysAsVidprobeRanThere)
 INSTANTIATE_TEST_SUITE_P(Machines, CaptureOnDosbox,
                          ::testing::Values("ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000", "hercules"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+// VPCAPT.COM's command lines and files, the table VPCAPT passes on the
+// simulated PC too.  ERRTO.COM sends its standard error to a file.
+class VpcaptOnDosbox : public ::testing::TestWithParam<testing_support::VpcaptCase> {};
+
+TEST_P(VpcaptOnDosbox, GivesTheStatusTheLineAndTheFiles)
+{
+    const testing_support::VpcaptCase& c = GetParam();
+    dosbox::Session s;
+    s.machine = "vgaonly";
+    s.folder = dosbox::fresh_folder(std::string("vpcapt-") + c.name);
+    dosbox::copy_program(s, "VPCAPT.COM");
+    dosbox::copy_program(s, "ERRTO.COM");
+    testing_support::set_up_folder(c, s.folder);
+    std::string line = "ERRTO ERR.TXT VPCAPT.COM";
+    for (const std::string& arg : c.args)
+        line += " " + arg;
+    s.lines = {line, dosbox::save_errorlevel("EL.TXT")};
+    std::string problem;
+    ASSERT_TRUE(dosbox::run(s, problem)) << problem;
+
+    EXPECT_EQ(dosbox::read_number(s.folder / "EL.TXT"), c.status);
+    EXPECT_EQ(dosbox::read_file(s.folder / "ERR.TXT"), c.error.empty() ? "" : c.error + "\r\n");
+    testing_support::expect_files(c, s.folder);
+    if (!HasFailure())
+        dosbox::remove_folder(s.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, VpcaptOnDosbox, ::testing::ValuesIn(testing_support::vpcapt_cases()),
+                         testing_support::case_name<testing_support::VpcaptCase>);
 
 } // namespace

@@ -29,11 +29,14 @@ TEST_P(ScrplayOnDosbox, GivesTheStatusAndOneLineOnStderr)
 
     EXPECT_EQ(dosbox::read_number(s.folder / "EL.TXT"), c.status);
     EXPECT_EQ(dosbox::read_file(s.folder / "ERR.TXT"), c.error.empty() ? "" : c.error + "\r\n");
+    if (!c.kept.empty()) {
+        EXPECT_EQ(dosbox::read_file(s.folder / c.kept), testing_support::entry_text(c, c.kept)) << c.kept << " changed";
+    }
     if (!HasFailure())
         dosbox::remove_folder(s.folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayOnDosbox, ::testing::ValuesIn(testing_support::scrplay_cases()),
-                         testing_support::case_name);
+                         testing_support::case_name<ScrplayCase>);
 
 } // namespace
