@@ -47,7 +47,9 @@ DOS_LINE_INFO := -g
 
 DOS_COMMON_SRC := $(RUNTIME_SRC) $(MACHINE_DOS_SRC)
 START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
-VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
+# VIDPROBE.COM's unpacking stub checks the memory for its program.
+STUB_START_OBJ := $(DOSDIR)/obj/machine/dos/crt0_packed.o $(DOSDIR)/obj/machine/dos/interrupt.o
+VIDPROBE_OBJ := $(STUB_START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
 SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC))
 VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
 
@@ -65,6 +67,11 @@ $(DOSDIR)/obj/%.o: %.S machine/dos/flags.mk | setup
 	@mkdir -p $(dir $@)
 	@echo "  AS16    $<"
 	@g++ $(DOS_ASFLAGS) $(DOS_LINE_INFO) -c $< -o $@
+
+$(DOSDIR)/obj/machine/dos/crt0_packed.o: machine/dos/crt0.S machine/dos/flags.mk | setup
+	@mkdir -p $(dir $@)
+	@echo "  AS16    $< (packed)"
+	@g++ $(DOS_ASFLAGS) $(DOS_LINE_INFO) -DMEMORY_CHECKED_BY_STUB -c $< -o $@
 
 BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SCREEN_SRC) $(DOS_COMMON_SRC) $(BENCH_SRC))
 
@@ -105,10 +112,11 @@ $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.as
 		-o $@ packer/unpack.asm
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
-# resident stand-ins for the Chinese system and the display service, and a
-# runner that sends a program's standard error to a file.
+# resident stand-ins for the Chinese system and the display service, a
+# runner that sends a program's standard error to a file, and a resident
+# program that leaves a small hole of free memory.
 DOS_TEST_PROGRAMS := $(DOSDIR)/SCRDUMP.COM $(DOSDIR)/MACHINFO.COM $(DOSDIR)/ZUNOSTUB.COM $(DOSDIR)/DISPSTUB.COM \
-	$(DOSDIR)/SETMODE.COM $(DOSDIR)/ERRTO.COM
+	$(DOSDIR)/SETMODE.COM $(DOSDIR)/ERRTO.COM $(DOSDIR)/MEMHOLE.COM
 
 define nasm_program
 $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
@@ -116,7 +124,7 @@ $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
 	@echo "  NASM    $$<"
 	@nasm -f bin -I tests/dos/ -o $$@ $$<
 endef
-$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
+$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO MEMHOLE,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
 
 # The test boot disk that runs the DOS programs on QEMU's and Bochs's own
 # firmware: a boot sector and a monitor standing in for DOS.

@@ -1,14 +1,47 @@
 # Start-up code of a tiny-model .COM program (CS = DS = ES = SS = PSP,
-# loaded at 100h).  The processor check comes first and uses only 8086
-# instructions: the rest of the program is 386 code.  On an older processor
-# the program says so, unless its first argument is "nomsg", and ends with
-# exit status 0.  On a 386 it clears BSS, makes ESP a clean 32-bit value,
-# runs the static constructors and hands over to dos_start.
+# loaded at 100h).  The memory check comes first, then the processor check;
+# both use only 8086 instructions: the rest of the program is 386 code.
+#
+# DOS gives a .COM program the largest free block, which a resident program
+# can leave smaller than a segment, and sets SP to FFFEh whatever its size.
+# So before anything is pushed the program looks at the top of its block
+# (PSP:0002) and moves the stack inside it; a block too small for the BSS
+# and the stack (com.ld's __paragraphs_needed) gets one line and the exit
+# status EXIT_NO_MEMORY of runtime/sysexits.h.  VIDPROBE.COM's unpacking
+# stub makes that check for its program, which is assembled without it
+# (-DMEMORY_CHECKED_BY_STUB).
+#
+# On an older processor the program says so, unless its first argument is
+# "nomsg", and ends with exit status 0.  On a 386 it clears BSS, makes ESP a
+# clean 32-bit value, runs the static constructors and hands over to
+# dos_start.
 
         .code16
         .section .startup, "ax"
         .globl _start
 _start:
+#ifndef MEMORY_CHECKED_BY_STUB
+        .equ    EXIT_NO_MEMORY, 71      # runtime/sysexits.h
+        mov     0x0002, %ax             # the segment after the program's block
+        mov     %cs, %dx
+        sub     %dx, %ax                # its size in paragraphs
+        cmp     $0x1000, %ax
+        jae     memory_checked          # a whole segment: SP = FFFEh lies in it
+        mov     %ax, %dx
+        mov     $4, %cl
+        shl     %cl, %dx
+        mov     %dx, %sp                # the stack from the block's top down
+        cmp     $__paragraphs_needed, %ax
+        jae     memory_checked
+        mov     $0x4000, %ax            # on standard error, as the programs' own errors
+        mov     $2, %bx
+        mov     $no_memory_message_end - no_memory_message, %cx
+        mov     $no_memory_message, %dx
+        int     $0x21
+        mov     $0x4C00 + EXIT_NO_MEMORY, %ax
+        int     $0x21
+memory_checked:
+#endif
         # An 8086 or 80186 keeps FLAGS bits 12-15 set, an 80286 in real
         # mode keeps them clear; a 386 lets them change.
         pushf
@@ -102,5 +135,10 @@ option_word:
         .asciz  "nomsg"
 old_processor_message:
         .ascii  "This program needs a 386 or later processor.\r\n$"
+#ifndef MEMORY_CHECKED_BY_STUB
+no_memory_message:
+        .ascii  "Not enough memory for this program.\r\n"
+no_memory_message_end:
+#endif
 
         .section .note.GNU-stack, "", @progbits

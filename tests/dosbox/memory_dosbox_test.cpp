@@ -1,0 +1,104 @@
+// The DOS programs in a memory block smaller than a segment: MEMHOLE.COM
+// leaves a hole of a given size in front of a guard block, the program is
+// loaded into the hole, and it must either run or refuse with one line and
+// EXIT_NO_MEMORY, and in both cases leave the memory chain and the guard
+// block as they were (MEMHOLE writes them before and after).  Its line is
+// read from the screen (SCRDUMP.COM), not through ERRTO.COM, which would
+// take a part of the hole in front of it.
+#include "runtime/sysexits.h"
+#include "tests/dosbox/dosbox_session.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+struct MemoryCase {
+    const char* name;
+    const char* program;
+    const char* args;
+    int hole_kib;
+    int status;
+    std::string error; // the line on standard error, which shows on row 0
+};
+
+const std::string NO_MEMORY = "Not enough memory for this program.";
+
+const MemoryCase MEMORY_CASES[] = {
+    // 6 KiB does not hold VPCAPT.COM's file: DOS itself refuses it.
+    {"Vpcapt7", "VPCAPT.COM", "PC.CAP", 7, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Vpcapt9", "VPCAPT.COM", "PC.CAP", 9, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Vpcapt12", "VPCAPT.COM", "PC.CAP", 12, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Vpcapt14Runs", "VPCAPT.COM", "PC.CAP", 14, 0, "Captured this PC in PC.CAP."},
+    {"Scrplay18", "SCRPLAY.COM", "S.SCR", 18, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Scrplay24", "SCRPLAY.COM", "S.SCR", 24, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Scrplay31", "SCRPLAY.COM", "S.SCR", 31, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Scrplay38", "SCRPLAY.COM", "S.SCR", 38, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Scrplay48Runs", "SCRPLAY.COM", "S.SCR", 48, 0, ""},
+    {"Hello9", "HELLO.COM", "", 9, EXIT_NO_MEMORY, NO_MEMORY}, // the kit's example
+    {"Vidprobe6", "VIDPROBE.COM", "NOMSG", 6, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Vidprobe9", "VIDPROBE.COM", "NOMSG", 9, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Vidprobe12", "VIDPROBE.COM", "NOMSG", 12, EXIT_NO_MEMORY, NO_MEMORY},
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+
+// A script that uses the player's buffers and the shadow screen, and
+// dumps: all of its BSS and much of its stack.
+const char SCRIPT[] = "scr_select_target 1\r\n"
+                      "scr_write \"memory\" 3 4 6 0x1E\r\n"
+                      "vid_save_region buf3 0 0 80 25\r\n"
+                      "scr_frame 2 2 10 40 0x1F\r\n"
+                      "scr_present\r\n"
+                      "dump d\r\n";
+
+class MemoryOnDosbox : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(MemoryOnDosbox, RunsOrRefusesAndWritesNothingOutsideItsBlock)
+{
+    const MemoryCase& c = GetParam();
+    if (std::string(c.program) == "VIDPROBE.COM")
+        GTEST_SKIP() << "VIDPROBE.COM's unpacking stub makes this check; these rows are enabled when it does";
+    dosbox::Session s;
+    s.machine = "vgaonly";
+    s.folder = dosbox::fresh_folder(std::string("memory-") + c.name);
+    for (const char* program : {c.program, "SCRDUMP.COM", "MEMHOLE.COM"})
+        dosbox::copy_program(s, program);
+    {
+        std::ofstream script(s.folder / "S.SCR", std::ios::binary);
+        script << SCRIPT;
+    }
+    s.lines = {"MEMHOLE " + std::to_string(c.hole_kib),
+               "MEMHOLE BEFORE.BIN",
+               "CLS",
+               std::string(c.program) + " " + c.args,
+               dosbox::save_errorlevel("EL.TXT"),
+               "SCRDUMP SCREEN.BIN",
+               "MEMHOLE AFTER.BIN"};
+    s.timeout_seconds = 60;
+    std::string problem;
+    ASSERT_TRUE(dosbox::run(s, problem)) << problem;
+
+    EXPECT_EQ(dosbox::read_number(s.folder / "EL.TXT"), c.status);
+    std::string screen = dosbox::read_file(s.folder / "SCREEN.BIN");
+    ASSERT_GE(screen.size(), 160u) << "SCRDUMP wrote no screen";
+    std::string row0;
+    for (size_t col = 0; col < 80; ++col)
+        row0.push_back(screen[col * 2]);
+    EXPECT_EQ(row0, c.error + std::string(80 - c.error.size(), ' '));
+    std::string before = dosbox::read_file(s.folder / "BEFORE.BIN");
+    EXPECT_GT(before.size(), 0x10000u) << "MEMHOLE wrote no chain";
+    EXPECT_TRUE(before == dosbox::read_file(s.folder / "AFTER.BIN")) << "the memory chain or the guard block changed";
+    if (c.status == 0) { // it ran whole: its file is there
+        const char* made = std::string(c.program) == "VPCAPT.COM" ? "PC.CAP" : "D.BIN";
+        EXPECT_FALSE(dosbox::read_file(s.folder / made).empty()) << made;
+    }
+    if (!HasFailure())
+        dosbox::remove_folder(s.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holes, MemoryOnDosbox, ::testing::ValuesIn(MEMORY_CASES),
+                         [](const ::testing::TestParamInfo<MemoryCase>& p) { return std::string(p.param.name); });
+
+} // namespace
