@@ -6,12 +6,19 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench clean
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench clean \
+	dist pictures run-programs
 
 all: build dos
 
+# What tools/setup.sh installs: every group unless a target that needs less
+# says which (make run).
+SETUP_GROUPS ?=
 setup:
-	@sh tools/setup.sh
+	@sh tools/setup.sh $(SETUP_GROUPS)
+
+# Each suite's results, read by the summary line of make check.
+RESULTS := $(abspath $(BUILD))/results
 
 $(BUILD)/CMakeCache.txt: | setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug
@@ -21,14 +28,14 @@ build: $(BUILD)/CMakeCache.txt
 
 # Tests labelled dos or dosbox need the DOS programs: dosbox-test runs them.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dos|firmware'
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/test.xml
 
 $(ASAN)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVIDPROBE_SANITIZE=ON
 
 sanitize: $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
-	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dos|firmware'
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/sanitize.xml
 
 # The text-screen library's fuzz test, long (make check runs it briefly).
 FUZZ_ITERATIONS ?= 300000
@@ -165,8 +172,9 @@ dos-sdk: $(SDK)/.stamp
 
 dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS) $(BOOT_PARTS)
 
-dosbox-test: build dos
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dos
+dosbox-test: build dos dist
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dos \
+		--output-junit $(RESULTS)/dosbox.xml
 
 # The formatter as the DOS program's compiler builds it, run without DOS:
 # the DOS flags with -m32 for -m16 (the same code, for 32-bit mode), linked
@@ -180,7 +188,8 @@ $(FORMAT_I386): tests/format_dump.cpp tests/format_cases.h $(FORMAT_SRC) $(wildc
 
 # The same programs on QEMU and Bochs, each run a boot of the test disk.
 firmware-test: build dos
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L firmware
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L firmware \
+		--output-junit $(RESULTS)/firmware.xml
 
 # The captures of DOSBox's machine types kept under tests/machines/, taken
 # again by the DOSBox capture test (after a change of DOSBox or of VPCAPT:
@@ -213,16 +222,41 @@ BENCH_CYCLES ?= 20000
 bench: $(DOSDIR)/BENCH.COM
 	@sh tools/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
 
+# ---- the release ------------------------------------------------------------------
+
+# build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
+# manual (docs/vidprobe.txt) and the licence; dated by the last commit.
+DIST := $(BUILD)/dist
+DIST_VERSION := 1.21
+DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
+DIST_SITE ?= unpublished
+dist: $(DIST)/VIDPROBE.ZIP
+$(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
+		tools/make_dist.sh | setup
+	@echo "  ZIP     $@"
+	@sh tools/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
+
 # ---- everything ------------------------------------------------------------------
 
 check: test sanitize dos-check dosbox-test firmware-test
+	@sh tools/check_summary.sh $(RESULTS)
 
 # The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
 # svga_et4000|hercules, ARGS=VIDPROBE's arguments.
 MACHINE ?= svga_s3
 ARGS    ?=
-run: build dos
+# Builds, and installs, only what it runs; the build's messages go to
+# build/run.log, shown only when the build fails.
+run: SETUP_GROUPS := build dosbox
+run:
+	@mkdir -p $(BUILD)
+	@echo "Building VIDPROBE.COM (the first time, this installs what it needs; messages in $(BUILD)/run.log)"
+	@$(MAKE) -s --no-print-directory run-programs SETUP_GROUPS='$(SETUP_GROUPS)' >$(BUILD)/run.log 2>&1 || \
+		{ tail -n 30 $(BUILD)/run.log; exit 1; }
 	@sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
+
+run-programs: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRDUMP.COM $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target show-screen-dump
 
 # The same on the simulated PC (a VGA with an S3 ROM unless SIM_ARGS say otherwise).
 SIM_ARGS ?=
