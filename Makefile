@@ -222,6 +222,19 @@ BENCH_CYCLES ?= 20000
 bench: $(DOSDIR)/BENCH.COM
 	@sh tools/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
 
+# ---- the README's pictures -----------------------------------------------------
+
+# The banner and the result line as VIDPROBE leaves them on the simulated
+# PC, with the single-byte frame and with the Chinese system's double-byte
+# one, drawn by show-screen-dump into docs/.  (vidprobe-sim's own errors
+# are 64 and up; below that is VIDPROBE's status.)
+PICTURE_ROWS := 5
+pictures: build | setup
+	@$(BUILD)/vidprobe-sim --dump $(BUILD)/banner.bin >/dev/null; [ $$? -lt 64 ]
+	@$(BUILD)/vidprobe-sim --rom et4000 --chinese --dump $(BUILD)/chinese.bin >/dev/null; [ $$? -lt 64 ]
+	$(BUILD)/show-screen-dump --rows $(PICTURE_ROWS) --png docs/banner.png $(BUILD)/banner.bin
+	$(BUILD)/show-screen-dump --rows $(PICTURE_ROWS) --big5 --png docs/chinese.png $(BUILD)/chinese.bin
+
 # ---- the release ------------------------------------------------------------------
 
 # build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
@@ -250,7 +263,7 @@ ARGS    ?=
 run: SETUP_GROUPS := build dosbox
 run:
 	@mkdir -p $(BUILD)
-	@echo "Building VIDPROBE.COM (the first time, this installs what it needs; messages in $(BUILD)/run.log)"
+	@echo "Building VIDPROBE.COM and what runs it (messages in $(BUILD)/run.log)"
 	@$(MAKE) -s --no-print-directory run-programs SETUP_GROUPS='$(SETUP_GROUPS)' >$(BUILD)/run.log 2>&1 || \
 		{ tail -n 30 $(BUILD)/run.log; exit 1; }
 	@sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
