@@ -229,7 +229,9 @@ bench: $(DOSDIR)/BENCH.COM
 # one, drawn by show-screen-dump into docs/.  (vidprobe-sim's own errors
 # are 64 and up; below that is VIDPROBE's status.)
 PICTURE_ROWS := 5
-pictures: build | setup
+pictures: SETUP_GROUPS := build fonts
+pictures: $(BUILD)/CMakeCache.txt | setup
+	@cmake --build $(BUILD) -j $(JOBS) --target vidprobe-sim show-screen-dump >/dev/null
 	@$(BUILD)/vidprobe-sim --dump $(BUILD)/banner.bin >/dev/null; [ $$? -lt 64 ]
 	@$(BUILD)/vidprobe-sim --rom et4000 --chinese --dump $(BUILD)/chinese.bin >/dev/null; [ $$? -lt 64 ]
 	$(BUILD)/show-screen-dump --rows $(PICTURE_ROWS) --png docs/banner.png $(BUILD)/banner.bin
@@ -243,6 +245,7 @@ DIST := $(BUILD)/dist
 DIST_VERSION := 1.21
 DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
 DIST_SITE ?= unpublished
+dist: SETUP_GROUPS := build dist
 dist: $(DIST)/VIDPROBE.ZIP
 $(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
 		tools/make_dist.sh | setup
