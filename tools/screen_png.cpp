@@ -51,7 +51,7 @@ uint32_t utf8_code_point(const std::string& text, size_t& at)
 {
     uint8_t lead = uint8_t(text[at++]);
     int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    uint32_t c = more == 0 ? lead : lead & (0x3F >> more);
+    uint32_t c = more == 0 ? lead : uint32_t(lead & (0x3F >> more));
     for (; more > 0 && at < text.size(); --more)
         c = c << 6 | (uint8_t(text[at++]) & 0x3F);
     return c;
