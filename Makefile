@@ -45,8 +45,8 @@ DOS_WARNINGS := -Wall -Wextra -Werror -Wconversion -Wsign-conversion -Wshadow
 # from; the code is the same with them and without.
 DOS_LINE_INFO := -g
 
-DOS_COMMON_SRC := $(RUNTIME_SRC) $(MACHINE_DOS_SRC)
-START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
+DOS_COMMON_SRC := $(RUNTIME_SRC) $(RUNTIME_DOS_SRC) $(MACHINE_DOS_SRC)
+START_OBJ  := $(DOSDIR)/obj/runtime/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
 VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
 SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC))
 VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
@@ -143,10 +143,10 @@ $(SDK)/lib/libvidscreen.a: $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SDK_LIB_SRC)) $(
 	@mkdir -p $(dir $@)
 	@rm -f $@ && ar rcs $@ $^
 
-$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk \
+$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/runtime/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk \
 		$(SDK_HEADERS) kit/README.md kit/program.mk kit/example/hello.cpp
 	@mkdir -p $(SDK)/include/machine $(SDK)/include/runtime $(SDK)/include/screen $(SDK)/example
-	@cp $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
+	@cp $(DOSDIR)/obj/runtime/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
 	@cp machine/dos/flags.mk kit/program.mk kit/README.md $(SDK)/
 	@cp kit/example/hello.cpp $(SDK)/example/
 	@for h in $(SDK_HEADERS); do cp $$h $(SDK)/include/$$h; done

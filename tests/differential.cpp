@@ -2,7 +2,7 @@
 #include "tests/differential.h"
 
 #include "app/vidprobe.h"
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "player/player.h"
 #include "runtime/console.h"
 

@@ -1,7 +1,7 @@
 // VIDPROBE from its entry routine to its exit status, on simulated PCs.
 #include "screen/geometry.h"
 #include "app/vidprobe.h"
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // vidprobe-sim: runs VIDPROBE on a simulated PC, prints the screen it left
 // and exits with VIDPROBE's exit status.
 #include "app/vidprobe.h"
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "sim/capture_machine.h"
 #include "sim/explain.h"
 #include "sim/screen_text.h"

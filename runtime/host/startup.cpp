@@ -1,4 +1,4 @@
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 
 #include "runtime/console.h"
 

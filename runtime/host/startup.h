@@ -1,4 +1,4 @@
-// The host build's start-up code, as machine/dos/startup.cpp is the DOS
+// The host build's start-up code, as runtime/dos/startup.cpp is the DOS
 // one: host_start runs a program's entry routine (PROGRAM_MAIN,
 // machine/program.h) as a process of the simulated PC `pc`, with argv[0]
 // the fixed name it has on DOS and then the arguments, and ends the process
