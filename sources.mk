@@ -12,7 +12,7 @@ CAPTURE_SRC := capture/vpcapt.cpp capture/program_entry.cpp
 
 # What a DOS C runtime gives a program.
 FORMAT_SRC := runtime/format.cpp runtime/format_bignum.cpp runtime/format_digits.cpp runtime/format_double.cpp
-RUNTIME_SRC := runtime/console.cpp runtime/dos_file.cpp $(FORMAT_SRC)
+RUNTIME_SRC := runtime/command_tail.cpp runtime/console.cpp runtime/dos_file.cpp $(FORMAT_SRC)
 
 # The text-screen library and its script player.
 SCREEN_SRC := screen/bios_text.cpp screen/bios_run.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp \
