@@ -47,7 +47,34 @@ TEST_F(BiosText, WriteBlockMakesOneCallPerRow)
     EXPECT_EQ(video_calls().size(), 2u);
 }
 
-TEST_F(BiosText, RecolorRunSetsItsRegistersOnceAndLeavesTheCursorOnTheLastCell)
+// Page, attribute and repeat count are set once for the whole run and then
+// carried from call to call.  A BIOS that keeps BX and CX cannot tell that
+// from setting them again, so this one hands back others from the cursor
+// call: each call must go in with what the one before it left.
+TEST_F(BiosText, RecolorRunSetsItsRegistersOnce)
+{
+    fill_video_pattern();
+    pc->add_hook(0x10, [this](RegisterSet& r) {
+        if (high_byte(r.ax) != 0x02)
+            return false;
+        pc->poke(0x450, low_byte(r.dx)); // page 0's cursor
+        pc->poke(0x451, high_byte(r.dx));
+        r.bx = 0x005A;
+        r.cx = 0x0002;
+        return true;
+    });
+    vid_recolor_run(4, 10, 3, 0x4E);
+    auto calls = video_calls();
+    ASSERT_EQ(calls.size(), 9u);
+    EXPECT_EQ(calls[0].in.bx, 0x004E);
+    EXPECT_EQ(calls[0].in.cx, 1);
+    for (size_t k = 1; k < calls.size(); ++k) {
+        EXPECT_EQ(calls[k].in.bx, calls[k - 1].out.bx) << "call " << k;
+        EXPECT_EQ(calls[k].in.cx, calls[k - 1].out.cx) << "call " << k;
+    }
+}
+
+TEST_F(BiosText, RecolorRunCallsPerCellAndLeavesTheCursorOnTheLastCell)
 {
     fill_video_pattern();
     vid_recolor_run(4, 10, 3, 0x4E);
