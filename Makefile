@@ -120,15 +120,22 @@ $(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO,$(eval $(call nasm_
 
 # The test boot disk that runs the DOS programs on QEMU's and Bochs's own
 # firmware: a boot sector and a monitor standing in for DOS.
+# Its layout is tests/boot/layout.h, which boot-layout (a host command of
+# the CMake build) writes out as the include file of both.
 BOOT_PARTS := $(DOSDIR)/BOOTSECT.BIN $(DOSDIR)/MONITOR.BIN
-$(DOSDIR)/BOOTSECT.BIN: tests/boot/boot.asm tests/boot/layout.inc | setup
+$(BUILD)/boot-layout: tests/boot/layout_inc.cpp tests/boot/layout.h | $(BUILD)/CMakeCache.txt
+	@cmake $(BUILD) >/dev/null && cmake --build $(BUILD) --target boot-layout >/dev/null
+$(DOSDIR)/boot/layout.inc: $(BUILD)/boot-layout
+	@mkdir -p $(dir $@)
+	@$(BUILD)/boot-layout $@
+$(DOSDIR)/BOOTSECT.BIN: tests/boot/boot.asm $(DOSDIR)/boot/layout.inc | setup
 	@mkdir -p $(DOSDIR)
 	@echo "  NASM    $<"
-	@nasm -f bin -I tests/boot/ -o $@ $<
-$(DOSDIR)/MONITOR.BIN: tests/boot/monitor.asm $(wildcard tests/boot/*.inc) | setup
+	@nasm -f bin -I tests/boot/ -I $(DOSDIR)/boot/ -o $@ $<
+$(DOSDIR)/MONITOR.BIN: tests/boot/monitor.asm $(wildcard tests/boot/*.inc) $(DOSDIR)/boot/layout.inc | setup
 	@mkdir -p $(DOSDIR)
 	@echo "  NASM    $<"
-	@nasm -f bin -I tests/boot/ -o $@ $<
+	@nasm -f bin -I tests/boot/ -I $(DOSDIR)/boot/ -o $@ $<
 
 # The library kit for DOS programmers: the library, its headers, the
 # start-up code, the linker script, the flags and the make fragment that
