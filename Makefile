@@ -52,8 +52,8 @@ DOS_WARNINGS := -Wall -Wextra -Werror -Wconversion -Wsign-conversion -Wshadow
 # from; the code is the same with them and without.
 DOS_LINE_INFO := -g
 
-DOS_COMMON_SRC := $(RUNTIME_SRC) $(MACHINE_DOS_SRC)
-START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
+DOS_COMMON_SRC := $(RUNTIME_SRC) $(RUNTIME_DOS_SRC) $(MACHINE_DOS_SRC)
+START_OBJ  := $(DOSDIR)/obj/runtime/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
 VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
 SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC))
 VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
@@ -127,15 +127,22 @@ $(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO,$(eval $(call nasm_
 
 # The test boot disk that runs the DOS programs on QEMU's and Bochs's own
 # firmware: a boot sector and a monitor standing in for DOS.
+# Its layout is tests/boot/layout.h, which boot-layout (a host command of
+# the CMake build) writes out as the include file of both.
 BOOT_PARTS := $(DOSDIR)/BOOTSECT.BIN $(DOSDIR)/MONITOR.BIN
-$(DOSDIR)/BOOTSECT.BIN: tests/boot/boot.asm tests/boot/layout.inc | setup
+$(BUILD)/boot-layout: tests/boot/layout_inc.cpp tests/boot/layout.h | $(BUILD)/CMakeCache.txt
+	@cmake $(BUILD) >/dev/null && cmake --build $(BUILD) --target boot-layout >/dev/null
+$(DOSDIR)/boot/layout.inc: $(BUILD)/boot-layout
+	@mkdir -p $(dir $@)
+	@$(BUILD)/boot-layout $@
+$(DOSDIR)/BOOTSECT.BIN: tests/boot/boot.asm $(DOSDIR)/boot/layout.inc | setup
 	@mkdir -p $(DOSDIR)
 	@echo "  NASM    $<"
-	@nasm -f bin -I tests/boot/ -o $@ $<
-$(DOSDIR)/MONITOR.BIN: tests/boot/monitor.asm $(wildcard tests/boot/*.inc) | setup
+	@nasm -f bin -I tests/boot/ -I $(DOSDIR)/boot/ -o $@ $<
+$(DOSDIR)/MONITOR.BIN: tests/boot/monitor.asm $(wildcard tests/boot/*.inc) $(DOSDIR)/boot/layout.inc | setup
 	@mkdir -p $(DOSDIR)
 	@echo "  NASM    $<"
-	@nasm -f bin -I tests/boot/ -o $@ $<
+	@nasm -f bin -I tests/boot/ -I $(DOSDIR)/boot/ -o $@ $<
 
 # The library kit for DOS programmers: the library, its headers, the
 # start-up code, the linker script, the flags and the make fragment that
@@ -150,10 +157,10 @@ $(SDK)/lib/libvidscreen.a: $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SDK_LIB_SRC)) $(
 	@mkdir -p $(dir $@)
 	@rm -f $@ && ar rcs $@ $^
 
-$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk \
+$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/runtime/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk \
 		$(SDK_HEADERS) kit/README.md kit/program.mk kit/example/hello.cpp
 	@mkdir -p $(SDK)/include/machine $(SDK)/include/runtime $(SDK)/include/screen $(SDK)/example
-	@cp $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
+	@cp $(DOSDIR)/obj/runtime/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
 	@cp machine/dos/flags.mk kit/program.mk kit/README.md $(SDK)/
 	@cp kit/example/hello.cpp $(SDK)/example/
 	@for h in $(SDK_HEADERS); do cp $$h $(SDK)/include/$$h; done

@@ -2,7 +2,7 @@
 // and exits with VIDPROBE's exit status.
 #include "app/vidprobe.h"
 #include "machine/bios.h"
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "screen/geometry.h"
 #include "sim/capture_machine.h"
 #include "sim/explain.h"
