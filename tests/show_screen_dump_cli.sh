@@ -26,4 +26,14 @@ tool_run "$tmp/dump.bin" >/dev/full 2>"$tmp/err"
 check "a full standard output gives 74" [ $? = 74 ]
 check "and says so in one line" [ "$(wc -l <"$tmp/err")" = 1 ]
 
+# The picture: a PNG file and nothing printed; its errors as the rest.
+expect_status 0 --png "$tmp/screen.png" --big5 --blink=off "$tmp/dump.bin"
+check "--png writes a PNG file" [ "$(head -c 8 "$tmp/screen.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ]
+check "--png prints nothing" [ ! -s "$tmp/out" ]
+expect_error 64 --blink=sometimes --png "$tmp/screen.png" "$tmp/dump.bin"
+expect_error 64 --rows 26 --png "$tmp/screen.png" "$tmp/dump.bin"
+expect_error 66 --font "$tmp/missing.psf" --png "$tmp/screen.png" "$tmp/dump.bin"
+expect_error 66 --font "$tmp/dump.bin" --png "$tmp/screen.png" "$tmp/dump.bin"
+expect_error 73 --png "$tmp/folder/none/screen.png" "$tmp/dump.bin"
+
 finish
