@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, CaptureOnDosbox,
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 // VPCAPT.COM's command lines and files, the table VPCAPT passes on the
-// simulated PC too.  ERRTO.COM sends its standard error to a file.
+// simulated PC too.
 class VpcaptOnDosbox : public ::testing::TestWithParam<testing_support::VpcaptCase> {};
 
 TEST_P(VpcaptOnDosbox, GivesTheStatusTheLineAndTheFiles)
@@ -153,18 +153,13 @@ TEST_P(VpcaptOnDosbox, GivesTheStatusTheLineAndTheFiles)
     dosbox::Session s;
     s.machine = "vgaonly";
     s.folder = dosbox::fresh_folder(std::string("vpcapt-") + c.name);
-    dosbox::copy_program(s, "VPCAPT.COM");
-    dosbox::copy_program(s, "ERRTO.COM");
     testing_support::set_up_folder(c, s.folder);
-    std::string line = "ERRTO ERR.TXT VPCAPT.COM";
-    for (const std::string& arg : c.args)
-        line += " " + arg;
-    s.lines = {line, dosbox::save_errorlevel("EL.TXT")};
-    std::string problem;
-    ASSERT_TRUE(dosbox::run(s, problem)) << problem;
+    int status = -1;
+    std::string errors, problem;
+    ASSERT_TRUE(dosbox::run_taking_errors(s, "VPCAPT.COM", c.args, status, errors, problem)) << problem;
 
-    EXPECT_EQ(dosbox::read_number(s.folder / "EL.TXT"), c.status);
-    EXPECT_EQ(dosbox::read_file(s.folder / "ERR.TXT"), c.error.empty() ? "" : c.error + "\r\n");
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(errors, c.error.empty() ? "" : c.error + "\r\n");
     testing_support::expect_files(c, s.folder);
     if (!HasFailure())
         dosbox::remove_folder(s.folder);

@@ -44,6 +44,22 @@ void copy_program(const Session& s, const std::string& file)
     fs::copy_file(dos_programs() / file, s.folder / file, fs::copy_options::overwrite_existing);
 }
 
+bool run_taking_errors(Session& s, const std::string& program, const std::vector<std::string>& args, int& status,
+                       std::string& errors, std::string& problem)
+{
+    copy_program(s, program);
+    copy_program(s, "ERRTO.COM");
+    std::string line = "ERRTO ERR.TXT " + program;
+    for (const std::string& arg : args)
+        line += " " + arg;
+    s.lines = {line, save_errorlevel("EL.TXT")};
+    if (!run(s, problem))
+        return false;
+    status = read_number(s.folder / "EL.TXT");
+    errors = read_file(s.folder / "ERR.TXT");
+    return true;
+}
+
 std::string numbered(const char* prefix, size_t i, const char* extension)
 {
     return prefix + std::to_string(i + 1) + extension;
