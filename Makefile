@@ -120,10 +120,10 @@ $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.as
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
 # resident stand-ins for the Chinese system and the display service, a
-# runner that sends a program's standard error to a file, and a resident
-# program that leaves a small hole of free memory.
+# runner that sends a program's standard error to a file, a resident
+# program that leaves a small hole of free memory, and the 28-row mode.
 DOS_TEST_PROGRAMS := $(DOSDIR)/SCRDUMP.COM $(DOSDIR)/MACHINFO.COM $(DOSDIR)/ZUNOSTUB.COM $(DOSDIR)/DISPSTUB.COM \
-	$(DOSDIR)/SETMODE.COM $(DOSDIR)/ERRTO.COM $(DOSDIR)/MEMHOLE.COM
+	$(DOSDIR)/SETMODE.COM $(DOSDIR)/ERRTO.COM $(DOSDIR)/MEMHOLE.COM $(DOSDIR)/ROWS28.COM
 
 define nasm_program
 $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
@@ -131,7 +131,7 @@ $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
 	@echo "  NASM    $$<"
 	@nasm -f bin -I tests/dos/ -o $$@ $$<
 endef
-$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO MEMHOLE,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
+$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO MEMHOLE ROWS28,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
 
 # The test boot disk that runs the DOS programs on QEMU's and Bochs's own
 # firmware: a boot sector and a monitor standing in for DOS.

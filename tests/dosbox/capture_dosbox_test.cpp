@@ -143,6 +143,38 @@ INSTANTIATE_TEST_SUITE_P(Machines, CaptureOnDosbox,
                          ::testing::Values("ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000", "hercules"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
+// The 28-row mode (the 8x14 font loaded in mode 3), which no option of
+// vidprobe-sim sets up: what VPCAPT captures there replays as VIDPROBE ran,
+// from the top row and from the bottom one, where the banner scrolls.
+TEST(CaptureOnDosbox, TwentyEightRowsReplayAsVidprobeRanThere)
+{
+    dosbox::Session s;
+    s.machine = "vgaonly";
+    s.folder = dosbox::fresh_folder("capture-28-rows");
+    for (const char* program : {"VPCAPT.COM", "VIDPROBE.COM", "SCRDUMP.COM", "ROWS28.COM"})
+        dosbox::copy_program(s, program);
+    for (size_t i = 0; i < 2; ++i) {
+        s.lines.push_back("CLS");
+        s.lines.push_back("ROWS28");
+        if (i == 1)
+            add(s.lines, std::vector<std::string>(27, "ECHO."));
+        s.lines.push_back("VPCAPT " + dosbox::numbered("C", i, ".CAP") + " > " + dosbox::numbered("P", i, ".TXT"));
+        s.lines.push_back(dosbox::save_errorlevel(dosbox::numbered("V", i, ".TXT")));
+        s.lines.push_back("VIDPROBE");
+        s.lines.push_back(dosbox::save_errorlevel(dosbox::numbered("E", i, ".TXT")));
+        s.lines.push_back("SCRDUMP " + dosbox::numbered("S", i, ".BIN"));
+    }
+    std::string problem;
+    ASSERT_TRUE(dosbox::run(s, problem)) << problem;
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "top row" : "bottom row");
+        EXPECT_EQ(dosbox::read_file(s.folder / dosbox::numbered("C", i, ".CAP")).substr(11, 1), "\x1B") << "28 rows captured";
+        check_replay(s.machine, s.folder, i);
+    }
+    if (!HasFailure())
+        dosbox::remove_folder(s.folder);
+}
+
 // VPCAPT.COM's command lines and files, the table VPCAPT passes on the
 // simulated PC too.
 class VpcaptOnDosbox : public ::testing::TestWithParam<testing_support::VpcaptCase> {};
