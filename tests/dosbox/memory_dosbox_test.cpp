@@ -26,14 +26,15 @@ struct MemoryCase {
 const std::string NO_MEMORY = "Not enough memory for this program.";
 
 const MemoryCase MEMORY_CASES[] = {
-    // 6 KiB does not hold VPCAPT.COM's file: DOS itself refuses it.
+    // A hole that does not hold the program's file is DOS's to refuse: 6 KiB
+    // for VPCAPT.COM.
     {"Vpcapt7", "VPCAPT.COM", "PC.CAP", 7, EXIT_NO_MEMORY, NO_MEMORY},
     {"Vpcapt9", "VPCAPT.COM", "PC.CAP", 9, EXIT_NO_MEMORY, NO_MEMORY},
     {"Vpcapt12", "VPCAPT.COM", "PC.CAP", 12, EXIT_NO_MEMORY, NO_MEMORY},
     {"Vpcapt14Runs", "VPCAPT.COM", "PC.CAP", 14, 0, "Captured this PC in PC.CAP."},
-    {"Scrplay18", "SCRPLAY.COM", "S.SCR", 18, EXIT_NO_MEMORY, NO_MEMORY},
-    {"Scrplay24", "SCRPLAY.COM", "S.SCR", 24, EXIT_NO_MEMORY, NO_MEMORY},
-    {"Scrplay31", "SCRPLAY.COM", "S.SCR", 31, EXIT_NO_MEMORY, NO_MEMORY},
+    // SCRPLAY.COM's file, 18 KiB with its PSP, fills a hole of 18 KiB.
+    {"Scrplay22", "SCRPLAY.COM", "S.SCR", 22, EXIT_NO_MEMORY, NO_MEMORY},
+    {"Scrplay30", "SCRPLAY.COM", "S.SCR", 30, EXIT_NO_MEMORY, NO_MEMORY},
     {"Scrplay38", "SCRPLAY.COM", "S.SCR", 38, EXIT_NO_MEMORY, NO_MEMORY},
     {"Scrplay48Runs", "SCRPLAY.COM", "S.SCR", 48, 0, ""},
     {"Hello9", "HELLO.COM", "", 9, EXIT_NO_MEMORY, NO_MEMORY}, // the kit's example
@@ -65,6 +66,9 @@ TEST_P(MemoryOnDosbox, RunsOrRefusesAndWritesNothingOutsideItsBlock)
     s.folder = dosbox::fresh_folder(std::string("memory-") + c.name);
     for (const char* program : {c.program, "SCRDUMP.COM", "MEMHOLE.COM"})
         dosbox::copy_program(s, program);
+    // The file, its PSP and its environment must fit, or DOS loads nothing.
+    ASSERT_LT(std::filesystem::file_size(s.folder / c.program) + 0x100 + 0x200, size_t(c.hole_kib) * 1024)
+        << "a hole too small for " << c.program << "'s file: make it larger";
     {
         std::ofstream script(s.folder / "S.SCR", std::ios::binary);
         script << SCRIPT;
