@@ -37,7 +37,7 @@ const MemoryCase MEMORY_CASES[] = {
     {"Scrplay30", "SCRPLAY.COM", "S.SCR", 30, EXIT_NO_MEMORY, NO_MEMORY},
     {"Scrplay38", "SCRPLAY.COM", "S.SCR", 38, EXIT_NO_MEMORY, NO_MEMORY},
     {"Scrplay48Runs", "SCRPLAY.COM", "S.SCR", 48, 0, ""},
-    {"Hello9", "HELLO.COM", "", 9, EXIT_NO_MEMORY, NO_MEMORY}, // the kit's example
+    {"Hello12", "HELLO.COM", "", 12, EXIT_NO_MEMORY, NO_MEMORY}, // the kit's example
     {"Vidprobe6", "VIDPROBE.COM", "NOMSG", 6, EXIT_NO_MEMORY, NO_MEMORY},
     {"Vidprobe9", "VIDPROBE.COM", "NOMSG", 9, EXIT_NO_MEMORY, NO_MEMORY},
     {"Vidprobe12", "VIDPROBE.COM", "NOMSG", 12, EXIT_NO_MEMORY, NO_MEMORY},
