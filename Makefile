@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench clean
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench bench-start clean
 
 all: build dos
 
@@ -102,6 +102,7 @@ $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.as
 	@echo "  PACK    $@"
 	@$(BUILD)/compack $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
 	@nasm -f bin -DIMAGE_INFO='"$(DOSDIR)/VIDPROBE.inc"' -DIMAGE_DATA='"$(DOSDIR)/VIDPROBE.lz"' \
+		-DIMAGE_MEMORY=0x$$(nm $(DOSDIR)/VIDPROBE.elf | awk '$$3 == "__bss_end" { print $$1 }') \
 		-o $@ packer/unpack.asm
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
@@ -208,10 +209,15 @@ size: $(DOSDIR)/VIDPROBE.COM
 		$(VIDPROBE_OBJ)
 
 # The library's block routines against plain baselines, in DOSBox with a
-# fixed cycle count.
+# fixed cycle count; and VIDPROBE.COM's start, counted.
 BENCH_CYCLES ?= 20000
-bench: $(DOSDIR)/BENCH.COM
+bench: $(DOSDIR)/BENCH.COM bench-start
 	@sh tools/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
+
+# VIDPROBE.COM's instructions from load to exit, the unpacking stub's and
+# the program's, on an instruction-counting emulator.
+bench-start: $(DOSDIR)/VIDPROBE.COM | setup
+	@/usr/bin/python3 tools/count_instructions.py bench $(DOSDIR)/VIDPROBE.COM
 
 # ---- everything ------------------------------------------------------------------
 

@@ -35,8 +35,7 @@ TEST_P(CompackDosImage, ComesBackByteForByte)
     Bytes packed = compack::compress(image);
     compack_test::Unpacked u = compack_test::unpack(packed, image.size());
     EXPECT_EQ(u.image, image);
-    EXPECT_GE(u.bytes_read, packed.size());
-    EXPECT_LE(u.bytes_read, packed.size() + 1);
+    EXPECT_EQ(u.bytes_read, packed.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CompackDosImage, testing::Values("VIDPROBE.IMG", "SCRPLAY.COM", "HELLO.COM"),

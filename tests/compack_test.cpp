@@ -1,7 +1,8 @@
 // The packer's output, read back the way the stub reads it
 // (tests/compack_stub_model.h): every image must come back byte for byte,
-// the stub must need all of the data and read at most one byte past it,
-// and the format's limits must be reached and kept.
+// packed for the smallest size and for fewer instructions, the stub must
+// read the data to its end and no further, and the format's limits must be
+// reached and kept.
 #include "packer/compack.h"
 
 #include "tests/compack_stub_model.h"
@@ -102,9 +103,10 @@ std::vector<Case> cases()
         {"TwoSameBytes", {0, 0}},
         {"AllSame", Bytes(1000, 0x20)},
         {"Incompressible", random_bytes(6000, 1994)},
-        {"FarthestDistance", repeated_after(65534, 300), 65534},
-        {"BeyondTheFarthestDistance", repeated_after(65535, 300)},
-        {"LongestLength", Bytes(70000, 0xF6), 0, 32768},
+        {"FarthestDistance", repeated_after(65280, 300), 65280},
+        {"BeyondTheFarthestDistance", repeated_after(65281, 300)},
+        {"LongestLength", Bytes(70000, 0xF6), 0, 65535},
+        {"LongLiteralRun", random_bytes(70000, 5)},
         {"CallsEverywhere", calls(3000)},
         {"CallsInsideCalls", inside_calls(600)},
         {"CallAtTheEnd", {0x90, 0x66, 0xE8, 0xFF, 0xFF, 0xFF, 0xFF}},
@@ -117,21 +119,27 @@ std::vector<Case> cases()
 
 class CompackRoundTrip : public testing::TestWithParam<Case> {};
 
-TEST_P(CompackRoundTrip, ComesBackByteForByte)
+void check_round_trip(const Case& c, const Bytes& packed)
 {
-    const Bytes& image = GetParam().image;
-    Bytes packed = compack::compress(image);
+    const Bytes& image = c.image;
     compack_test::Unpacked u = compack_test::unpack(packed, image.size());
     EXPECT_EQ(u.image, image);
-    EXPECT_GE(u.bytes_read, packed.size()) << "the data ends with bytes the stub does not read";
-    EXPECT_LE(u.bytes_read, packed.size() + 1);
-    EXPECT_LE(u.farthest, 65534u);
-    EXPECT_LE(u.longest, 32768u);
-    if (GetParam().farthest != 0) {
-        EXPECT_EQ(u.farthest, GetParam().farthest);
+    EXPECT_EQ(u.bytes_read, packed.size()) << "the stub reads the data to its end and no further";
+    EXPECT_LE(u.farthest, 65280u);
+    EXPECT_LE(u.longest, 65535u);
+    if (c.farthest != 0) {
+        EXPECT_EQ(u.farthest, c.farthest);
     }
-    if (GetParam().longest != 0) {
-        EXPECT_EQ(u.longest, GetParam().longest);
+    if (c.longest != 0) {
+        EXPECT_EQ(u.longest, c.longest);
+    }
+}
+
+TEST_P(CompackRoundTrip, ComesBackByteForByte)
+{
+    for (unsigned per_instruction : {0u, 64u}) {
+        SCOPED_TRACE(per_instruction);
+        check_round_trip(GetParam(), compack::compress(GetParam().image, {per_instruction}));
     }
 }
 

@@ -15,6 +15,7 @@ need ld binutils
 need /usr/include/gtest/gtest.h libgtest-dev
 need /usr/lib/x86_64-linux-gnu/libgtest.a libgtest-dev
 need nasm nasm
+need /usr/lib/python3/dist-packages/unicorn/__init__.py python3-unicorn
 need dosbox dosbox
 need qemu-system-i386 qemu-system-x86
 need bochs bochs
