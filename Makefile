@@ -90,7 +90,11 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 	@echo "  COM     $@"
 	@objcopy -O binary $< $@
 
-# VIDPROBE.COM is packed: an 8086 unpacking stub and the compressed image.
+# VIDPROBE.COM is packed: an 8086 unpacking stub and the compressed image,
+# packed as small as the stub's count of instructions allows: a NOMSG run
+# is to take at most 50 000 from load to exit, about 1 500 of them the
+# program's (`make bench-start` counts them).
+STUB_MOST_INSTRUCTIONS := 48000
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@
 
@@ -98,9 +102,9 @@ $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 $(BUILD)/compack: packer/compack.cpp $(PACKER_SRC) $(wildcard packer/*.h) | $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) --target compack >/dev/null
 
-$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.asm
+$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.asm Makefile
 	@echo "  PACK    $@"
-	@$(BUILD)/compack $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
+	@$(BUILD)/compack --most-instructions $(STUB_MOST_INSTRUCTIONS) $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
 	@nasm -f bin -DIMAGE_INFO='"$(DOSDIR)/VIDPROBE.inc"' -DIMAGE_DATA='"$(DOSDIR)/VIDPROBE.lz"' \
 		-DIMAGE_MEMORY=0x$$(nm $(DOSDIR)/VIDPROBE.elf | awk '$$3 == "__bss_end" { print $$1 }') \
 		-o $@ packer/unpack.asm

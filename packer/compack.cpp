@@ -1,7 +1,8 @@
-// compack [--per-instruction N] IN OUT.lz OUT.inc: compresses a .COM image
-// for the unpacking stub packer/unpack.asm (format in packer/compack.h) and
-// writes, for the stub to include, the image's size.  N trades bytes for
-// the stub's instructions (compack::Options).
+// compack [--per-instruction N] [--most-instructions N] IN OUT.lz OUT.inc:
+// compresses a .COM image for the unpacking stub packer/unpack.asm (format
+// in packer/compack.h) and writes, for the stub to include, the image's
+// size.  The options trade bytes for the stub's instructions
+// (compack::Options).
 #include "packer/compack.h"
 
 #include <cstdio>
@@ -14,12 +15,17 @@ int main(int argc, char** argv)
 {
     compack::Options options;
     int first = 1;
-    if (argc == 6 && std::strcmp(argv[1], "--per-instruction") == 0) {
-        options.per_instruction = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
-        first = 3;
+    for (; first + 1 < argc && argv[first][0] == '-'; first += 2) {
+        unsigned long value = std::strtoul(argv[first + 1], nullptr, 10);
+        if (std::strcmp(argv[first], "--per-instruction") == 0)
+            options.per_instruction = static_cast<unsigned>(value);
+        else if (std::strcmp(argv[first], "--most-instructions") == 0)
+            options.most_instructions = value;
+        else
+            break;
     }
     if (argc - first != 3) {
-        std::fprintf(stderr, "usage: compack [--per-instruction N] IN OUT.lz OUT.inc\n");
+        std::fprintf(stderr, "usage: compack [--per-instruction N] [--most-instructions N] IN OUT.lz OUT.inc\n");
         return 64;
     }
     std::ifstream in(argv[first], std::ios::binary);

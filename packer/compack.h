@@ -43,6 +43,10 @@ struct Options {
     // What an instruction of the stub is worth, in 1/256 bit: 0 packs
     // smallest, more trades bytes for a faster start.
     unsigned per_instruction = 0;
+    // When not 0: the least worth per instruction (found by halving, from
+    // `per_instruction` on) at which the stub unpacks in at most this many
+    // instructions, as the format's model counts them.
+    uint64_t most_instructions = 0;
 };
 
 // The smallest encoding of `image` that the parse finds at that trade.

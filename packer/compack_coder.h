@@ -16,21 +16,25 @@ std::vector<unsigned char> with_call_targets(std::vector<unsigned char> image);
 // The packed data of `image` parsed into `items`, the end included.
 std::vector<unsigned char> encode(const std::vector<unsigned char>& image, const std::vector<Item>& items);
 
-// What the stub reads and runs for a part of the data.
+// The stub's instructions for unpacking `image` parsed into `items` (the
+// calls changed already), as the format's model counts them.
+uint64_t stub_instructions(const std::vector<unsigned char>& image, const std::vector<Item>& items);
+
+// What the stub reads and runs for a part of the data: bits of the
+// stream, and its instructions in 1/16 (a word of bits read every 16 bits).
 struct PricingSink {
     uint64_t bits = 0;
-    uint64_t instructions = 0;
-    void bit(unsigned) { ++bits; }
+    uint64_t sixteenths = 0;
+    void bit(unsigned) { ++bits, sixteenths += STEPS_REFILL_16; }
     void byte(unsigned) { bits += 8; }
-    void steps(unsigned n) { instructions += n; }
+    void steps(unsigned n) { sixteenths += 16 * n; }
 };
 
 // A price in 1/4096 of a bit: the bits, and each of the stub's
-// instructions (the word of bits it reads every 16 included) at
-// `per_instruction` 1/256 bit.
-inline uint64_t price(const Options& options, uint64_t bits, uint64_t instructions)
+// instructions at `per_instruction` 1/256 bit.
+inline uint64_t price(const Options& options, const PricingSink& s)
 {
-    return 4096 * bits + options.per_instruction * (16 * instructions + STEPS_REFILL_16 * bits);
+    return 4096 * s.bits + options.per_instruction * s.sixteenths;
 }
 
 } // namespace compack

@@ -56,9 +56,11 @@ std::vector<unsigned char> with_call_targets(std::vector<unsigned char> image)
     return image;
 }
 
-std::vector<unsigned char> encode(const std::vector<unsigned char>& image, const std::vector<Item>& items)
+namespace {
+
+template <class Sink>
+void code_items(Sink& out, const std::vector<unsigned char>& image, const std::vector<Item>& items)
 {
-    StreamWriter out;
     CoderState state;
     size_t at = 0;
     for (size_t i = 0; i < items.size();) {
@@ -78,7 +80,33 @@ std::vector<unsigned char> encode(const std::vector<unsigned char>& image, const
         ++i;
     }
     code_end(out);
+}
+
+} // namespace
+
+std::vector<unsigned char> encode(const std::vector<unsigned char>& image, const std::vector<Item>& items)
+{
+    StreamWriter out;
+    code_items(out, image, items);
     return out.take();
+}
+
+uint64_t stub_instructions(const std::vector<unsigned char>& image, const std::vector<Item>& items)
+{
+    PricingSink sink;
+    code_items(sink, image, items);
+    uint64_t calls = 0, other_e8 = 0;
+    for (size_t e = 1; e + CALL_BYTES - 1 <= image.size(); ++e) {
+        if (image[e] != 0xE8)
+            continue;
+        if (image[e - 1] == 0x66) {
+            ++calls;
+            e += CALL_BYTES - 1;
+        } else {
+            ++other_e8;
+        }
+    }
+    return STEPS_START + sink.sixteenths / 16 + STEPS_CALL * calls + STEPS_OTHER_E8 * other_e8;
 }
 
 } // namespace compack

@@ -27,6 +27,9 @@ constexpr unsigned STEPS_LITERALS = 1;      // rep movsb
 constexpr unsigned STEPS_COPY = 4;          // the copy from the distance back
 constexpr unsigned STEPS_NEW_DISTANCE = 8;  // the end check, the low byte, BP
 constexpr unsigned STEPS_REFILL_16 = 3;     // a word of bits read, every 16 bits
+constexpr unsigned STEPS_START = 70;        // the checks, the copy, the end
+constexpr unsigned STEPS_CALL = 11;         // a call found and changed back
+constexpr unsigned STEPS_OTHER_E8 = 5;      // an E8 that is no call
 
 // The levels of a number: its bits below the top one.
 inline unsigned number_levels(unsigned value) { return 31u - unsigned(__builtin_clz(value)); }

@@ -32,7 +32,12 @@ public:
     uint64_t next_literal(unsigned run) const
     {
         unsigned longer = number_levels(run + 1) - number_levels(run);
-        return price(options_, 8 + 2 * longer, STEPS_NUMBER_LEVEL * longer);
+        PricingSink s;
+        s.byte(0);
+        for (unsigned i = 0; i < 2 * longer; ++i)
+            s.bit(0);
+        s.steps(STEPS_NUMBER_LEVEL * longer);
+        return price(options_, s);
     }
 
     uint64_t match(const CoderState& state, unsigned length, unsigned distance) const
@@ -46,7 +51,7 @@ private:
     {
         PricingSink sink;
         code(sink);
-        return price(options_, sink.bits, sink.instructions);
+        return price(options_, sink);
     }
 
     const Options& options_;
@@ -176,12 +181,46 @@ private:
 
 } // namespace
 
+namespace {
+
+// The worth per instruction beyond which the search stops: there the
+// parse takes the fewest items it can.
+constexpr unsigned MOST_WORTH = 4096;
+
+std::vector<Item> cheapest_parse(const std::vector<unsigned char>& image, const MatchTable& matches,
+                                 unsigned per_instruction)
+{
+    Options options;
+    options.per_instruction = per_instruction;
+    ItemPrices prices(options);
+    return Parser(image, matches, prices).cheapest();
+}
+
+} // namespace
+
 std::vector<unsigned char> compress(const std::vector<unsigned char>& program, const Options& options)
 {
     std::vector<unsigned char> image = with_call_targets(program);
     MatchTable matches(image);
-    ItemPrices prices(options);
-    return encode(image, Parser(image, matches, prices).cheapest());
+    std::vector<Item> items = cheapest_parse(image, matches, options.per_instruction);
+    if (options.most_instructions != 0 && stub_instructions(image, items) > options.most_instructions) {
+        // Fewer instructions cost more bytes: the least worth that keeps
+        // within the count, between one that does not and one that does.
+        unsigned low = options.per_instruction, high = MOST_WORTH;
+        std::vector<Item> fast = cheapest_parse(image, matches, high);
+        while (high - low > 1) {
+            unsigned middle = low + (high - low) / 2;
+            std::vector<Item> tried = cheapest_parse(image, matches, middle);
+            if (stub_instructions(image, tried) <= options.most_instructions) {
+                high = middle;
+                fast = tried;
+            } else {
+                low = middle;
+            }
+        }
+        items = fast;
+    }
+    return encode(image, items);
 }
 
 } // namespace compack

@@ -48,19 +48,14 @@ start:  cld
         shl     dx, cl
         mov     sp, dx
 .whole_segment:
-        ; An 8086 or 80186 keeps FLAGS bits 12-15 set, an 80286 in real
-        ; mode keeps them clear; a 386 lets them change.
+        ; An 8086 or an 80186 pushes SP as the push leaves it; an 80286 in
+        ; real mode keeps FLAGS bits 12-14 clear, a 386 lets them change.
+        push    sp
+        pop     dx
+        cmp     dx, sp
+        jne     old_processor
         pushf
         pop     cx                      ; the flags as they were
-        mov     dx, cx
-        and     dh, 0Fh
-        push    dx
-        popf
-        pushf
-        pop     dx
-        and     dh, 0F0h
-        cmp     dh, 0F0h
-        je      old_processor
         mov     dx, cx
         or      dh, 70h
         push    dx
@@ -112,17 +107,23 @@ refuse: mov     si, 81h
         je      .quiet
         cmp     al, 13
         je      .quiet
-.say:   mov     ah, 9
+.say:   push    dx
+        mov     dx, needs
+        mov     ah, 9
+        int     21h
+        pop     dx
+        mov     ah, 9
         int     21h
 .quiet: mov     ax, 4C00h
         int     21h
 
 option_word:
         db      "nomsg", 0
+needs:  db      "This program needs $"
 processor_message:
-        db      "This program needs a 386 or later processor.", 13, 10, "$"
+        db      "a 386 or later processor.", 13, 10, "$"
 memory_message:
-        db      "This program needs more memory.", 13, 10, "$"
+        db      "more memory.", 13, 10, "$"
 
 ; The next bit into CF, from the word of bits in DX: a 1 below its last
 ; bit marks where it ends; when only that is left, the next word comes

@@ -16,6 +16,7 @@ over: the second time the program reaches PSP:0100.
       the start-up table of `make bench`.
 """
 import argparse
+import os
 import sys
 
 from unicorn import Uc, UcError, UC_ARCH_X86, UC_MODE_16, UC_HOOK_CODE, UC_HOOK_INTR, UC_HOOK_MEM_WRITE
@@ -54,7 +55,8 @@ class DosMachine:
         self.phase = "stub"
         self.entries = 0
         self.last_address = None
-        self.patch_flags_at = None
+        self.patch_at = None
+        self.patch = None
         self.image_check = "not reached"
         self.outside = set()
         self.written = set()
@@ -90,8 +92,8 @@ class DosMachine:
     # ---- counting -------------------------------------------------------
 
     def on_instruction(self, uc, address, size, _):
-        if self.patch_flags_at is not None:
-            self.patch_pushed_flags()
+        if self.patch_at is not None:
+            self.patch_pushed()
         if address == PSP * 16 + 0x100:
             self.entries += 1
             if self.entries == 2:
@@ -104,8 +106,9 @@ class DosMachine:
         self.last_address = address
         if count[0] > MOST_INSTRUCTIONS:
             raise Stop("too many instructions")
-        if self.cpu != 386 and uc.mem_read(address, 1)[0] == 0x9C:  # pushf
-            self.patch_flags_at = uc.reg_read(UC_X86_REG_SP) - 2
+        if self.cpu != 386 and uc.mem_read(address, 1)[0] in (0x9C, 0x54):  # pushf, push sp
+            self.patch_at = uc.reg_read(UC_X86_REG_SP) - 2
+            self.patch = self.old_flags if uc.mem_read(address, 1)[0] == 0x9C else self.old_push_sp
 
     def is_rep(self, address):
         code = self.uc.mem_read(address, 4)
@@ -114,14 +117,20 @@ class DosMachine:
             i += 1
         return code[i] in REP_PREFIXES
 
-    def patch_pushed_flags(self):
-        # An 8086 and an 80186 push FLAGS with bits 12-15 set, an 80286 in
-        # real mode with them clear: what the processor check tests.
-        at = self.uc.reg_read(UC_X86_REG_SS) * 16 + self.patch_flags_at
-        flags = int.from_bytes(self.uc.mem_read(at, 2), "little")
-        flags = flags | 0xF000 if self.cpu == 8086 else flags & 0x0FFF
-        self.uc.mem_write(at, flags.to_bytes(2, "little"))
-        self.patch_flags_at = None
+    # What an older processor pushes where the processor check looks:
+    # FLAGS with bits 12-15 set on an 8086 and an 80186, clear on an 80286
+    # in real mode; and for push sp, SP as the push leaves it on an 8086.
+    def patch_pushed(self):
+        at = self.uc.reg_read(UC_X86_REG_SS) * 16 + self.patch_at
+        word = int.from_bytes(self.uc.mem_read(at, 2), "little")
+        self.uc.mem_write(at, (self.patch(word) & 0xFFFF).to_bytes(2, "little"))
+        self.patch_at = None
+
+    def old_flags(self, flags):
+        return flags | 0xF000 if self.cpu == 8086 else flags & 0x0FFF
+
+    def old_push_sp(self, sp):
+        return sp - 2 if self.cpu == 8086 else sp
 
     def enter_program(self):
         self.phase = "program"
@@ -248,8 +257,14 @@ def report(machine):
 
 def bench(com):
     runs = [("NOMSG, no VGA BIOS", " NOMSG", 386), ("with messages", "", 386),
-            ("on a 286: the refusal", "", 286)]
-    print(f"{com}: instructions from load to exit (a rep instruction counted once; its iterations apart)")
+            ("on a 286: the refusal", "", 286), ("on an 8086: the refusal", "", 8086)]
+    sizes = [f"{os.path.getsize(com)} bytes"]
+    for suffix, what in ((".lz", "packed image"), (".IMG", "image")):
+        other = os.path.splitext(com)[0] + suffix
+        if os.path.exists(other):
+            sizes.append(f"{what} {os.path.getsize(other)}")
+    print(f"{com}: {', '.join(sizes)}")
+    print("instructions from load to exit (a rep instruction counted once; its iterations apart)")
     print(f"  {'run':<24} {'total':>8} {'stub':>8} {'program':>8}   rep iterations (stub, program)")
     for name, tail, cpu in runs:
         m = run(argparse.Namespace(com=com, tail=tail, cpu=cpu, block=TOP_OF_MEMORY - PSP, expect_image=None,
