@@ -20,17 +20,8 @@
 //   the length less 1 as a number.  Lengths are 1..65535 (2..65535 at a
 //   new distance), distances 1..65280.
 //
-// No decision needs more than a shift, an add and a compare: the stub
-// decodes about a byte of image per ten instructions and copies literals
-// and matches with rep movsb.
-//
-// Calls: what is packed is the image with each 32-bit near call holding its
-// target, so that calls to one routine repeat each other.  The stub finds
-// the calls as the packer does (with_call_targets in compack_format.cpp):
-// each E8 from the image's second byte on, with 66 before it and four bytes
-// after it, not inside a call found before; there the 32-bit word after E8
-// has grown by 100h plus the call's offset in the image (the call's address
-// in a .COM), which the stub takes off again.
+// No decision needs more than a shift, an add and a jump: the stub reads
+// a bit in two instructions and copies literals and matches with rep movsb.
 #ifndef VIDPROBE_PACKER_COMPACK_H
 #define VIDPROBE_PACKER_COMPACK_H
 
@@ -45,7 +36,8 @@ struct Options {
     unsigned per_instruction = 0;
     // When not 0: the least worth per instruction (found by halving, from
     // `per_instruction` on) at which the stub unpacks in at most this many
-    // instructions, as the format's model counts them.
+    // instructions, as the format's model counts them (each iteration of a
+    // rep string instruction one).
     uint64_t most_instructions = 0;
 };
 

@@ -10,14 +10,11 @@
 
 namespace compack {
 
-// The image as the format packs it: each 32-bit near call holds its target.
-std::vector<unsigned char> with_call_targets(std::vector<unsigned char> image);
-
 // The packed data of `image` parsed into `items`, the end included.
 std::vector<unsigned char> encode(const std::vector<unsigned char>& image, const std::vector<Item>& items);
 
-// The stub's instructions for unpacking `image` parsed into `items` (the
-// calls changed already), as the format's model counts them.
+// The stub's instructions for unpacking `image` parsed into `items`, as
+// the format's model counts them.
 uint64_t stub_instructions(const std::vector<unsigned char>& image, const std::vector<Item>& items);
 
 // What the stub reads and runs for a part of the data: bits of the

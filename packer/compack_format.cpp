@@ -1,5 +1,5 @@
-// The packed format's coder (packer/compack.h): the calls turned into
-// targets, and the stream of bytes and words of bits that the stub reads.
+// The packed format's coder (packer/compack.h): the stream of bytes and
+// words of bits that the stub reads.
 #include "packer/compack_coder.h"
 
 #include <cstddef>
@@ -35,26 +35,6 @@ private:
 };
 
 } // namespace
-
-// Calls to one routine from all over the program then repeat each other.
-// Only the two bytes before each call's operand decide where the calls
-// are, and no call is looked for inside one found before, so the stub
-// finds the same calls in the changed image.
-std::vector<unsigned char> with_call_targets(std::vector<unsigned char> image)
-{
-    for (size_t e = 1; e + CALL_BYTES - 1 <= image.size(); ++e) {
-        if (image[e] != 0xE8 || image[e - 1] != 0x66)
-            continue;
-        uint32_t operand = 0;
-        for (unsigned i = 0; i < 4; ++i)
-            operand |= uint32_t(image[e + 1 + i]) << (8 * i);
-        operand += uint32_t(IMAGE_ORIGIN + e - 1);
-        for (unsigned i = 0; i < 4; ++i)
-            image[e + 1 + i] = static_cast<unsigned char>(operand >> (8 * i));
-        e += CALL_BYTES - 1;
-    }
-    return image;
-}
 
 namespace {
 
@@ -95,18 +75,8 @@ uint64_t stub_instructions(const std::vector<unsigned char>& image, const std::v
 {
     PricingSink sink;
     code_items(sink, image, items);
-    uint64_t calls = 0, other_e8 = 0;
-    for (size_t e = 1; e + CALL_BYTES - 1 <= image.size(); ++e) {
-        if (image[e] != 0xE8)
-            continue;
-        if (image[e - 1] == 0x66) {
-            ++calls;
-            e += CALL_BYTES - 1;
-        } else {
-            ++other_e8;
-        }
-    }
-    return STEPS_START + sink.sixteenths / 16 + STEPS_CALL * calls + STEPS_OTHER_E8 * other_e8;
+    uint64_t copied_words = (sink.bits / 8 + STUB_DECODER_BYTES) / 2;
+    return STEPS_START + copied_words + sink.sixteenths / 16;
 }
 
 } // namespace compack

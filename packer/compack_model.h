@@ -3,7 +3,7 @@
 // coding step below is the unpacking stub's reading of one item, written
 // as what it reads: a Sink receives bits (sink.bit), bytes (sink.byte) and
 // the stub's instructions for them (sink.steps, as packer/unpack.asm runs
-// them, a rep string instruction counted once).
+// them, each iteration of a rep string instruction counted as one).
 #ifndef VIDPROBE_PACKER_COMPACK_MODEL_H
 #define VIDPROBE_PACKER_COMPACK_MODEL_H
 
@@ -16,8 +16,6 @@ constexpr unsigned MIN_LENGTH = 2;       // of a match at a new distance
 constexpr unsigned MAX_DISTANCE = 255 * 256; // the high part 255 is the end
 constexpr unsigned END_HIGH = 255;
 constexpr unsigned FIRST_DISTANCE = 1;   // the last distance before any match
-constexpr unsigned IMAGE_ORIGIN = 0x100; // where the image runs, as a .COM
-constexpr unsigned CALL_BYTES = 6;       // 66 E8 and a 32-bit displacement
 
 // The stub's instructions (packer/unpack.asm), for the parse's prices:
 constexpr unsigned STEPS_DECISION = 3;      // getbit, and a jump on it
@@ -27,9 +25,8 @@ constexpr unsigned STEPS_LITERALS = 1;      // rep movsb
 constexpr unsigned STEPS_COPY = 4;          // the copy from the distance back
 constexpr unsigned STEPS_NEW_DISTANCE = 8;  // the end check, the low byte, BP
 constexpr unsigned STEPS_REFILL_16 = 3;     // a word of bits read, every 16 bits
-constexpr unsigned STEPS_START = 70;        // the checks, the copy, the end
-constexpr unsigned STEPS_CALL = 11;         // a call found and changed back
-constexpr unsigned STEPS_OTHER_E8 = 5;      // an E8 that is no call
+constexpr unsigned STEPS_START = 60;        // the checks, the copy's set-up, the end
+constexpr unsigned STUB_DECODER_BYTES = 120; // what it copies besides the data, about
 
 // The levels of a number: its bits below the top one.
 inline unsigned number_levels(unsigned value) { return 31u - unsigned(__builtin_clz(value)); }
@@ -63,7 +60,7 @@ void code_literals(Sink& sink, const unsigned char* bytes, unsigned count)
     code_number(sink, count);
     for (unsigned i = 0; i < count; ++i)
         sink.byte(bytes[i]);
-    sink.steps(STEPS_LITERALS);
+    sink.steps(STEPS_LITERALS + count);
 }
 
 // A new distance's high part plus 1 (END_HIGH + 1 ends the data).
@@ -90,7 +87,7 @@ void code_match(const CoderState& state, Sink& sink, unsigned length, unsigned d
         sink.steps(STEPS_NEW_DISTANCE);
         code_number(sink, length - 1);
     }
-    sink.steps(STEPS_COPY);
+    sink.steps(STEPS_COPY + length);
 }
 
 template <class Sink>

@@ -34,6 +34,7 @@ public:
         unsigned longer = number_levels(run + 1) - number_levels(run);
         PricingSink s;
         s.byte(0);
+        s.steps(1); // one more rep movsb iteration
         for (unsigned i = 0; i < 2 * longer; ++i)
             s.bit(0);
         s.steps(STEPS_NUMBER_LEVEL * longer);
@@ -198,9 +199,8 @@ std::vector<Item> cheapest_parse(const std::vector<unsigned char>& image, const 
 
 } // namespace
 
-std::vector<unsigned char> compress(const std::vector<unsigned char>& program, const Options& options)
+std::vector<unsigned char> compress(const std::vector<unsigned char>& image, const Options& options)
 {
-    std::vector<unsigned char> image = with_call_targets(program);
     MatchTable matches(image);
     std::vector<Item> items = cheapest_parse(image, matches, options.per_instruction);
     if (options.most_instructions != 0 && stub_instructions(image, items) > options.most_instructions) {

@@ -1,8 +1,8 @@
 ; The unpacking stub of a packed .COM (8086 code): the program's image,
 ; compressed by packer/compack in the format of packer/compack.h, follows
 ; it.  Before anything is unpacked the stub checks the processor and the
-; memory, in 8086 code: the image is 386 code.  Then it copies itself and
-; the data above where the image will lie, unpacks the image to 100h and
+; memory, in 8086 code: the image is 386 code.  Then it copies its decoder
+; and the data above where the image will lie, unpacks the image to 100h and
 ; jumps there with AX as DOS left it; the image then starts as if DOS had
 ; loaded it.  Of what DOS sets up for a .COM it takes only CS = DS = ES =
 ; SS, the block's top at PSP:0002, the stack and AX; every register it uses
@@ -21,15 +21,15 @@
 STACK_BYTES     equ     4096
 ; What the stub and DOS's calls from it take of the stack.
 STUB_STACK      equ     64
-CALL_BYTES      equ     6               ; 66 E8 and a 32-bit displacement
 FIRST_DISTANCE  equ     1               ; the last distance before any match
 
 STUB_BYTES      equ     packed_end - start
+COPY_BYTES      equ     packed_end - unpack ; the decoder and the data
 IMAGE_END       equ     100h + IMAGE_BYTES
 FILE_END        equ     100h + STUB_BYTES
 ; The copy lies above both the image and the file as loaded.
 HIGH            equ     (IMAGE_END + (FILE_END - IMAGE_END) * (FILE_END > IMAGE_END) + 15) & 0FFF0h
-COPY_NEED       equ     HIGH + STUB_BYTES + STUB_STACK
+COPY_NEED       equ     HIGH + COPY_BYTES + 1 + STUB_STACK
 IMAGE_NEED      equ     IMAGE_MEMORY + STACK_BYTES
 NEED            equ     IMAGE_NEED + (COPY_NEED - IMAGE_NEED) * (COPY_NEED > IMAGE_NEED)
 NEED_PARAGRAPHS equ     (NEED + 15) >> 4
@@ -70,13 +70,14 @@ start:  cld
         cmp     bx, NEED_PARAGRAPHS
         jb      short_of_memory
 
-        mov     si, start
-        push    si                      ; where the image starts
+        mov     di, 100h
+        push    di                      ; where the image starts
         push    ax
+        mov     si, unpack
         mov     di, HIGH
-        mov     cx, STUB_BYTES
-        rep movsb
-        jmp     HIGH + (unpack - start)
+        mov     cx, (COPY_BYTES + 1) / 2
+        rep movsw
+        jmp     HIGH
 
 ; A refusal: one line, unless the first word of the command tail is
 ; "nomsg" in any case, and exit status 0.  For VIDPROBE a status of 0 is
@@ -139,7 +140,7 @@ memory_message:
 
 ; While unpacking: SI the data, DI the image, DX the bits, BP the last
 ; distance negated (BP+DI addresses SS, the same segment), CX a count.
-unpack: mov     si, HIGH + (data - start)
+unpack: mov     si, HIGH + (data - unpack)
         mov     di, 100h
         mov     dx, 8000h               ; no bits yet
         mov     bp, -FIRST_DISTANCE
@@ -160,7 +161,7 @@ unpack: mov     si, HIGH + (data - start)
 .new_distance:
         call    number                  ; the high part plus 1
         sub     cl, 1                   ; 256 (CL = 0) ends
-        jc      calls
+        jc      .unpacked
         mov     ah, cl
         lodsb                           ; the low byte
         not     ax
@@ -168,6 +169,9 @@ unpack: mov     si, HIGH + (data - start)
         call    number
         inc     cx                      ; the length
         jmp     .copy
+.unpacked:
+        pop     ax
+        ret                             ; to the image at 100h
 
 ; A number into CX: from 1, before each further bit a 1, after the last a 0.
 number: mov     cx, 1
@@ -178,29 +182,6 @@ number: mov     cx, 1
         getbit
         jc      .more
 .done:  ret
-
-; Each 32-bit near call (66 E8) holds its target: less its own address it
-; is its displacement again.  The calls are found as the packer found
-; them: an E8 from the image's second byte on with four bytes after it and
-; 66 before it, and none inside a call found before.  DI: the image's end.
-calls:  mov     cx, di
-        sub     cx, 100h + CALL_BYTES - 1 ; where an E8 can be: 101h on
-        jbe     .done
-        mov     di, 101h
-        mov     al, 0E8h
-.find:  jcxz    .done
-        repne scasb
-        jne     .done
-        cmp     byte [di - 2], 66h
-        jne     .find
-        lea     bx, [di - 2]            ; the call's address
-        sub     [di], bx
-        sbb     word [di + 2], 0
-        add     di, CALL_BYTES - 1      ; on past the call
-        sub     cx, CALL_BYTES - 1
-        ja      .find
-.done:  pop     ax
-        ret                             ; to the image at 100h
 
 data:
         incbin  IMAGE_DATA

@@ -107,32 +107,12 @@ private:
     unsigned bits_ = 0, bits_left_ = 0;
 };
 
-// The calls back to their displacements, found front to back: an E8 from
-// the second byte on with four bytes after it and 66 before it, none
-// inside a call found before.
-inline void restore_calls(std::vector<unsigned char>& image)
-{
-    for (size_t e = 1; e + 5 <= image.size(); ++e) {
-        if (image[e] != 0xE8 || image[e - 1] != 0x66)
-            continue;
-        uint32_t word = 0;
-        for (size_t i = 4; i-- > 0;)
-            word = word << 8 | image[e + 1 + i];
-        word -= uint32_t(0x100 + e - 1);
-        for (size_t i = 0; i < 4; ++i, word >>= 8)
-            image[e + 1 + i] = static_cast<unsigned char>(word);
-        e += 5;
-    }
-}
-
 // The packed data as the stub reads it, with two different fillers after
 // it: both must give the same image.
 inline Unpacked unpack(const std::vector<unsigned char>& packed, size_t most_bytes)
 {
     Unpacked zeros = StubModel(packed, 0x00).unpack(most_bytes);
-    restore_calls(zeros.image);
     Unpacked ones = StubModel(packed, 0xFF).unpack(most_bytes);
-    restore_calls(ones.image);
     EXPECT_EQ(zeros.image, ones.image) << "the image depends on the bytes after the data";
     return zeros;
 }

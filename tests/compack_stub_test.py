@@ -114,16 +114,6 @@ class Vidprobe(unittest.TestCase):
         return high
 
 
-def calls(n, seed):
-    """32-bit near calls (66 E8) to a few routines among other bytes."""
-    rng = random.Random(seed)
-    out = bytearray()
-    while len(out) < n:
-        out += b"\x66\xE8" + rng.randrange(1 << 32).to_bytes(4, "little")
-        out += bytes(rng.randrange(256) for _ in range(rng.randrange(6)))
-    return bytes(out[:n])
-
-
 def edge_cases():
     rng = random.Random(86)
     noise = bytes(rng.randrange(256) for _ in range(30000))
@@ -135,11 +125,6 @@ def edge_cases():
         "long literal runs": noise[:20000],
         "a far distance": noise + noise[:300],
         "the last distance again": (b"ab" + noise[:5]) * 300,
-        "calls everywhere": calls(3000, 1),
-        "calls inside calls": b"\x66\xE8\x66\xE8\x01\x66\xE8" * 100,
-        "a call at the end": b"\x90\x66\xE8\xFF\xFF\xFF\xFF",
-        "a call cut short": b"\x90\x90\x66\xE8\xFF\xFF\xFF",
-        "a call at the start": b"\x66\xE8\x10\x00\x00\x00\x90",
     }
 
 

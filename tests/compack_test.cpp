@@ -56,33 +56,6 @@ Bytes repeated_after(size_t distance, size_t repeat)
     return img;
 }
 
-// 32-bit near calls (66 E8) to a few routines, with other code between.
-Bytes calls(size_t n)
-{
-    std::mt19937 rng(86);
-    Bytes img;
-    while (img.size() < n) {
-        uint32_t target = uint32_t(0x200 + 0x40 * (rng() % 8));
-        uint32_t displacement = target - uint32_t(0x100 + img.size() + 6);
-        img.insert(img.end(), {0x66, 0xE8});
-        for (int i = 0; i < 4; ++i, displacement >>= 8)
-            img.push_back(static_cast<unsigned char>(displacement));
-        for (unsigned k = unsigned(rng() % 6); k > 0; --k)
-            img.push_back(static_cast<unsigned char>(rng()));
-    }
-    return img;
-}
-
-// Calls whose displacements hold 66 E8 themselves, before and after the
-// change.
-Bytes inside_calls(size_t n)
-{
-    Bytes img;
-    for (size_t i = 0; img.size() < n; ++i)
-        img.insert(img.end(), {0x66, 0xE8, 0x66, 0xE8, static_cast<unsigned char>(i), 0x66, 0xE8});
-    return img;
-}
-
 struct Case {
     std::string name;
     Bytes image;
@@ -107,10 +80,6 @@ std::vector<Case> cases()
         {"BeyondTheFarthestDistance", repeated_after(65281, 300)},
         {"LongestLength", Bytes(70000, 0xF6), 0, 65535},
         {"LongLiteralRun", random_bytes(70000, 5)},
-        {"CallsEverywhere", calls(3000)},
-        {"CallsInsideCalls", inside_calls(600)},
-        {"CallAtTheEnd", {0x90, 0x66, 0xE8, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"CallCutShort", {0x90, 0x90, 0x66, 0xE8, 0xFF, 0xFF, 0xFF}},
     };
     for (unsigned seed = 1; seed <= 8; ++seed)
         all.push_back({"Mixed" + std::to_string(seed), mixed(seed)});

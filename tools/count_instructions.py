@@ -3,9 +3,10 @@
 emulator (Unicorn, 16-bit mode) over a small model of DOS and of a PC
 without a VGA BIOS (an EGA), and counts its instructions.
 
-A rep string instruction counts as one instruction, its iterations apart.
-For a packed program the count is split where the unpacking stub hands
-over: the second time the program reaches PSP:0100.
+Each iteration of a rep string instruction counts as one instruction (the
+iterations are also counted apart).  For a packed program the count is
+split where the unpacking stub hands over: the second time the program
+reaches PSP:0100.
 
   count_instructions.py run COM [--tail TEXT] [--cpu 386|286|8086]
         [--block PARAGRAPHS] [--expect-image IMG] [--stop-at-image]
@@ -264,13 +265,14 @@ def bench(com):
         if os.path.exists(other):
             sizes.append(f"{what} {os.path.getsize(other)}")
     print(f"{com}: {', '.join(sizes)}")
-    print("instructions from load to exit (a rep instruction counted once; its iterations apart)")
-    print(f"  {'run':<24} {'total':>8} {'stub':>8} {'program':>8}   rep iterations (stub, program)")
+    print("instructions from load to exit, each iteration of a rep string instruction counted as one:")
+    print(f"  {'run':<24} {'total':>8} {'stub':>8} {'program':>8}   of them rep iterations: stub, program")
     for name, tail, cpu in runs:
         m = run(argparse.Namespace(com=com, tail=tail, cpu=cpu, block=TOP_OF_MEMORY - PSP, expect_image=None,
                                    stop_at_image=False))
-        (si, sr), (pi, pr) = m.counts["stub"], m.counts["program"]
-        print(f"  {name:<24} {si + pi:>8} {si:>8} {pi:>8}   {sr}, {pr}   (status {m.status})")
+        stub, program = (sum(m.counts[p]) for p in ("stub", "program"))
+        print(f"  {name:<24} {stub + program:>8} {stub:>8} {program:>8}   "
+              f"{m.counts['stub'][1]}, {m.counts['program'][1]}   (status {m.status})")
 
 
 def main():
