@@ -16,7 +16,8 @@
 //   match at the last match's distance (1 before the first): its length as
 //   a number.  After either, a 1 is a match at a new distance: the distance
 //   less 1 split in a high part and a low byte, the high part plus 1 as a
-//   number (256 ends the data, with nothing after it), the low byte, and
+//   number (256 ends the data, with nothing after it), the low byte
+//   complemented (so that the stub has minus the distance at once), and
 //   the length less 1 as a number.  Lengths are 1..65535 (2..65535 at a
 //   new distance), distances 1..65280.
 //

@@ -23,7 +23,8 @@ constexpr unsigned STEPS_NUMBER = 6;        // a number's call, start, stop bit,
 constexpr unsigned STEPS_NUMBER_LEVEL = 6;  // each bit below its top
 constexpr unsigned STEPS_LITERALS = 1;      // rep movsb
 constexpr unsigned STEPS_COPY = 4;          // the copy from the distance back
-constexpr unsigned STEPS_NEW_DISTANCE = 8;  // the end check, the low byte, BP
+constexpr unsigned STEPS_NEW_DISTANCE = 6;  // the end check, the low byte, BP, the length
+constexpr unsigned STEPS_LAST_DISTANCE = 1; // the jump to the copy
 constexpr unsigned STEPS_REFILL_16 = 3;     // a word of bits read, every 16 bits
 constexpr unsigned STEPS_START = 60;        // the checks, the copy's set-up, the end
 constexpr unsigned STUB_DECODER_BYTES = 120; // what it copies besides the data, about
@@ -79,11 +80,11 @@ void code_match(const CoderState& state, Sink& sink, unsigned length, unsigned d
 {
     if (!state.after_match && distance == state.distance) {
         sink.bit(0);
-        sink.steps(STEPS_DECISION);
+        sink.steps(STEPS_DECISION + STEPS_LAST_DISTANCE);
         code_number(sink, length);
     } else {
         code_distance_high(sink, (distance - 1) >> 8);
-        sink.byte((distance - 1) & 0xFF);
+        sink.byte(~(distance - 1) & 0xFF);
         sink.steps(STEPS_NEW_DISTANCE);
         code_number(sink, length - 1);
     }

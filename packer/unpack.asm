@@ -145,29 +145,27 @@ unpack: mov     si, HIGH + (data - unpack)
         mov     dx, 8000h               ; no bits yet
         mov     bp, -FIRST_DISTANCE
         jmp     .after_match
-.literals:
-        call    number                  ; a run of literals
-        rep movsb
-        getbit
-        jc      .new_distance
-        call    number                  ; a match at the last distance
+.new_distance:
+        call    number                  ; the high part plus 1
+        neg     cl                      ; 256 (CL = 0) ends
+        jz      .unpacked
+        mov     ah, cl                  ; the high part, complemented
+        lodsb                           ; the low byte, complemented
+        xchg    bp, ax                  ; BP: minus the distance
+        call    number
+        inc     cx                      ; the length
 .copy:  push    si
         lea     si, [bp+di]
         rep movsb
         pop     si
 .after_match:
         getbit
-        jnc     .literals
-.new_distance:
-        call    number                  ; the high part plus 1
-        sub     cl, 1                   ; 256 (CL = 0) ends
-        jc      .unpacked
-        mov     ah, cl
-        lodsb                           ; the low byte
-        not     ax
-        xchg    bp, ax
-        call    number
-        inc     cx                      ; the length
+        jc      .new_distance
+        call    number                  ; a run of literals
+        rep movsb
+        getbit
+        jc      .new_distance
+        call    number                  ; a match at the last distance
         jmp     .copy
 .unpacked:
         pop     ax

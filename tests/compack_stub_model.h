@@ -45,7 +45,7 @@ public:
                 unsigned high = number() - 1;
                 if (high == 255)
                     break;
-                distance = high * 256 + next_byte() + 1;
+                distance = high * 256 + (~next_byte() & 0xFF) + 1;
                 if (!copy(u, distance, number() + 1))
                     break;
             }
