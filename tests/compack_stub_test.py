@@ -49,11 +49,11 @@ def bss_end(elf):
     return next(int(f.split()[0], 16) for f in symbols.splitlines() if f.endswith(" __bss_end"))
 
 
-def pack(image, work, name):
+def pack(image, work, name, options=()):
     """A .COM of `image` behind the real stub, the image's memory its own."""
     img, lz, inc, com = (os.path.join(work, name + ext) for ext in (".img", ".lz", ".inc", ".com"))
     write(img, image)
-    subprocess.run([COMPACK, img, lz, inc], check=True)
+    subprocess.run([COMPACK, *options, img, lz, inc], check=True)
     subprocess.run(["nasm", "-f", "bin", f"-DIMAGE_INFO=\"{inc}\"", f"-DIMAGE_DATA=\"{lz}\"",
                     f"-DIMAGE_MEMORY={0x100 + len(image)}", "-o", com, STUB], check=True)
     return com, img
@@ -114,6 +114,22 @@ class Vidprobe(unittest.TestCase):
         return high
 
 
+def mixed(seed):
+    """Code-like bytes: repeats near and far, runs and random bytes."""
+    rng = random.Random(seed)
+    out = bytearray()
+    while len(out) < 6000:
+        kind = rng.randrange(4)
+        if kind == 0 or len(out) < 10:
+            out.append(rng.randrange(256))
+        elif kind == 1:
+            out += bytes([rng.randrange(256)]) * rng.randrange(300)
+        else:
+            start = rng.randrange(len(out))
+            out += bytes(out[start + i % (len(out) - start)] for i in range(1 + rng.randrange(40)))
+    return bytes(out)
+
+
 def edge_cases():
     rng = random.Random(86)
     noise = bytes(rng.randrange(256) for _ in range(30000))
@@ -125,15 +141,18 @@ def edge_cases():
         "long literal runs": noise[:20000],
         "a far distance": noise + noise[:300],
         "the last distance again": (b"ab" + noise[:5]) * 300,
+        "mixed": mixed(1),
+        "mixed, packed for fewer instructions": (mixed(2), ("--per-instruction", "256")),
     }
 
 
 class EdgeCases(unittest.TestCase):
     def test_each_comes_back_byte_for_byte(self):
         with tempfile.TemporaryDirectory() as work:
-            for i, (name, image) in enumerate(edge_cases().items()):
+            for i, (name, case) in enumerate(edge_cases().items()):
+                image, options = case if isinstance(case, tuple) else (case, ())
                 with self.subTest(name):
-                    com, img = pack(image, work, f"case{i}")
+                    com, img = pack(image, work, f"case{i}", options)
                     m = run(com, expect=img, stop_at_image=True)
                     self.assertEqual(m.image_check, "same")
                     self.assertEqual(m.outside, set())
