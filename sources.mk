@@ -19,7 +19,7 @@ SCREEN_SRC := screen/bios_text.cpp screen/bios_run.cpp screen/cursor.cpp screen/
 	screen/frame.cpp screen/output_target.cpp screen/region.cpp screen/target_text.cpp
 PLAYER_SRC := player/routines.cpp player/script_line.cpp player/scrplay_main.cpp player/program_entry.cpp
 
-# The machine services on DOS (their start-up objects are in machine/dos/flags.mk).
+# The machine services on DOS (the Makefile's START_OBJ names their start-up objects).
 MACHINE_DOS_SRC := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/dos/runtime.cpp
 
 # The host side: the machine services over the simulated PC.
