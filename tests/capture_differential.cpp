@@ -2,8 +2,8 @@
 
 #include "app/vidprobe.h"
 #include "machine/host/startup.h"
-#include "sim/capture_machine.h"
-#include "sim/screen_text.h"
+#include "tools/capture_machine.h"
+#include "tools/screen_text.h"
 #include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
 
@@ -61,7 +61,7 @@ void expect_replays_as(const std::string& machine, const fs::path& capture, int 
 {
     sim::MachineConfig config;
     std::string problem;
-    ASSERT_TRUE(sim::load_capture_file(capture.string(), config, problem)) << problem;
+    ASSERT_TRUE(tools::load_capture_file(capture.string(), config, problem)) << problem;
     sim::SimPC pc(config);
     int replayed = host_start(pc, vidprobe_program, {});
     EXPECT_EQ(status, replayed) << "VIDPROBE's exit status on " << machine << ", and replayed";

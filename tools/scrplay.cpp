@@ -2,7 +2,7 @@
 // PC and prints the screen it leaves, with its attributes.
 #include "machine/host/startup.h"
 #include "player/player.h"
-#include "sim/screen_text.h"
+#include "tools/screen_text.h"
 #include "tools/cli.h"
 
 #include <csignal>

@@ -1,7 +1,7 @@
 // show-screen-dump FILE: prints a text screen saved by SCRDUMP.COM (or the
 // first part of a scrplay dump): 4000 bytes of cells, then the cursor.
 #include "screen/geometry.h"
-#include "sim/screen_text.h"
+#include "tools/screen_text.h"
 #include "tools/cli.h"
 
 #include <cstdio>
