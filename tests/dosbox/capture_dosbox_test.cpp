@@ -141,7 +141,7 @@ TEST_P(CaptureOnDosbox, ReplaysAsVidprobeRanThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, CaptureOnDosbox,
-                         ::testing::Values("ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000", "hercules"),
+                         ::testing::ValuesIn(dosbox::MACHINE_TYPES),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 } // namespace

@@ -125,7 +125,7 @@ TEST_P(VidprobeOnDosbox, BehavesAsOnTheSimulatedPc)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, VidprobeOnDosbox,
-                         ::testing::Values("ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000", "hercules"),
+                         ::testing::ValuesIn(dosbox::MACHINE_TYPES),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 } // namespace
