@@ -42,9 +42,6 @@ inline StandIn stand_in(Stand s)
     return stand_in(s, unused);
 }
 
-// VIDPROBE's arguments in a command tail, as DOS's start-up splits it.
-std::vector<std::string> words(const std::string& tail);
-
 } // namespace vidprobe_cases
 
 #endif
