@@ -14,6 +14,7 @@ while read -r folder higher; do
         fi
     done
 done <<'RULES'
+machine runtime app probe capture player tools
 sim app probe capture player tools
 RULES
 exit $status
