@@ -5,7 +5,7 @@
 #include "capture/vpcapt.h"
 #include "runtime/host/startup.h"
 #include "runtime/console.h"
-#include "sim/capture_machine.h"
+#include "tools/capture_machine.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ sim::MachineConfig replayed(const std::vector<uint8_t>& bytes)
 {
     sim::MachineConfig c;
     std::string problem;
-    EXPECT_TRUE(sim::load_capture(bytes, "PC.CAP", c, problem)) << problem;
+    EXPECT_TRUE(tools::load_capture(bytes, "PC.CAP", c, problem)) << problem;
     return c;
 }
 
@@ -350,7 +350,7 @@ TEST_P(LoadBadCapture, IsRefusedWithOneLine)
     GetParam().damage(bytes);
     sim::MachineConfig c;
     std::string problem;
-    EXPECT_FALSE(sim::load_capture(bytes, "PC.CAP", c, problem));
+    EXPECT_FALSE(tools::load_capture(bytes, "PC.CAP", c, problem));
     EXPECT_EQ(problem, GetParam().says);
 }
 
@@ -361,7 +361,7 @@ TEST(LoadCapture, AFileThatCannotBeReadIsAProblemToo)
 {
     sim::MachineConfig c;
     std::string problem;
-    EXPECT_FALSE(sim::load_capture_file("/no/such/file.cap", c, problem));
+    EXPECT_FALSE(tools::load_capture_file("/no/such/file.cap", c, problem));
     EXPECT_EQ(problem, "cannot read the capture '/no/such/file.cap'");
 }
 
