@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench clean \
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench bench-start clean \
 	dist pictures run-programs
 
 all: build dos
@@ -104,7 +104,11 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 	@echo "  COM     $@"
 	@objcopy -O binary $< $@
 
-# VIDPROBE.COM is packed: an 8086 unpacking stub and the compressed image.
+# VIDPROBE.COM is packed: an 8086 unpacking stub and the compressed image,
+# packed as small as the stub's count of instructions allows: a NOMSG run
+# is to take at most 50 000 from load to exit (a rep iteration counted as
+# one), about 3 200 of them the program's (`make bench-start` counts them).
+STUB_MOST_INSTRUCTIONS := 46500
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@
 
@@ -112,10 +116,11 @@ $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 $(BUILD)/compack: packer/compack.cpp $(PACKER_SRC) $(wildcard packer/*.h) | $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) --target compack >/dev/null
 
-$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.asm
+$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.asm Makefile
 	@echo "  PACK    $@"
-	@$(BUILD)/compack $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
+	@$(BUILD)/compack --most-instructions $(STUB_MOST_INSTRUCTIONS) $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
 	@nasm -f bin -DIMAGE_INFO='"$(DOSDIR)/VIDPROBE.inc"' -DIMAGE_DATA='"$(DOSDIR)/VIDPROBE.lz"' \
+		-DIMAGE_MEMORY=0x$$(nm $(DOSDIR)/VIDPROBE.elf | awk '$$3 == "__bss_end" { print $$1 }') \
 		-o $@ packer/unpack.asm
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
@@ -232,10 +237,15 @@ size: $(DOSDIR)/VIDPROBE.COM
 		$(VIDPROBE_OBJ)
 
 # The library's block routines against plain baselines, in DOSBox with a
-# fixed cycle count.
+# fixed cycle count; and VIDPROBE.COM's start, counted.
 BENCH_CYCLES ?= 20000
-bench: $(DOSDIR)/BENCH.COM
+bench: $(DOSDIR)/BENCH.COM bench-start
 	@sh tools/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
+
+# VIDPROBE.COM's instructions from load to exit, the unpacking stub's and
+# the program's, on an instruction-counting emulator.
+bench-start: $(DOSDIR)/VIDPROBE.COM | setup
+	@/usr/bin/python3 tools/count_instructions.py bench $(DOSDIR)/VIDPROBE.COM
 
 # ---- the README's pictures -----------------------------------------------------
 

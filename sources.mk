@@ -29,8 +29,7 @@ RUNTIME_HOST_SRC := runtime/host/startup.cpp
 
 # The host side: the machine services over the simulated PC.
 SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
-	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp sim/screen_text.cpp \
-	sim/capture_machine.cpp sim/explain.cpp
+	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp
 
 # BENCH.COM, the library's benchmark (DOS only: `make bench`).
 BENCH_SRC := bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp
@@ -39,5 +38,6 @@ BENCH_SRC := bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp
 # (the command is packer/compack.cpp).
 PACKER_SRC := packer/compack_format.cpp packer/compack_parse.cpp packer/match_finder.cpp
 
-# What the host tools share: their command lines.
-TOOL_SRC := tools/cli.cpp
+# What the host tools share: their command lines, the screen as a person
+# sees it, captured PCs and the explanation of a run.
+TOOL_SRC := tools/cli.cpp tools/screen_text.cpp tools/capture_machine.cpp tools/explain.cpp

@@ -29,12 +29,6 @@ constexpr uint8_t CHINESE_REQUEST = 78;
 const char RESULT_FORMAT[] = "\t%s detected.";
 const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
 
-// Adapter names by adapter part, in rows of the longest name's size: no
-// table of 32-bit pointers beside them.
-const char ADAPTER_NAMES[][14] = {
-    "(unknown)", "EGA", "VGA (unknown)", "MGA", "VGA (ET4000)", "VGA (ET3000)", "VGA (S3)",
-};
-
 // "nomsg" in any letter case, and nothing more.  Setting bit 5 makes a
 // capital small; the only bytes it makes a letter of the word are that
 // letter in either case.
@@ -64,6 +58,16 @@ void write_result_line(ResultCode code)
 
 } // namespace
 
+// The names in rows of the longest name's size: no table of 32-bit
+// pointers beside them.
+const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES] = {
+    "(unknown)", "EGA", "VGA (unknown)", "MGA", "VGA (ET4000)", "VGA (ET3000)", "VGA (S3)",
+};
+const char* const ADAPTER_MEANINGS[ADAPTER_PARTS] = {
+    "an adapter not classified", "an EGA", "a VGA whose chip is not identified", "an MGA",
+    "a VGA with a Tseng Labs ET4000", "a VGA with a Tseng Labs ET3000", "a VGA with an S3 chip",
+};
+
 ResultCode adapter_part(uint16_t adapter_class)
 {
     switch (adapter_class) {
@@ -71,15 +75,16 @@ ResultCode adapter_part(uint16_t adapter_class)
         return 1;
     case ADAPTER_MGA:
         return 3;
-    case ADAPTER_VGA:
+    case ADAPTER_VGA: {
         // The first check that holds wins; later ones are not made.
-        if (is_et4000() == 1)
-            return 4;
-        if (is_et3000() == 1)
-            return 5;
-        if (is_s3() == 1)
-            return 6;
+        ResultCode part = FIRST_CHIP_PART;
+        for (const ChipCheck& check : CHIP_CHECKS) {
+            if (chip_check_holds(check) == 1)
+                return part;
+            ++part;
+        }
         return 2;
+    }
     default:
         return 0;
     }

@@ -1,8 +1,9 @@
-// Inside the packer: the adaptive model of the packed format (compack.h),
-// shared by the range encoder, the decision counter and the price tables
-// that steer the parse.  Each coding step below is the unpacking stub's
-// reading of one item, written as the decisions it takes; a Sink receives
-// each decision as (model slot, bit).
+// Inside the packer: the packed format (compack.h) as the coding of each
+// item, shared by the encoder and the prices that steer the parse.  Each
+// coding step below is the unpacking stub's reading of one item, written
+// as what it reads: a Sink receives bits (sink.bit), bytes (sink.byte) and
+// the stub's instructions for them (sink.steps, as packer/unpack.asm runs
+// them, each iteration of a rep string instruction counted as one).
 #ifndef VIDPROBE_PACKER_COMPACK_MODEL_H
 #define VIDPROBE_PACKER_COMPACK_MODEL_H
 
@@ -10,106 +11,93 @@
 
 namespace compack {
 
-constexpr unsigned MAX_LENGTH = 32768;   // the stub's copy loop counts down a signed word
-constexpr unsigned MIN_LENGTH = 2;
-constexpr unsigned MAX_DISTANCE = 65534; // distance + 1 fits the stub's word
-constexpr unsigned LEVEL_SLOTS = 32;     // levels of a number, two slots each
-constexpr unsigned IMAGE_ORIGIN = 0x100; // where the image runs, as a .COM
-constexpr unsigned CALL_BYTES = 6;       // 66 E8 and a 32-bit displacement
+constexpr unsigned MAX_LENGTH = 65535;   // a count in CX, for rep movsb
+constexpr unsigned MIN_LENGTH = 2;       // of a match at a new distance
+constexpr unsigned MAX_DISTANCE = 255 * 256; // the high part 255 is the end
+constexpr unsigned END_HIGH = 255;
+constexpr unsigned FIRST_DISTANCE = 1;   // the last distance before any match
 
-// The model's slots, each an adaptive probability; the stub keeps them in
-// the same order, one word each.
-enum Slot : unsigned {
-    LENGTH_LEVELS = 0,                                 // LEVEL_SLOTS
-    DISTANCE_LEVELS = LENGTH_LEVELS + LEVEL_SLOTS,     // LEVEL_SLOTS
-    MATCH_AFTER_LITERAL = DISTANCE_LEVELS + LEVEL_SLOTS,
-    LITERALS = MATCH_AFTER_LITERAL + 1,                // tree nodes 1..255; node 0 is:
-    SAME_DISTANCE = LITERALS,
-    MATCH_AFTER_MATCH = LITERALS + 256,
-    LITERALS_AFTER_MATCH = MATCH_AFTER_MATCH + 1,      // tree nodes 1..255
-    SLOT_COUNT = LITERALS_AFTER_MATCH + 256,
-};
+// The stub's instructions (packer/unpack.asm), for the parse's prices:
+constexpr unsigned STEPS_DECISION = 3;      // getbit, and a jump on it
+constexpr unsigned STEPS_NUMBER = 6;        // a number's call, start, stop bit, return
+constexpr unsigned STEPS_NUMBER_LEVEL = 6;  // each bit below its top
+constexpr unsigned STEPS_LITERALS = 1;      // rep movsb
+constexpr unsigned STEPS_COPY = 4;          // the copy from the distance back
+constexpr unsigned STEPS_NEW_DISTANCE = 6;  // the end check, the low byte, BP, the length
+constexpr unsigned STEPS_LAST_DISTANCE = 1; // the jump to the copy
+constexpr unsigned STEPS_REFILL_16 = 3;     // a word of bits read, every 16 bits
+constexpr unsigned STEPS_START = 60;        // the checks, the copy's set-up, the end
+constexpr unsigned STUB_DECODER_BYTES = 120; // what it copies besides the data, about
 
-// A number of at least 1, from its top bit down: before each further bit a
-// decision "one more bit" (1) or "that was all" (0), each level with its
-// own two slots.
+// The levels of a number: its bits below the top one.
+inline unsigned number_levels(unsigned value) { return 31u - unsigned(__builtin_clz(value)); }
+
+// A number of at least 1, from its top bit down: before each further bit
+// a 1 ("one more bit"), after the last a 0.
 template <class Sink>
-void code_levels(Sink& sink, unsigned first_slot, unsigned value)
+void code_number(Sink& sink, unsigned value)
 {
-    int top = 31 - __builtin_clz(value);
-    unsigned slot = first_slot;
-    for (int bit = top - 1; bit >= 0; --bit) {
-        sink.bit(slot++, 1);
-        sink.bit(slot++, (value >> bit) & 1);
+    unsigned top = number_levels(value);
+    for (unsigned bit = top; bit-- > 0;) {
+        sink.bit(1);
+        sink.bit((value >> bit) & 1);
     }
-    sink.bit(slot, 0);
-}
-
-// Eight bits, top first, each decided in the tree node of the bits above it.
-template <class Sink>
-void code_byte(Sink& sink, unsigned tree, unsigned byte)
-{
-    unsigned node = 1;
-    for (int bit = 7; bit >= 0; --bit) {
-        unsigned b = (byte >> bit) & 1;
-        sink.bit(tree + node, b);
-        node = node * 2 + b;
-    }
+    sink.bit(0);
+    sink.steps(STEPS_NUMBER + STEPS_NUMBER_LEVEL * top);
 }
 
 // What the coder must know of the items before the next one.
 struct CoderState {
-    bool after_match = false;
-    unsigned distance = 0;   // of the last match; 0 before the first
+    bool after_match = true; // the start counts as after a match
+    unsigned distance = FIRST_DISTANCE;
 };
 
+// A run of literals, only after a match (or at the start).
 template <class Sink>
-void code_literal(Sink& sink, const CoderState& state, unsigned byte, unsigned byte_at_distance)
+void code_literals(Sink& sink, const unsigned char* bytes, unsigned count)
 {
-    if (state.after_match) {
-        sink.bit(MATCH_AFTER_MATCH, 0);
-        code_byte(sink, LITERALS_AFTER_MATCH, byte ^ byte_at_distance);
+    sink.bit(0);
+    sink.steps(STEPS_DECISION);
+    code_number(sink, count);
+    for (unsigned i = 0; i < count; ++i)
+        sink.byte(bytes[i]);
+    sink.steps(STEPS_LITERALS + count);
+}
+
+// A new distance's high part plus 1 (END_HIGH + 1 ends the data).
+template <class Sink>
+void code_distance_high(Sink& sink, unsigned high)
+{
+    sink.bit(1);
+    sink.steps(STEPS_DECISION);
+    code_number(sink, high + 1);
+}
+
+// A match: after literals at the last distance it needs only its length
+// (1 or more); otherwise a new distance, then its length less 1.
+template <class Sink>
+void code_match(const CoderState& state, Sink& sink, unsigned length, unsigned distance)
+{
+    if (!state.after_match && distance == state.distance) {
+        sink.bit(0);
+        sink.steps(STEPS_DECISION + STEPS_LAST_DISTANCE);
+        code_number(sink, length);
     } else {
-        sink.bit(MATCH_AFTER_LITERAL, 0);
-        code_byte(sink, LITERALS, byte);
+        code_distance_high(sink, (distance - 1) >> 8);
+        sink.byte(~(distance - 1) & 0xFF);
+        sink.steps(STEPS_NEW_DISTANCE);
+        code_number(sink, length - 1);
     }
-}
-
-// A new distance, or 0 for the end of the data.
-template <class Sink>
-void code_distance(Sink& sink, unsigned distance)
-{
-    code_levels(sink, DISTANCE_LEVELS, distance + 1);
-}
-
-// Only a match that follows a literal can take the last distance again.
-inline bool codes_same_distance(const CoderState& state, unsigned distance)
-{
-    return !state.after_match && distance == state.distance;
+    sink.steps(STEPS_COPY + length);
 }
 
 template <class Sink>
-void code_match(Sink& sink, const CoderState& state, unsigned length, unsigned distance)
+void code_end(Sink& sink)
 {
-    sink.bit(state.after_match ? MATCH_AFTER_MATCH : MATCH_AFTER_LITERAL, 1);
-    bool same = codes_same_distance(state, distance);
-    if (!state.after_match)
-        sink.bit(SAME_DISTANCE, same);
-    if (!same)
-        code_distance(sink, distance);
-    code_levels(sink, LENGTH_LEVELS, length - 1);
+    code_distance_high(sink, END_HIGH);
 }
 
-template <class Sink>
-void code_end(Sink& sink, const CoderState& state)
-{
-    sink.bit(state.after_match ? MATCH_AFTER_MATCH : MATCH_AFTER_LITERAL, 1);
-    if (!state.after_match)
-        sink.bit(SAME_DISTANCE, 0);
-    code_distance(sink, 0);
-}
-
-// One step of the parse: a literal (length 1) or a match.
+// One step of the parse: a literal (length 1, distance 0) or a match.
 struct Item {
     unsigned length;
     unsigned distance;

@@ -1,6 +1,6 @@
-// The compressor (packer/compack.h): the cheapest parse under the prices of
-// the model's decisions, found front to back; the prices come from the
-// previous parse's statistics, round after round while the coding shrinks.
+// The compressor (packer/compack.h): the cheapest parse under the format's
+// prices (bits, and the stub's instructions at the trade asked for), found
+// front to back.
 #include "packer/compack.h"
 
 #include "packer/compack_coder.h"
@@ -12,84 +12,62 @@ namespace compack {
 
 namespace {
 
-// Rounds of parsing under the last round's prices, while they pay.
-constexpr unsigned MOST_ROUNDS = 8;
 // A match longer than this is taken only whole: that long, the longest
 // match is the cheapest.
 constexpr unsigned NICE_LENGTH = 96;
 
-// The price of each number by levels up to `largest` in the row of slots
-// from `first`: a number's bits are those of its half and one more.
-std::vector<uint32_t> level_prices(const Prices& prices, unsigned first, size_t largest)
-{
-    std::vector<uint32_t> before_stop(largest + 1, 0), total(largest + 1, 0);
-    for (size_t value = 1; value <= largest; ++value) {
-        unsigned level = 31u - unsigned(__builtin_clz(unsigned(value)));
-        if (value > 1) {
-            unsigned slot = first + 2 * (level - 1);
-            before_stop[value] = before_stop[value / 2] + prices.bit_price[slot][1] + prices.bit_price[slot + 1][value & 1];
-        }
-        total[value] = before_stop[value] + prices.bit_price[first + 2 * level][0];
-    }
-    return total;
-}
-
-// Prices of whole items from a table of decision prices.
+// Prices of what the parse chooses from, each a number of bits and of
+// instructions turned into one price.
 class ItemPrices {
 public:
-    ItemPrices(const Prices& prices, size_t image_bytes) : prices_(prices)
+    explicit ItemPrices(const Options& options) : options_(options) {}
+
+    // A run's first literal, after a match; each further one, which makes
+    // the run's length one more.
+    uint64_t first_literal() const
     {
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            literal_[0][byte] = price_of([&](PricingSink& s) { code_byte(s, LITERALS, byte); });
-            literal_[1][byte] = price_of([&](PricingSink& s) { code_byte(s, LITERALS_AFTER_MATCH, byte); });
-        }
-        length_ = level_prices(prices, LENGTH_LEVELS, std::min<size_t>(image_bytes, MAX_LENGTH));
-        distance_ = level_prices(prices, DISTANCE_LEVELS, std::min<size_t>(image_bytes, MAX_DISTANCE) + 1);
+        static const unsigned char any = 0;
+        return price_of([](PricingSink& s) { code_literals(s, &any, 1); });
+    }
+    uint64_t next_literal(unsigned run) const
+    {
+        unsigned longer = number_levels(run + 1) - number_levels(run);
+        PricingSink s;
+        s.byte(0);
+        s.steps(1); // one more rep movsb iteration
+        for (unsigned i = 0; i < 2 * longer; ++i)
+            s.bit(0);
+        s.steps(STEPS_NUMBER_LEVEL * longer);
+        return price(options_, s);
     }
 
-    uint32_t literal(const CoderState& state, unsigned byte, unsigned before) const
+    uint64_t match(const CoderState& state, unsigned length, unsigned distance) const
     {
-        return decision(state.after_match ? MATCH_AFTER_MATCH : MATCH_AFTER_LITERAL, 0) +
-               (state.after_match ? literal_[1][byte ^ before] : literal_[0][byte]);
+        return price_of([&](PricingSink& s) { code_match(state, s, length, distance); });
     }
-
-    // Everything of a match but its length.
-    uint32_t match_head(const CoderState& state, unsigned distance) const
-    {
-        if (state.after_match)
-            return decision(MATCH_AFTER_MATCH, 1) + distance_price(distance);
-        bool same = codes_same_distance(state, distance);
-        return decision(MATCH_AFTER_LITERAL, 1) + decision(SAME_DISTANCE, same) + (same ? 0 : distance_price(distance));
-    }
-
-    uint32_t length(unsigned length) const { return length_[length - 1]; }
 
 private:
-    uint32_t decision(unsigned slot, unsigned b) const { return prices_.bit_price[slot][b]; }
-    uint32_t distance_price(unsigned distance) const { return distance_[distance + 1]; }
-
     template <class Code>
-    uint32_t price_of(Code code) const
+    uint64_t price_of(Code code) const
     {
-        PricingSink sink{prices_};
+        PricingSink sink;
         code(sink);
-        return sink.total;
+        return price(options_, sink);
     }
 
-    const Prices& prices_;
-    uint32_t literal_[2][256];
-    std::vector<uint32_t> length_, distance_;
+    const Options& options_;
 };
 
-// One of the cheapest ways found to a position: the coder there is after a
-// literal or after a match, and the last distance matters for what follows,
-// so each position keeps the cheapest few with different last distances of
-// each kind.
+// One of the cheapest ways found to a position: after a run of literals
+// (so `run` long) or after a match, and with the last distance, which
+// matters for what follows; each position keeps the cheapest few with
+// different last distances of each kind.
 struct Arrival {
     uint64_t cost = UINT64_MAX;
     Item last{0, 0};
-    unsigned distance = 0;
-    bool came_after_match = false;   // and which of its kind the item left
+    unsigned distance = FIRST_DISTANCE;
+    unsigned run = 0;
+    bool came_after_match = false; // and which of its kind the item left
     unsigned came_rank = 0;
 };
 
@@ -105,13 +83,13 @@ public:
     std::vector<Item> cheapest()
     {
         size_t n = image_.size();
-        arrival(0, false, 0).cost = 0;
+        arrival(0, true, 0).cost = 0;
         for (size_t at = 0; at < n; ++at)
-            for (bool after_match : {false, true})
+            for (bool after_match : {true, false})
                 for (unsigned rank = 0; rank < ALTERNATIVES && arrival(at, after_match, rank).cost != UINT64_MAX; ++rank)
                     leave(at, after_match, rank);
         std::vector<Item> items;
-        bool after_match = arrival(n, true, 0).cost < arrival(n, false, 0).cost;
+        bool after_match = arrival(n, true, 0).cost <= arrival(n, false, 0).cost;
         unsigned rank = 0;
         for (size_t at = n; at > 0;) {
             const Arrival& a = arrival(at, after_match, rank);
@@ -129,6 +107,7 @@ private:
         size_t at;
         CoderState state;
         unsigned rank;
+        unsigned run;
         uint64_t cost;
     };
 
@@ -140,9 +119,11 @@ private:
     void leave(size_t at, bool after_match, unsigned rank)
     {
         const Arrival& a = arrival(at, after_match, rank);
-        From from{at, {after_match, a.distance}, rank, a.cost};
-        unsigned before = after_match ? image_[at - a.distance] : 0;
-        arrive(from, from.cost + prices_.literal(from.state, image_[at], before), {1, 0});
+        From from{at, {after_match, a.distance}, rank, a.run, a.cost};
+        if (after_match)
+            arrive(from, from.cost + prices_.first_literal(), {1, 0});
+        else if (a.run < MAX_LENGTH)
+            arrive(from, from.cost + prices_.next_literal(a.run), {1, 0});
         unsigned same_listed_from = NICE_LENGTH + 1;
         for (const Match* m = matches_.begin(at); m != matches_.end(at); ++m) {
             unsigned shortest = m == matches_.begin(at) ? MIN_LENGTH : m[-1].length + 1;
@@ -150,7 +131,7 @@ private:
                 same_listed_from = std::min(same_listed_from, shortest);
             leave_by_match(from, m->distance, shortest, m->length);
         }
-        if (!after_match && a.distance != 0)
+        if (!after_match)
             leave_by_same_distance(from, same_listed_from - 1);
     }
 
@@ -158,39 +139,39 @@ private:
     // cheaper way to one the row has, in cost order.
     void arrive(const From& from, uint64_t cost, Item item)
     {
-        bool after_match = item.length > 1;
+        bool after_match = item.distance != 0;
         unsigned distance = after_match ? item.distance : from.state.distance;
+        unsigned run = after_match ? 0 : (from.state.after_match ? 1 : from.run + 1);
         Arrival* row = &arrival(from.at + item.length, after_match, 0);
         unsigned rank = 0;
         while (rank < ALTERNATIVES - 1 && row[rank].cost != UINT64_MAX && row[rank].distance != distance)
             ++rank;
         if (cost >= row[rank].cost)
             return;
-        row[rank] = {cost, item, distance, from.state.after_match, from.rank};
+        row[rank] = {cost, item, distance, run, from.state.after_match, from.rank};
         for (; rank > 0 && row[rank].cost < row[rank - 1].cost; --rank)
             std::swap(row[rank], row[rank - 1]);
     }
 
-    // The last distance again for the lengths the table gives a nearer
-    // distance (up to `longest`); beyond NICE_LENGTH the table's own
-    // matches take over.
+    // The last distance again, from length 1 up to `longest` (the lengths
+    // the table gives a nearer distance); beyond NICE_LENGTH the table's
+    // own matches take over.
     void leave_by_same_distance(const From& from, unsigned longest)
     {
         if (from.state.distance > from.at)
             return;
         size_t limit = std::min<size_t>(longest, image_.size() - from.at);
         uint32_t length = match_length(image_, from.at, from.state.distance, limit);
-        if (length >= MIN_LENGTH)
-            leave_by_match(from, from.state.distance, MIN_LENGTH, length);
+        if (length >= 1)
+            leave_by_match(from, from.state.distance, 1, length);
     }
 
     void leave_by_match(const From& from, unsigned distance, unsigned shortest, unsigned longest)
     {
-        uint64_t head = from.cost + prices_.match_head(from.state, distance);
         if (longest > NICE_LENGTH)
             shortest = longest;
         for (unsigned length = shortest; length <= longest; ++length)
-            arrive(from, head + prices_.length(length), {length, distance});
+            arrive(from, from.cost + prices_.match(from.state, length, distance), {length, distance});
     }
 
     const std::vector<unsigned char>& image_;
@@ -201,22 +182,45 @@ private:
 
 } // namespace
 
-std::vector<unsigned char> compress(const std::vector<unsigned char>& program)
+namespace {
+
+// The worth per instruction beyond which the search stops: there the
+// parse takes the fewest items it can.
+constexpr unsigned MOST_WORTH = 4096;
+
+std::vector<Item> cheapest_parse(const std::vector<unsigned char>& image, const MatchTable& matches,
+                                 unsigned per_instruction)
 {
-    std::vector<unsigned char> image = with_call_targets(program);
+    Options options;
+    options.per_instruction = per_instruction;
+    ItemPrices prices(options);
+    return Parser(image, matches, prices).cheapest();
+}
+
+} // namespace
+
+std::vector<unsigned char> compress(const std::vector<unsigned char>& image, const Options& options)
+{
     MatchTable matches(image);
-    Prices prices;
-    std::vector<unsigned char> best;
-    for (unsigned round = 0; round < MOST_ROUNDS; ++round) {
-        ItemPrices item_prices(prices, image.size());
-        std::vector<Item> items = Parser(image, matches, item_prices).cheapest();
-        std::vector<unsigned char> packed = encode(image, items);
-        if (round > 0 && packed.size() >= best.size())
-            break;
-        best = packed;
-        prices = Prices(count_decisions(image, items));
+    std::vector<Item> items = cheapest_parse(image, matches, options.per_instruction);
+    if (options.most_instructions != 0 && stub_instructions(image, items) > options.most_instructions) {
+        // Fewer instructions cost more bytes: the least worth that keeps
+        // within the count, between one that does not and one that does.
+        unsigned low = options.per_instruction, high = MOST_WORTH;
+        std::vector<Item> fast = cheapest_parse(image, matches, high);
+        while (high - low > 1) {
+            unsigned middle = low + (high - low) / 2;
+            std::vector<Item> tried = cheapest_parse(image, matches, middle);
+            if (stub_instructions(image, tried) <= options.most_instructions) {
+                high = middle;
+                fast = tried;
+            } else {
+                low = middle;
+            }
+        }
+        items = fast;
     }
-    return best;
+    return encode(image, items);
 }
 
 } // namespace compack

@@ -1,149 +1,189 @@
 ; The unpacking stub of a packed .COM (8086 code): the program's image,
 ; compressed by packer/compack in the format of packer/compack.h, follows
-; it.  The stub copies itself and the data above where the image will lie,
-; unpacks the image to 100h and jumps there with AX as DOS left it; the
-; image then starts as if DOS had loaded it.  Of what DOS sets up for a
-; .COM it takes only CS = DS = ES = SS, the stack near the top of the
-; segment and AX; every register it uses it sets itself.
+; it.  Before anything is unpacked the stub checks the processor and the
+; memory, in 8086 code: the image is 386 code.  Then it copies its decoder
+; and the data above where the image will lie, unpacks the image to 100h and
+; jumps there with AX as DOS left it; the image then starts as if DOS had
+; loaded it.  Of what DOS sets up for a .COM it takes only CS = DS = ES =
+; SS, the block's top at PSP:0002, the stack and AX; every register it uses
+; it sets itself.
 ;
-; While unpacking: CX the range, SI the packed data, DI the image, BP the
-; last distance negated (BP+DI addresses SS, the same segment), BX a slot;
-; the code and the slots follow the copy, one word each.
+; Built with IMAGE_INFO (the packer's include file: IMAGE_BYTES),
+; IMAGE_DATA (the packed data) and IMAGE_MEMORY (where the image's BSS
+; ends, as an offset in the segment).
         cpu     8086
         org     100h
 
-%include IMAGE_INFO                     ; IMAGE_BYTES and the SLOT_ numbers
+%include IMAGE_INFO
 
-HIGH    equ     (100h + IMAGE_BYTES + 15) & 0FFF0h
-CODE    equ     HIGH + (packed_end - start)
-SLOTS   equ     CODE + 2
-%define slot(n) (SLOTS + 2 * (n))
-SLOT_WORDS equ  (SLOT_COUNT + 1 + 255) & 0FF00h ; and the code
+; The program's stack below the top of its segment, as the linker script
+; leaves it at least.
+STACK_BYTES     equ     4096
+; What the stub and DOS's calls from it take of the stack.
+STUB_STACK      equ     64
+FIRST_DISTANCE  equ     1               ; the last distance before any match
 
-start:  mov     si, start
-        push    si                      ; where the image starts
-        push    ax
-        mov     di, HIGH
-        mov     cx, packed_end - start
-        cld
-        rep movsb                       ; DI: the code and the slots
-        jmp     HIGH + (unpack - start)
+STUB_BYTES      equ     packed_end - start
+COPY_BYTES      equ     packed_end - unpack ; the decoder and the data
+IMAGE_END       equ     100h + IMAGE_BYTES
+FILE_END        equ     100h + STUB_BYTES
+; The copy lies above both the image and the file as loaded.
+HIGH            equ     (IMAGE_END + (FILE_END - IMAGE_END) * (FILE_END > IMAGE_END) + 15) & 0FFF0h
+COPY_NEED       equ     HIGH + COPY_BYTES + 1 + STUB_STACK
+IMAGE_NEED      equ     IMAGE_MEMORY + STACK_BYTES
+NEED            equ     IMAGE_NEED + (COPY_NEED - IMAGE_NEED) * (COPY_NEED > IMAGE_NEED)
+NEED_PARAGRAPHS equ     (NEED + 15) >> 4
 
-; One decision in the slot at BX: CF = the decision; BX moves to the next
-; slot.  Keeps DX.
-decide: push    dx
-        call    .split
+start:  cld
+        ; The stack at the top of the block when the block is smaller than
+        ; the segment: DOS may have left SP at FFFEh, beyond it.  From here
+        ; on nothing is written outside the block.
+        mov     bx, [2]                 ; the segment above the block
+        mov     cx, cs
+        sub     bx, cx                  ; BX: the block's paragraphs
+        cmp     bx, 1000h
+        jae     .whole_segment
+        mov     dx, bx
+        mov     cl, 4
+        shl     dx, cl
+        mov     sp, dx
+.whole_segment:
+        ; An 8086 or an 80186 pushes SP as the push leaves it; an 80286 in
+        ; real mode keeps FLAGS bits 12-14 clear, a 386 lets them change.
+        push    sp
         pop     dx
-        inc     bx
-        inc     bx
-        ret
-.split: or      ch, ch
-        jnz     .range
-        xchg    ch, cl                  ; range below 256: up a byte
-        mov     ah, [CODE]
-        lodsb
-        mov     [CODE], ax
-.range: mov     ax, cx
-        mul     word [bx]               ; DX = the bound
-        cmp     [CODE], dx
-        jb      .one
-        sub     [CODE], dx              ; 0: above the bound
-        sub     cx, dx
-.fall:  mov     ax, [bx]                ; P falls by (P - 256) / 32, CF = 0
-        dec     ah
-        mov     dx, 2048
-        mul     dx
-        sub     [bx], dx
-        ret
-.one:   mov     cx, dx                  ; 1: below the bound
-        neg     word [bx]               ; P rises as 65536 - P would fall
-        call    .fall
-        neg     word [bx]               ; CF = 1
-        ret
+        cmp     dx, sp
+        jne     old_processor
+        pushf
+        pop     cx                      ; the flags as they were
+        mov     dx, cx
+        or      dh, 70h
+        push    dx
+        popf
+        pushf
+        pop     dx
+        push    cx
+        popf
+        test    dh, 70h
+        jz      old_processor
+        ; Memory for the copy, the image, its BSS and its stack.
+        cmp     bx, NEED_PARAGRAPHS
+        jb      short_of_memory
 
-; A byte in the tree of slots at BX: DL, when the 1 it starts from comes
-; out at the top.
-byte_tree:
-        mov     dx, 1
-.node:  push    bx
-        add     bx, dx
-        add     bx, dx
-        call    decide
-        pop     bx
-        adc     dl, dl
-        jnc     .node
-.end:   ret
-
-; A number by levels in the slots from BX: DX.
-levels: mov     dx, 1
-.level: call    decide
-        jnc     byte_tree.end
-        call    decide
-        adc     dx, dx
-        jmp     .level
-
-unpack: mov     ch, SLOT_WORDS / 256    ; CX was 0
-        mov     ax, 8000h
-        rep stosw                       ; every slot at one half, the code's
-        inc     cx                      ; low byte 0; range 1: the first
-                                        ; decision reads a byte
-        mov     si, HIGH + (data - start)
         mov     di, 100h
-.after_literal:
-        mov     bx, slot(SLOT_MATCH_AFTER_LITERAL)
-        call    decide
-        jnc     .literal
-        call    decide                  ; SLOT_SAME_DISTANCE, next to it
-        jc      .length
-.distance:
-        mov     bx, slot(SLOT_DISTANCE_LEVELS)
-        call    levels                  ; DX = the distance + 1
-        neg     dx
-        inc     dx
-        jz      .done
-        mov     bp, dx
-.length:
-        mov     bx, slot(SLOT_LENGTH_LEVELS)
-        call    levels                  ; DX = the length less 1
-.copy:  mov     al, [bp+di]
-        stosb
-        dec     dx
-        jns     .copy
+        push    di                      ; where the image starts
+        push    ax
+        mov     si, unpack
+        mov     di, HIGH
+        mov     cx, (COPY_BYTES + 1) / 2
+        rep movsw
+        jmp     HIGH
+
+; A refusal: one line, unless the first word of the command tail is
+; "nomsg" in any case, and exit status 0.  For VIDPROBE a status of 0 is
+; "not classified", the only one that no batch file takes for an adapter
+; (they read any other as one), so a PC that cannot run it is told apart
+; from every adapter, as when it runs and finds none.
+short_of_memory:
+        mov     dx, memory_message
+        jmp     refuse
+old_processor:
+        mov     dx, processor_message
+refuse: mov     si, 81h
+.blank: lodsb
+        cmp     al, ' '
+        je      .blank
+        cmp     al, 9
+        je      .blank
+        mov     di, option_word
+.word:  or      al, 20h                 ; lower case (letters only are compared)
+        scasb
+        jne     .say
+        lodsb
+        cmp     byte [di], 0
+        jne     .word
+        cmp     al, ' '                 ; the word must end there
+        je      .quiet
+        cmp     al, 9
+        je      .quiet
+        cmp     al, 13
+        je      .quiet
+.say:   push    dx
+        mov     dx, needs
+        mov     ah, 9
+        int     21h
+        pop     dx
+        mov     ah, 9
+        int     21h
+.quiet: mov     ax, 4C00h
+        int     21h
+
+option_word:
+        db      "nomsg", 0
+needs:  db      "This program needs $"
+processor_message:
+        db      "a 386 or later processor.", 13, 10, "$"
+memory_message:
+        db      "more memory.", 13, 10, "$"
+
+; The next bit into CF, from the word of bits in DX: a 1 below its last
+; bit marks where it ends; when only that is left, the next word comes
+; from the data (and AX is lost).
+%macro getbit 0
+        add     dx, dx
+        jnz     %%have
+        lodsw
+        xchg    ax, dx
+        adc     dx, dx
+%%have:
+%endmacro
+
+; While unpacking: SI the data, DI the image, DX the bits, BP the last
+; distance negated (BP+DI addresses SS, the same segment), CX a count.
+unpack: mov     si, HIGH + (data - unpack)
+        mov     di, 100h
+        mov     dx, 8000h               ; no bits yet
+        mov     bp, -FIRST_DISTANCE
+        jmp     .after_match
+.new_distance:
+        call    number                  ; the high part plus 1
+        neg     cl                      ; 256 (CL = 0) ends
+        jz      .unpacked
+        mov     ah, cl                  ; the high part, complemented
+        lodsb                           ; the low byte, complemented
+        xchg    bp, ax                  ; BP: minus the distance
+        call    number
+        inc     cx                      ; the length
+.copy:  push    si
+        lea     si, [bp+di]
+        rep movsb
+        pop     si
 .after_match:
-        mov     bx, slot(SLOT_MATCH_AFTER_MATCH)
-        call    decide
-        jc      .distance
-        call    byte_tree               ; SLOT_LITERALS_AFTER_MATCH, next to it
-        xor     dl, [bp+di]
-        jmp     .store
-.literal:
-        call    byte_tree               ; SLOT_LITERALS, next to it
-.store: xchg    ax, dx
-        stosb
-        jmp     .after_literal
-; Each 32-bit near call (66 E8) holds its target less 6: less the call's
-; own address it is its displacement again.  From the end of the image to
-; its start, as the packer changed them from the start.
-.done:  lea     bx, [di - 6]
-.call:  cmp     word [bx], 0E866h
-        jne     .next
-        sub     [bx + 2], bx
-        sbb     word [bx + 4], 0
-.next:  dec     bx
-        test    bh, bh                  ; down to 100h
-        jnz     .call
+        getbit
+        jc      .new_distance
+        call    number                  ; a run of literals
+        rep movsb
+        getbit
+        jc      .new_distance
+        call    number                  ; a match at the last distance
+        jmp     .copy
+.unpacked:
         pop     ax
         ret                             ; to the image at 100h
+
+; A number into CX: from 1, before each further bit a 1, after the last a 0.
+number: mov     cx, 1
+        getbit
+        jnc     .done
+.more:  getbit
+        adc     cx, cx
+        getbit
+        jc      .more
+.done:  ret
 
 data:
         incbin  IMAGE_DATA
 packed_end:
 
-; The copy above the image must not overlap what it copies, and the slots
-; must stay clear of the stack at the top of the segment.
-        times   -((packed_end - start) > IMAGE_BYTES) db 0
-        times   -(CODE + 2 * SLOT_WORDS > 0FF00h) db 0
-; The decisions that find their slot next to the one before.
-        times   -(SLOT_SAME_DISTANCE != SLOT_MATCH_AFTER_LITERAL + 1) db 0
-        times   -(SLOT_LITERALS != SLOT_MATCH_AFTER_LITERAL + 1) db 0
-        times   -(SLOT_LITERALS_AFTER_MATCH != SLOT_MATCH_AFTER_MATCH + 1) db 0
+; The copy and the image must fit below the stack at the top of the segment.
+        times   -(NEED > 10000h) db 0

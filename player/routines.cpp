@@ -1,5 +1,6 @@
-// Every routine of the text-screen library by name, with the kinds of its
-// arguments, and the player's own "dump".
+// The script language's table and the player's dispatch from it.
+#include "player/routines.h"
+
 #include "runtime/console.h"
 #include "runtime/text.h"
 #include "machine/bios.h"
@@ -10,48 +11,6 @@
 #include "screen/vid.h"
 
 namespace {
-
-enum RoutineId {
-    VID_SET_DIRECT_TARGET, VID_DIRECT_WRITE, VID_DIRECT_CLEAR, VID_BIOS_WRITE, VID_BIOS_WRITE_BLOCK,
-    VID_RECOLOR_RUN, VID_SET_PALETTE, VID_GET_PALETTE, VID_SAVE_REGION, VID_BIOS_RESTORE_REGION,
-    VID_DIRECT_RESTORE_REGION, SCR_SELECT_TARGET, SCR_TARGET_IS_BUFFER, SCR_VIDEO_SEGMENT,
-    SCR_SET_VIDEO_SEGMENT, SCR_SHADOW_BUFFER, SCR_CAPTURE, SCR_PRESENT, SCR_FILL_ATTR, SCR_ATTR_BOX,
-    SCR_WRITE, SCR_WRITE_STR, SCR_CLEAR_WINDOW, SCR_CLEAR_SCREEN, SCR_CURSOR_SHAPE,
-    SCR_CURSOR_SHAPE_OR_DEFAULT, SCR_CURSOR_HIDE, SCR_CURSOR_MOVE, SCR_HIGH_BIT, SCR_TEXT_BYTE_CLASS,
-    SCR_CELL_CLASS, SCR_GET_ATTR_PROBE, SCR_SET_ATTR_PROBE, SCR_REPAIR_EDGES, SCR_FRAME, DUMP,
-};
-
-struct Routine {
-    const char* name;
-    const char* args; // one ArgKind letter per argument
-};
-
-// In RoutineId order.
-const Routine ROUTINES[] = {
-    {"vid_set_direct_target", "nn"}, {"vid_direct_write", "tnnnn"}, {"vid_direct_clear", "nnnnn"},
-    {"vid_bios_write", "tnnnn"}, {"vid_bios_write_block", "tnnnnn"}, {"vid_recolor_run", "nnnn"},
-    {"vid_set_palette", "nn"}, {"vid_get_palette", "n"}, {"vid_save_region", "bnnnn"},
-    {"vid_bios_restore_region", "bnn"}, {"vid_direct_restore_region", "bnn"}, {"scr_select_target", "n"},
-    {"scr_target_is_buffer", ""}, {"scr_video_segment", ""}, {"scr_set_video_segment", "n"},
-    {"scr_shadow_buffer", ""}, {"scr_capture", ""}, {"scr_present", ""}, {"scr_fill_attr", "nnnnn"},
-    {"scr_attr_box", "nnnnn"}, {"scr_write", "tnnnn"}, {"scr_write_str", "tnnn"},
-    {"scr_clear_window", "nnnnn"}, {"scr_clear_screen", ""}, {"scr_cursor_shape", "nn"},
-    {"scr_cursor_shape_or_default", "nn"}, {"scr_cursor_hide", ""}, {"scr_cursor_move", "nn"},
-    {"scr_high_bit", "n"}, {"scr_text_byte_class", "tn"}, {"scr_cell_class", "nn"},
-    {"scr_get_attr_probe", ""}, {"scr_set_attr_probe", "n"}, {"scr_repair_edges", "nnnn"},
-    {"scr_frame", "nnnnn"}, {"dump", "w"},
-};
-
-constexpr int ROUTINE_COUNT = sizeof ROUTINES / sizeof ROUTINES[0];
-
-int find_routine(const char* name)
-{
-    for (int i = 0; i < ROUTINE_COUNT; ++i) {
-        if (texts_equal(ROUTINES[i].name, name))
-            return i;
-    }
-    return -1;
-}
 
 const char* kind_name(char kind)
 {
@@ -126,63 +85,137 @@ int dump(const char* name, uint32_t line_number)
 
 // ---- calls -----------------------------------------------------------------------
 
-void show_value(const char* name, long value) { console_print("%s -> %ld\n", name, value); }
+// The line being played, for dump's error lines.
+PROGRAM_DATA uint32_t playing_line = 0;
+
+// What the routine just called gives, which the player writes after it,
+// and the exit status of its error (0: go on).
+PROGRAM_DATA long shown_value = 0;
+PROGRAM_DATA bool value_shown = false;
+PROGRAM_DATA int call_status = 0;
+
+void shown(long value)
+{
+    shown_value = value;
+    value_shown = true;
+}
 
 int16_t s16(const Arg& a) { return static_cast<int16_t>(a.number); }
 uint16_t u16(const Arg& a) { return static_cast<uint16_t>(a.number); }
 
-int call(int id, const Arg* a, uint32_t line_number)
+// Whether the argument name at p is `word`.
+bool arg_name_is(const char* p, const char* word)
 {
-    const char* name = ROUTINES[id].name;
-    switch (id) {
-    case VID_SET_DIRECT_TARGET: vid_set_direct_target(u16(a[0]), u16(a[1])); break;
-    case VID_DIRECT_WRITE: vid_direct_write(a[0].address, s16(a[1]), s16(a[2]), u16(a[3]), u16(a[4])); break;
-    case VID_DIRECT_CLEAR: vid_direct_clear(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); break;
-    case VID_BIOS_WRITE: vid_bios_write(a[0].address, s16(a[1]), s16(a[2]), u16(a[3]), u16(a[4])); break;
-    case VID_BIOS_WRITE_BLOCK:
-        vid_bios_write_block(a[0].address, s16(a[1]), s16(a[2]), u16(a[3]), u16(a[4]), u16(a[5]));
-        break;
-    case VID_RECOLOR_RUN: vid_recolor_run(s16(a[0]), s16(a[1]), u16(a[2]), u16(a[3])); break;
-    case VID_SET_PALETTE: vid_set_palette(u16(a[0]), u16(a[1])); break;
-    case VID_GET_PALETTE: show_value(name, vid_get_palette(u16(a[0]))); break;
-    case VID_SAVE_REGION: vid_save_region(a[0].address, s16(a[1]), s16(a[2]), s16(a[3]), s16(a[4])); break;
-    case VID_BIOS_RESTORE_REGION: vid_bios_restore_region(a[0].address, s16(a[1]), s16(a[2])); break;
-    case VID_DIRECT_RESTORE_REGION: vid_direct_restore_region(a[0].address, s16(a[1]), s16(a[2])); break;
-    case SCR_SELECT_TARGET: scr_select_target(u16(a[0])); break;
-    case SCR_TARGET_IS_BUFFER: show_value(name, scr_target_is_buffer()); break;
-    case SCR_VIDEO_SEGMENT: show_value(name, scr_video_segment()); break;
-    case SCR_SET_VIDEO_SEGMENT: scr_set_video_segment(u16(a[0])); break;
-    case SCR_SHADOW_BUFFER: {
-        RealAddress at = scr_shadow_buffer(); // segment * 65536 + offset
-        show_value(name, static_cast<long>(static_cast<unsigned long>(at.segment) << 16 | at.offset));
-        break;
+    int i = 0;
+    for (; word[i] != '\0'; ++i) {
+        if (p[i] != word[i])
+            return false;
     }
-    case SCR_CAPTURE: scr_capture(); break;
-    case SCR_PRESENT: scr_present(); break;
-    case SCR_FILL_ATTR: scr_fill_attr(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); break;
-    case SCR_ATTR_BOX: scr_attr_box(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); break;
-    case SCR_WRITE: scr_write(a[0].address, s16(a[1]), s16(a[2]), u16(a[3]), u16(a[4])); break;
-    case SCR_WRITE_STR: scr_write_str(a[0].address, s16(a[1]), s16(a[2]), u16(a[3])); break;
-    case SCR_CLEAR_WINDOW: scr_clear_window(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); break;
-    case SCR_CLEAR_SCREEN: scr_clear_screen(); break;
-    case SCR_CURSOR_SHAPE: scr_cursor_shape(u16(a[0]), u16(a[1])); break;
-    case SCR_CURSOR_SHAPE_OR_DEFAULT: scr_cursor_shape_or_default(s16(a[0]), s16(a[1])); break;
-    case SCR_CURSOR_HIDE: scr_cursor_hide(); break;
-    case SCR_CURSOR_MOVE: scr_cursor_move(s16(a[0]), s16(a[1])); break;
-    case SCR_HIGH_BIT: show_value(name, scr_high_bit(u16(a[0]))); break;
-    case SCR_TEXT_BYTE_CLASS: show_value(name, scr_text_byte_class(a[0].address, u16(a[1]))); break;
-    case SCR_CELL_CLASS: show_value(name, scr_cell_class(s16(a[0]), s16(a[1]))); break;
-    case SCR_GET_ATTR_PROBE: show_value(name, scr_get_attr_probe()); break;
-    case SCR_SET_ATTR_PROBE: show_value(name, scr_set_attr_probe(s16(a[0]))); break;
-    case SCR_REPAIR_EDGES: scr_repair_edges(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3])); break;
-    case SCR_FRAME: scr_frame(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); break;
-    case DUMP: return dump(a[0].word, line_number);
-    default: break;
+    return p[i] == ' ' || p[i] == '\0';
+}
+
+// The next argument name after the one at p, or nullptr after the last.
+const char* next_arg_name(const char* p)
+{
+    while (*p != ' ' && *p != '\0')
+        ++p;
+    return *p == ' ' ? p + 1 : nullptr;
+}
+
+int arg_count(const char* args)
+{
+    int n = 0;
+    for (const char* p = *args != '\0' ? args : nullptr; p != nullptr; p = next_arg_name(p))
+        ++n;
+    return n;
+}
+
+const Routine* find_routine(const char* name)
+{
+    for (int i = 0; i < ROUTINE_COUNT; ++i) {
+        if (texts_equal(ROUTINES[i].name, name))
+            return &ROUTINES[i];
     }
-    return 0;
+    return nullptr;
 }
 
 } // namespace
+
+ArgKind routine_arg_kind(const char* name)
+{
+    if (arg_name_is(name, "text"))
+        return ARG_TEXT;
+    if (arg_name_is(name, "buffer"))
+        return ARG_REGION;
+    if (arg_name_is(name, "name"))
+        return ARG_WORD;
+    return ARG_NUMBER;
+}
+
+// In the order of the headers, screen/vid.h and then screen/scr.h.
+const Routine ROUTINES[] = {
+    {"vid_set_direct_target", "segment offset", [](const Arg* a) { vid_set_direct_target(u16(a[0]), u16(a[1])); }},
+    {"vid_direct_write", "text row col length attr",
+     [](const Arg* a) { vid_direct_write(a[0].address, s16(a[1]), s16(a[2]), u16(a[3]), u16(a[4])); }},
+    {"vid_direct_clear", "top left bottom right attr",
+     [](const Arg* a) { vid_direct_clear(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); }},
+    {"vid_bios_write", "text row col length attr",
+     [](const Arg* a) { vid_bios_write(a[0].address, s16(a[1]), s16(a[2]), u16(a[3]), u16(a[4])); }},
+    {"vid_bios_write_block", "text row col width rows attr",
+     [](const Arg* a) {
+         vid_bios_write_block(a[0].address, s16(a[1]), s16(a[2]), u16(a[3]), u16(a[4]), u16(a[5]));
+     }},
+    {"vid_recolor_run", "row col count attr",
+     [](const Arg* a) { vid_recolor_run(s16(a[0]), s16(a[1]), u16(a[2]), u16(a[3])); }},
+    {"vid_set_palette", "reg value", [](const Arg* a) { vid_set_palette(u16(a[0]), u16(a[1])); }},
+    {"vid_get_palette", "reg", [](const Arg* a) { shown(vid_get_palette(u16(a[0]))); }},
+    {"vid_save_region", "buffer row col width height",
+     [](const Arg* a) { vid_save_region(a[0].address, s16(a[1]), s16(a[2]), s16(a[3]), s16(a[4])); }},
+    {"vid_bios_restore_region", "buffer row col",
+     [](const Arg* a) { vid_bios_restore_region(a[0].address, s16(a[1]), s16(a[2])); }},
+    {"vid_direct_restore_region", "buffer row col",
+     [](const Arg* a) { vid_direct_restore_region(a[0].address, s16(a[1]), s16(a[2])); }},
+    {"scr_select_target", "flag", [](const Arg* a) { scr_select_target(u16(a[0])); }},
+    {"scr_target_is_buffer", "", [](const Arg*) { shown(scr_target_is_buffer()); }},
+    {"scr_video_segment", "", [](const Arg*) { shown(scr_video_segment()); }},
+    {"scr_set_video_segment", "segment", [](const Arg* a) { scr_set_video_segment(u16(a[0])); }},
+    {"scr_shadow_buffer", "",
+     [](const Arg*) {
+         RealAddress at = scr_shadow_buffer(); // segment * 65536 + offset
+         shown(static_cast<long>(static_cast<unsigned long>(at.segment) << 16 | at.offset));
+     }},
+    {"scr_capture", "", [](const Arg*) { scr_capture(); }},
+    {"scr_present", "", [](const Arg*) { scr_present(); }},
+    {"scr_fill_attr", "row col width height attr",
+     [](const Arg* a) { scr_fill_attr(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); }},
+    {"scr_attr_box", "top left bottom right attr",
+     [](const Arg* a) { scr_attr_box(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); }},
+    {"scr_write", "text row col length attr",
+     [](const Arg* a) { scr_write(a[0].address, s16(a[1]), s16(a[2]), u16(a[3]), u16(a[4])); }},
+    {"scr_write_str", "text row col attr",
+     [](const Arg* a) { scr_write_str(a[0].address, s16(a[1]), s16(a[2]), u16(a[3])); }},
+    {"scr_clear_window", "top left bottom right attr",
+     [](const Arg* a) { scr_clear_window(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); }},
+    {"scr_clear_screen", "", [](const Arg*) { scr_clear_screen(); }},
+    {"scr_cursor_shape", "start end", [](const Arg* a) { scr_cursor_shape(u16(a[0]), u16(a[1])); }},
+    {"scr_cursor_shape_or_default", "start end",
+     [](const Arg* a) { scr_cursor_shape_or_default(s16(a[0]), s16(a[1])); }},
+    {"scr_cursor_hide", "", [](const Arg*) { scr_cursor_hide(); }},
+    {"scr_cursor_move", "row col", [](const Arg* a) { scr_cursor_move(s16(a[0]), s16(a[1])); }},
+    {"scr_high_bit", "byte", [](const Arg* a) { shown(scr_high_bit(u16(a[0]))); }},
+    {"scr_text_byte_class", "text pos",
+     [](const Arg* a) { shown(scr_text_byte_class(a[0].address, u16(a[1]))); }},
+    {"scr_cell_class", "row col", [](const Arg* a) { shown(scr_cell_class(s16(a[0]), s16(a[1]))); }},
+    {"scr_get_attr_probe", "", [](const Arg*) { shown(scr_get_attr_probe()); }},
+    {"scr_set_attr_probe", "value", [](const Arg* a) { shown(scr_set_attr_probe(s16(a[0]))); }},
+    {"scr_repair_edges", "top left width height",
+     [](const Arg* a) { scr_repair_edges(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3])); }},
+    {"scr_frame", "top left bottom right attr",
+     [](const Arg* a) { scr_frame(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); }},
+    {"dump", "name", [](const Arg* a) { call_status = dump(a[0].word, playing_line); }},
+};
+
+const int ROUTINE_COUNT = sizeof ROUTINES / sizeof ROUTINES[0];
 
 int play_line(char* line, uint32_t line_number)
 {
@@ -197,23 +230,30 @@ int play_line(char* line, uint32_t line_number)
     }
     if (parsed.name == nullptr)
         return 0;
-    int id = find_routine(parsed.name);
-    if (id < 0) {
+    const Routine* routine = find_routine(parsed.name);
+    if (routine == nullptr) {
         report_line_error(line_number, "unknown routine '%s'", parsed.name);
         return EXIT_DATA_ERROR;
     }
-    const char* kinds = ROUTINES[id].args;
-    int wanted = text_length(kinds);
+    int wanted = arg_count(routine->args);
     if (parsed.arg_count != wanted) {
         report_line_error(line_number, "%s takes %d argument%s, not %d", parsed.name, wanted,
                           wanted == 1 ? "" : "s", parsed.arg_count);
         return EXIT_DATA_ERROR;
     }
-    for (int i = 0; i < wanted; ++i) {
-        if (parsed.args[i].kind != kinds[i]) {
-            report_line_error(line_number, "argument %d of %s must be %s", i + 1, parsed.name, kind_name(kinds[i]));
+    const char* arg = routine->args;
+    for (int i = 0; i < wanted; ++i, arg = next_arg_name(arg)) {
+        ArgKind kind = routine_arg_kind(arg);
+        if (parsed.args[i].kind != kind) {
+            report_line_error(line_number, "argument %d of %s must be %s", i + 1, parsed.name, kind_name(kind));
             return EXIT_DATA_ERROR;
         }
     }
-    return call(id, parsed.args, line_number);
+    playing_line = line_number;
+    value_shown = false;
+    call_status = 0;
+    routine->call(parsed.args);
+    if (value_shown)
+        console_print("%s -> %ld\n", routine->name, shown_value);
+    return call_status;
 }

@@ -21,9 +21,6 @@ PROGRAM_DATA uint8_t class_block[CLASS_BLOCK_BYTES];
 // than a local.
 PROGRAM_DATA uint8_t state_buffer[STATE_BUFFER_BYTES];
 
-constexpr uint8_t SIGNATURE_LOW = 0x50;  // 'P'
-constexpr uint8_t SIGNATURE_HIGH = 0x48; // 'H'
-
 uint16_t block_word(const uint8_t* block, int at) { return make_word(block[at + 1], block[at]); }
 
 void ask_resident_service(uint8_t* block, uint16_t length, uint16_t query)
@@ -62,13 +59,13 @@ uint8_t ega_information_byte() { return read_real_byte(real_address(BIOS_DATA_SE
 
 uint16_t resident_display_present()
 {
-    ask_resident_service(presence_block, PRESENCE_BLOCK_BYTES, 0x0000);
-    return presence_block[2] == SIGNATURE_LOW && presence_block[3] == SIGNATURE_HIGH ? 1 : 0;
+    ask_resident_service(presence_block, PRESENCE_BLOCK_BYTES, RESIDENT_PRESENCE_QUERY);
+    return presence_block[2] == RESIDENT_SIGNATURE[0] && presence_block[3] == RESIDENT_SIGNATURE[1] ? 1 : 0;
 }
 
 uint16_t resident_adapter_class()
 {
-    ask_resident_service(class_block, CLASS_BLOCK_BYTES, 0x0002);
+    ask_resident_service(class_block, CLASS_BLOCK_BYTES, RESIDENT_CLASS_QUERY);
     return block_word(class_block, 2);
 }
 

@@ -11,6 +11,13 @@ constexpr AdapterClass ADAPTER_EGA = 0;
 constexpr AdapterClass ADAPTER_VGA = 2;
 constexpr AdapterClass ADAPTER_MGA = 3;
 
+// The resident display service's two requests (int 16h AX = DB00h with
+// the query in DX) and the signature that its presence reply carries in
+// the reply word, low byte first.
+constexpr uint16_t RESIDENT_PRESENCE_QUERY = 0x0000;
+constexpr uint16_t RESIDENT_CLASS_QUERY = 0x0002;
+constexpr uint8_t RESIDENT_SIGNATURE[2] = {'P', 'H'};
+
 // 0, 2 or 3 from the firmware; any value the resident service answers.
 AdapterClass detect_adapter_class();
 

@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr char TSENG_TEXT[] = "Tseng Lab";
+constexpr char S3_TEXT[] = " S3 86C8";
+
 constexpr int ROM_SCRATCH_BYTES = 20;
 
 PROGRAM_DATA uint8_t rom_scratch[ROM_SCRATCH_BYTES];
@@ -28,18 +31,25 @@ bool scratch_equals(const uint8_t* expected, int n)
     return true;
 }
 
-uint8_t rom_matches(const char* text, uint16_t offset, const uint8_t* header)
-{
-    int n = text_length(text);
-    copy_rom(offset, n);
-    if (!scratch_equals(reinterpret_cast<const uint8_t*>(text), n))
-        return 0;
-    copy_rom(0, ROM_HEADER_BYTES);
-    return scratch_equals(header, ROM_HEADER_BYTES) ? 1 : 0;
-}
-
 } // namespace
 
-uint8_t is_et4000() { return rom_matches(TSENG_TEXT, TSENG_TEXT_OFFSET, ROM_HEADER_32K); }
-uint8_t is_et3000() { return rom_matches(TSENG_TEXT, TSENG_TEXT_OFFSET, ROM_HEADER_24K); }
-uint8_t is_s3() { return rom_matches(S3_TEXT, S3_TEXT_OFFSET, ROM_HEADER_32K); }
+// In ChipCheckIndex order.
+const ChipCheck CHIP_CHECKS[CHIP_CHECK_COUNT] = {
+    {TSENG_TEXT, 0x76, {0x55, 0xAA, 0x40}}, // ET4000
+    {TSENG_TEXT, 0x76, {0x55, 0xAA, 0x30}}, // ET3000
+    {S3_TEXT, 0x4B, {0x55, 0xAA, 0x40}},    // S3
+};
+
+uint8_t chip_check_holds(const ChipCheck& c)
+{
+    int n = text_length(c.text);
+    copy_rom(c.text_offset, n);
+    if (!scratch_equals(reinterpret_cast<const uint8_t*>(c.text), n))
+        return 0;
+    copy_rom(0, ROM_HEADER_BYTES);
+    return scratch_equals(c.header, ROM_HEADER_BYTES) ? 1 : 0;
+}
+
+uint8_t is_et4000() { return chip_check_holds(CHIP_CHECKS[CHECK_ET4000]); }
+uint8_t is_et3000() { return chip_check_holds(CHIP_CHECKS[CHECK_ET3000]); }
+uint8_t is_s3() { return chip_check_holds(CHIP_CHECKS[CHECK_S3]); }

@@ -5,19 +5,29 @@
 
 #include <stdint.h>
 
-uint8_t is_et4000(); // "Tseng Lab" at 76h, a 32 KB ROM
-uint8_t is_et3000(); // "Tseng Lab" at 76h, a 24 KB ROM
-uint8_t is_s3();     // " S3 86C8" at 4Bh, a 32 KB ROM
-
-// What the checks look for, here so that vidprobe-sim's explanation of a
-// run compares against the very bytes the checks compare against.
 constexpr uint16_t VIDEO_ROM_SEGMENT = 0xC000;
 constexpr int ROM_HEADER_BYTES = 3; // 55h AAh, then the size in 512-byte blocks
-constexpr char TSENG_TEXT[] = "Tseng Lab";
-constexpr uint16_t TSENG_TEXT_OFFSET = 0x76;
-constexpr char S3_TEXT[] = " S3 86C8";
-constexpr uint16_t S3_TEXT_OFFSET = 0x4B;
-constexpr uint8_t ROM_HEADER_32K[ROM_HEADER_BYTES] = {0x55, 0xAA, 0x40};
-constexpr uint8_t ROM_HEADER_24K[ROM_HEADER_BYTES] = {0x55, 0xAA, 0x30};
+
+// One check: `text` at `text_offset` in the ROM, then the ROM's header.
+struct ChipCheck {
+    const char* text;
+    uint16_t text_offset;
+    uint8_t header[ROM_HEADER_BYTES];
+};
+
+// The checks in the order they are made, the first that holds naming the
+// chip: ET4000 ("Tseng Lab" at 76h, a 32 KB ROM), ET3000 (the same text, a
+// 24 KB ROM), S3 (" S3 86C8" at 4Bh, a 32 KB ROM).  vidprobe-sim's
+// explanation of a run reads them too, so that it compares against the
+// very bytes the checks compare against.
+enum ChipCheckIndex { CHECK_ET4000, CHECK_ET3000, CHECK_S3, CHIP_CHECK_COUNT };
+extern const ChipCheck CHIP_CHECKS[CHIP_CHECK_COUNT];
+
+// 1 when the check holds on this PC's ROM, else 0.
+uint8_t chip_check_holds(const ChipCheck& check);
+
+uint8_t is_et4000();
+uint8_t is_et3000();
+uint8_t is_s3();
 
 #endif

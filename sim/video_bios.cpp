@@ -203,4 +203,23 @@ void SimPC::video_bios(RegisterSet& r)
         handler(*this, r);
 }
 
+// A captured PC's answer to the functionality/state call, in front of
+// this BIOS's own.  A BIOS that does not know the function leaves the
+// buffer as it was, so the record is written only with the answer 1Bh.
+void SimPC::install_captured_answers()
+{
+    if (config_.state_al < 0)
+        return;
+    add_hook(0x10, [this](RegisterSet& r) {
+        if (r.ax != function_ax(VIDEO_FUNCTIONALITY) || r.bx != 0)
+            return false;
+        if (config_.state_al == VIDEO_FUNCTIONALITY) {
+            for (size_t i = 0; i < config_.state_record.size(); ++i)
+                poke(linear(real_offset(real_address(r.es, r.di), static_cast<uint16_t>(i))), config_.state_record[i]);
+        }
+        set_low_byte(r.ax, static_cast<uint8_t>(config_.state_al));
+        return true;
+    });
+}
+
 } // namespace sim

@@ -2,8 +2,8 @@
 
 #include "app/vidprobe.h"
 #include "runtime/host/startup.h"
-#include "sim/capture_machine.h"
-#include "sim/screen_text.h"
+#include "tools/capture_machine.h"
+#include "tools/screen_text.h"
 #include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
 
@@ -41,15 +41,16 @@ std::string joined_rows(const sim::SimPC& pc, bool big5_boxes)
 
 const std::vector<SetUp>& set_ups()
 {
+    using vidprobe_cases::Stand;
     static const std::vector<SetUp> list = {
         {"plain", {}, false},
         {"bottom_row", {}, true},
-        {"chinese_bx_1", {{"ZUNOSTUB", "1"}}, false},
-        {"chinese_bx_8000h_bottom_row", {{"ZUNOSTUB", "32768"}}, true},
-        {"display_service_7", {{"DISPSTUB", "7"}}, false},
-        {"display_service_2_chinese", {{"DISPSTUB", "2"}, {"ZUNOSTUB", "1"}}, false},
-        {"display_service_reversed", {{"DISPSTUB", "REV"}}, false},
-        {"display_service_wrong", {{"DISPSTUB", "WRONG"}}, false},
+        {"chinese_bx_1", {Stand::chinese}, false},
+        {"chinese_bx_8000h_bottom_row", {Stand::chinese_8000h}, true},
+        {"display_service_7", {Stand::display_7}, false},
+        {"display_service_2_chinese", {Stand::display_2, Stand::chinese}, false},
+        {"display_service_reversed", {Stand::display_reversed}, false},
+        {"display_service_wrong", {Stand::display_wrong}, false},
     };
     return list;
 }
@@ -61,7 +62,7 @@ void expect_replays_as(const std::string& machine, const fs::path& capture, int 
 {
     sim::MachineConfig config;
     std::string problem;
-    ASSERT_TRUE(sim::load_capture_file(capture.string(), config, problem)) << problem;
+    ASSERT_TRUE(tools::load_capture_file(capture.string(), config, problem)) << problem;
     sim::SimPC pc(config);
     int replayed = host_start(pc, vidprobe_program, {});
     EXPECT_EQ(status, replayed) << "VIDPROBE's exit status on " << machine << ", and replayed";

@@ -6,6 +6,8 @@
 #ifndef VIDPROBE_TESTS_CAPTURE_DIFFERENTIAL_H
 #define VIDPROBE_TESTS_CAPTURE_DIFFERENTIAL_H
 
+#include "tests/vidprobe_cases.h"
+
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -13,17 +15,10 @@
 
 namespace capture_differential {
 
-// A resident stand-in loaded before VPCAPT and VIDPROBE run: its program
-// (ZUNOSTUB, DISPSTUB; ".COM" left out) and its argument.
-struct StandIn {
-    const char* program;
-    const char* argument;
-};
-
 struct SetUp {
-    const char* name;               // for test names and traces
-    std::vector<StandIn> stand_ins; // loaded in this order
-    bool bottom_row;                // the cursor on row 25, so VIDPROBE's banner scrolls
+    const char* name;                         // for test names and traces
+    std::vector<vidprobe_cases::Stand> stands; // the resident stand-ins, loaded in this order
+    bool bottom_row;                          // the cursor on row 25, so VIDPROBE's banner scrolls
 };
 
 // For test names and failure messages: the set-up's name.

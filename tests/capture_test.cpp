@@ -5,7 +5,7 @@
 #include "capture/vpcapt.h"
 #include "runtime/host/startup.h"
 #include "runtime/console.h"
-#include "sim/capture_machine.h"
+#include "tools/capture_machine.h"
 #include "sim_fixture.h"
 #include "tests/vpcapt_cases.h"
 
@@ -70,7 +70,7 @@ sim::MachineConfig replayed(const std::vector<uint8_t>& bytes)
 {
     sim::MachineConfig c;
     std::string problem;
-    EXPECT_TRUE(sim::load_capture(bytes, "PC.CAP", c, problem)) << problem;
+    EXPECT_TRUE(tools::load_capture(bytes, "PC.CAP", c, problem)) << problem;
     return c;
 }
 
@@ -370,7 +370,7 @@ TEST_P(LoadBadCapture, IsRefusedWithOneLine)
     GetParam().damage(bytes);
     sim::MachineConfig c;
     std::string problem;
-    EXPECT_FALSE(sim::load_capture(bytes, "PC.CAP", c, problem));
+    EXPECT_FALSE(tools::load_capture(bytes, "PC.CAP", c, problem));
     EXPECT_EQ(problem, GetParam().says);
 }
 
@@ -412,11 +412,11 @@ TEST_P(LoadOddCapture, ReplaysOrNamesTheField)
     bytes[GetParam().offset] = GetParam().value;
     sim::MachineConfig c;
     std::string problem;
-    sim::CaptureFault fault = sim::CaptureFault::file;
-    bool loaded = sim::load_capture(bytes, "PC.CAP", c, problem, &fault);
+    tools::CaptureFault fault = tools::CaptureFault::file;
+    bool loaded = tools::load_capture(bytes, "PC.CAP", c, problem, &fault);
     EXPECT_EQ(problem, GetParam().says);
     EXPECT_EQ(loaded, problem.empty());
-    EXPECT_EQ(fault, loaded ? sim::CaptureFault::none : sim::CaptureFault::field);
+    EXPECT_EQ(fault, loaded ? tools::CaptureFault::none : tools::CaptureFault::field);
     if (loaded) { // and the simulated PC takes it as it is
         EXPECT_EQ(sim::simulation_problem(c), "");
     }
@@ -429,10 +429,10 @@ TEST(LoadCapture, AFileThatCannotBeReadIsAProblemToo)
 {
     sim::MachineConfig c;
     std::string problem;
-    sim::CaptureFault fault = sim::CaptureFault::none;
-    EXPECT_FALSE(sim::load_capture_file("/no/such/file.cap", c, problem, &fault));
+    tools::CaptureFault fault = tools::CaptureFault::none;
+    EXPECT_FALSE(tools::load_capture_file("/no/such/file.cap", c, problem, &fault));
     EXPECT_EQ(problem, "cannot read the capture '/no/such/file.cap': No such file or directory");
-    EXPECT_EQ(fault, sim::CaptureFault::file);
+    EXPECT_EQ(fault, tools::CaptureFault::file);
 }
 
 } // namespace

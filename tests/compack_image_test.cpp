@@ -1,7 +1,7 @@
 // The packer on the real DOS programs of this build (VIDPROBE_DOS_DIR, or
 // build/dos; run by `make dosbox-test` after `make dos`): each image comes
 // back byte for byte as the stub reads it, and VIDPROBE.COM carries the
-// packed VIDPROBE.IMG behind its stub.
+// packed VIDPROBE.IMG behind its stub, packed as the build packs it.
 #include "packer/compack.h"
 
 #include "tests/compack_stub_model.h"
@@ -35,8 +35,7 @@ TEST_P(CompackDosImage, ComesBackByteForByte)
     Bytes packed = compack::compress(image);
     compack_test::Unpacked u = compack_test::unpack(packed, image.size());
     EXPECT_EQ(u.image, image);
-    EXPECT_GE(u.bytes_read, packed.size());
-    EXPECT_LE(u.bytes_read, packed.size() + 1);
+    EXPECT_EQ(u.bytes_read, packed.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CompackDosImage, testing::Values("VIDPROBE.IMG", "SCRPLAY.COM", "HELLO.COM"),
@@ -48,9 +47,11 @@ INSTANTIATE_TEST_SUITE_P(Programs, CompackDosImage, testing::Values("VIDPROBE.IM
 TEST(CompackDosImage, VidprobeComCarriesThePackedImage)
 {
     Bytes com = read_program("VIDPROBE.COM");
-    Bytes packed = compack::compress(read_program("VIDPROBE.IMG"));
+    Bytes packed = read_program("VIDPROBE.lz");
     ASSERT_GT(com.size(), packed.size());
     EXPECT_TRUE(std::equal(packed.begin(), packed.end(), com.end() - long(packed.size())));
+    Bytes image = read_program("VIDPROBE.IMG");
+    EXPECT_EQ(compack_test::unpack(packed, image.size()).image, image);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The packer's output, read back the way the stub reads it
 // (tests/compack_stub_model.h): every image must come back byte for byte,
-// the stub must need all of the data and read at most one byte past it,
-// and the format's limits must be reached and kept.
+// packed for the smallest size and for fewer instructions, the stub must
+// read the data to its end and no further, and the format's limits must be
+// reached and kept.
 #include "packer/compack.h"
 
 #include "tests/compack_stub_model.h"
@@ -55,33 +56,6 @@ Bytes repeated_after(size_t distance, size_t repeat)
     return img;
 }
 
-// 32-bit near calls (66 E8) to a few routines, with other code between.
-Bytes calls(size_t n)
-{
-    std::mt19937 rng(86);
-    Bytes img;
-    while (img.size() < n) {
-        uint32_t target = uint32_t(0x200 + 0x40 * (rng() % 8));
-        uint32_t displacement = target - uint32_t(0x100 + img.size() + 6);
-        img.insert(img.end(), {0x66, 0xE8});
-        for (int i = 0; i < 4; ++i, displacement >>= 8)
-            img.push_back(static_cast<unsigned char>(displacement));
-        for (unsigned k = unsigned(rng() % 6); k > 0; --k)
-            img.push_back(static_cast<unsigned char>(rng()));
-    }
-    return img;
-}
-
-// Calls whose displacements hold 66 E8 themselves, before and after the
-// change.
-Bytes inside_calls(size_t n)
-{
-    Bytes img;
-    for (size_t i = 0; img.size() < n; ++i)
-        img.insert(img.end(), {0x66, 0xE8, 0x66, 0xE8, static_cast<unsigned char>(i), 0x66, 0xE8});
-    return img;
-}
-
 struct Case {
     std::string name;
     Bytes image;
@@ -102,13 +76,10 @@ std::vector<Case> cases()
         {"TwoSameBytes", {0, 0}},
         {"AllSame", Bytes(1000, 0x20)},
         {"Incompressible", random_bytes(6000, 1994)},
-        {"FarthestDistance", repeated_after(65534, 300), 65534},
-        {"BeyondTheFarthestDistance", repeated_after(65535, 300)},
-        {"LongestLength", Bytes(70000, 0xF6), 0, 32768},
-        {"CallsEverywhere", calls(3000)},
-        {"CallsInsideCalls", inside_calls(600)},
-        {"CallAtTheEnd", {0x90, 0x66, 0xE8, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"CallCutShort", {0x90, 0x90, 0x66, 0xE8, 0xFF, 0xFF, 0xFF}},
+        {"FarthestDistance", repeated_after(65280, 300), 65280},
+        {"BeyondTheFarthestDistance", repeated_after(65281, 300)},
+        {"LongestLength", Bytes(70000, 0xF6), 0, 65535},
+        {"LongLiteralRun", random_bytes(70000, 5)},
     };
     for (unsigned seed = 1; seed <= 8; ++seed)
         all.push_back({"Mixed" + std::to_string(seed), mixed(seed)});
@@ -117,21 +88,27 @@ std::vector<Case> cases()
 
 class CompackRoundTrip : public testing::TestWithParam<Case> {};
 
-TEST_P(CompackRoundTrip, ComesBackByteForByte)
+void check_round_trip(const Case& c, const Bytes& packed)
 {
-    const Bytes& image = GetParam().image;
-    Bytes packed = compack::compress(image);
+    const Bytes& image = c.image;
     compack_test::Unpacked u = compack_test::unpack(packed, image.size());
     EXPECT_EQ(u.image, image);
-    EXPECT_GE(u.bytes_read, packed.size()) << "the data ends with bytes the stub does not read";
-    EXPECT_LE(u.bytes_read, packed.size() + 1);
-    EXPECT_LE(u.farthest, 65534u);
-    EXPECT_LE(u.longest, 32768u);
-    if (GetParam().farthest != 0) {
-        EXPECT_EQ(u.farthest, GetParam().farthest);
+    EXPECT_EQ(u.bytes_read, packed.size()) << "the stub reads the data to its end and no further";
+    EXPECT_LE(u.farthest, 65280u);
+    EXPECT_LE(u.longest, 65535u);
+    if (c.farthest != 0) {
+        EXPECT_EQ(u.farthest, c.farthest);
     }
-    if (GetParam().longest != 0) {
-        EXPECT_EQ(u.longest, GetParam().longest);
+    if (c.longest != 0) {
+        EXPECT_EQ(u.longest, c.longest);
+    }
+}
+
+TEST_P(CompackRoundTrip, ComesBackByteForByte)
+{
+    for (unsigned per_instruction : {0u, 64u}) {
+        SCOPED_TRACE(per_instruction);
+        check_round_trip(GetParam(), compack::compress(GetParam().image, {per_instruction}));
     }
 }
 

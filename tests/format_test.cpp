@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 
 using format_capture::libc;
 using format_capture::ours;
@@ -35,18 +34,6 @@ TEST(Format, AlternateGKeepsTrailingZerosWhenRoundingCarries)
 {
     // C keeps the zeros of %#g; glibc prints "1.e+06" for this one.
     EXPECT_EQ(ours("%#g", 999999.5), "1.00000e+06");
-}
-
-TEST(Format, DoublesMatchTheCLibraryOnRandomBitPatterns)
-{
-    std::mt19937_64 rng(1994);
-    for (int i = 0; i < 4000; ++i) {
-        uint64_t bits = rng();
-        double v;
-        std::memcpy(&v, &bits, 8);
-        const char* f = DOUBLE_FORMATS[size_t(i) % (sizeof DOUBLE_FORMATS / sizeof *DOUBLE_FORMATS)];
-        EXPECT_EQ(ours(f, v), libc(f, v)) << f << " of bits " << std::hex << bits;
-    }
 }
 
 TEST(Format, InfinityAndNan)

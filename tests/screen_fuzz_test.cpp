@@ -1,5 +1,6 @@
-// Random routines with random arguments on random targets: no routine may
-// reach memory outside the screen it works on.  Each byte written (by the
+// Random routines of the script player's table (all but dump, which writes
+// a file) with random arguments on random targets: no routine may reach
+// memory outside the screen it works on.  Each byte written (by the
 // routine or by the firmware for it) must lie in one of: the 4000 bytes of
 // video memory at the library's video segment, the shadow screen, the 4000
 // bytes from the direct target, the adapter's own text page (which the
@@ -11,6 +12,8 @@
 // VIDPROBE_FUZZ_ITERATIONS and VIDPROBE_FUZZ_SEED change the run (make fuzz
 // runs it long).
 #include "screen_fixture.h"
+
+#include "player/routines.h"
 
 #include <cstdlib>
 #include <random>
@@ -134,14 +137,20 @@ protected:
             r.height = uint8_t(f.pick(256));
         }
         set_areas(region, {t});
+        const Routine& routine = *fuzzed[f.pick(uint32_t(fuzzed.size()))];
+        Arg args[ARGS_MAX] = {};
         std::ostringstream name;
-        int16_t a = f.position(), b = f.position(), c = f.position(), d = f.position();
-        uint16_t n = f.count(), attr = uint16_t(f.pick(256));
-        uint32_t routine = f.pick(27);
-        name << "routine " << routine << " (" << a << ", " << b << ", " << c << ", " << d << ", " << n << ")";
+        name << routine.name << " (";
+        std::istringstream arg_names(routine.args);
+        int n = 0;
+        for (std::string arg_name; arg_names >> arg_name; ++n) {
+            args[n] = argument(f, routine.name, arg_name, t, region);
+            name << (n > 0 ? ", " : "") << (args[n].kind == ARG_NUMBER ? std::to_string(args[n].number) : arg_name);
+        }
+        name << ")";
         last_call = name.str();
         size_t calls_before = pc->calls.size();
-        play(routine, f, t, region, a, b, c, d, n, attr);
+        routine.call(args);
         for (size_t i = calls_before; i < pc->calls.size(); ++i)
             check_write_string(pc->calls[i].in);
     }
@@ -155,40 +164,54 @@ protected:
             ADD_FAILURE() << "a write string to the last cell by " << last_call;
     }
 
-    void play(uint32_t routine, Fuzz& f, RealAddress t, RealAddress region, int16_t a, int16_t b, int16_t c, int16_t d,
-              uint16_t n, uint16_t attr)
+    // Every routine but those that write a file (a file name among their arguments).
+    static std::vector<const Routine*> fuzzed_routines()
     {
-        switch (routine) {
-        case 0: vid_direct_write(t, a, b, n, attr); break;
-        case 1: vid_direct_clear(a, b, c, d, attr); break;
-        case 2: vid_bios_write(t, a, b, n, attr); break;
-        case 3: vid_bios_write_block(t, a, b, uint16_t(f.pick(100)), uint16_t(f.pick(40)), attr); break;
-        case 4: vid_recolor_run(a, b, n, attr); break;
-        case 5: vid_save_region(region, a, b, c, d); break;
-        case 6: vid_bios_restore_region(region, a, b); break;
-        case 7: vid_direct_restore_region(region, a, b); break;
-        case 8: scr_fill_attr(a, b, c, d, attr); break;
-        case 9: scr_attr_box(a, b, c, d, attr); break;
-        case 10: scr_write(t, a, b, n, attr); break;
-        case 11: scr_write_str(t, a, b, attr); break;
-        case 12: scr_clear_window(a, b, c, d, attr); break;
-        case 13: scr_clear_screen(); break;
-        case 14: scr_cell_class(a, b); break;
-        case 15: scr_set_attr_probe(f.position()); scr_cell_class(a, b); break;
-        case 16: scr_repair_edges(a, b, c, int16_t(f.between(-5, 40))); break;
-        case 17: scr_frame(a, b, c, d, attr); break;
-        case 18: scr_frame(int16_t(f.between(0, 24)), int16_t(f.between(0, 78)), int16_t(f.between(0, 24)),
-                           int16_t(f.between(0, 78)), attr);
-            break;
-        case 19: scr_capture(); break;
-        case 20: scr_present(); break;
-        case 21: scr_cursor_move(a, b); break;
-        case 22: scr_text_byte_class(t, n); break;
-        case 23: vid_set_direct_target(f.segment(), f.offset()); break;
-        case 24: scr_set_video_segment(f.segment()); break;
-        case 25: scr_select_target(uint16_t(f.pick(3))); break;
-        default: scr_cursor_shape_or_default(a, b); break;
+        std::vector<const Routine*> routines;
+        for (int i = 0; i < ROUTINE_COUNT; ++i) {
+            bool writes_file = false;
+            std::istringstream arg_names(ROUTINES[i].args);
+            for (std::string arg_name; arg_names >> arg_name;)
+                writes_file = writes_file || routine_arg_kind(arg_name.c_str()) == ARG_WORD;
+            if (!writes_file)
+                routines.push_back(&ROUTINES[i]);
         }
+        return routines;
+    }
+    const std::vector<const Routine*> fuzzed = fuzzed_routines();
+
+    // An argument of the kind its name gives, from a range that suits it.
+    static Arg argument(Fuzz& f, const std::string& routine, const std::string& name, RealAddress t,
+                        RealAddress region)
+    {
+        Arg a{};
+        a.kind = routine_arg_kind(name.c_str());
+        if (a.kind == ARG_TEXT)
+            a.address = t;
+        else if (a.kind == ARG_REGION)
+            a.address = region;
+        else
+            a.number = number(f, routine, name);
+        return a;
+    }
+
+    static int32_t number(Fuzz& f, const std::string& routine, const std::string& name)
+    {
+        if (name == "segment")
+            return f.segment();
+        if (name == "offset")
+            return f.offset();
+        if (name == "length" || name == "count" || name == "pos")
+            return f.count();
+        if (name == "attr" || name == "byte" || name == "reg")
+            return int32_t(f.pick(256));
+        if (name == "flag")
+            return int32_t(f.pick(3));
+        if (routine == "vid_bios_write_block" && name == "width") // a block of up to 100 x 40
+            return int32_t(f.pick(100));
+        if (name == "rows")
+            return int32_t(f.pick(40));
+        return f.position(); // rows, columns, widths and heights, cursor lines, the probe's value
     }
 };
 

@@ -1,7 +1,7 @@
 // The host tools' screen print: code page 437, and Big5 pairs through the
 // host's iconv when asked.
 #include "screen/geometry.h"
-#include "sim/screen_text.h"
+#include "tools/screen_text.h"
 
 #include <gtest/gtest.h>
 

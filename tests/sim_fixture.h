@@ -2,7 +2,7 @@
 #ifndef VIDPROBE_TESTS_SIM_FIXTURE_H
 #define VIDPROBE_TESTS_SIM_FIXTURE_H
 
-#include "sim/capture_machine.h"
+#include "tools/capture_machine.h"
 #include "sim/sim_pc.h"
 
 #include <cstdio>
@@ -47,7 +47,7 @@ inline sim::MachineConfig recorded_machine(const std::string& name)
 {
     sim::MachineConfig c;
     std::string problem;
-    if (!sim::load_capture_file(recorded_machine_path(name), c, problem)) {
+    if (!tools::load_capture_file(recorded_machine_path(name), c, problem)) {
         std::fprintf(stderr, "recorded machine: %s\n", problem.c_str());
         std::abort();
     }

@@ -23,11 +23,11 @@ const std::vector<Case> CASES = {
 
 namespace {
 
-StandIn display_service(sim::MachineConfig& config, sim::ResidentService service, uint16_t cls, const char* tail)
+StandIn display_service(sim::MachineConfig& config, sim::ResidentService service, uint16_t cls, const char* argument)
 {
     config.resident = service;
     config.resident_class = cls;
-    return {"DISPSTUB.COM", tail};
+    return {"DISPSTUB", argument};
 }
 
 } // namespace
@@ -41,17 +41,17 @@ StandIn stand_in(Stand s, sim::MachineConfig& config)
     case Stand::chinese_8000h:
         config.chinese_system = true;
         config.chinese_bx = s == Stand::chinese ? 1 : 0x8000;
-        return {"ZUNOSTUB.COM", s == Stand::chinese ? " 1" : " 32768"};
+        return {"ZUNOSTUB", s == Stand::chinese ? "1" : "32768"};
     case Stand::display_7:
-        return display_service(config, sim::ResidentService::answers, 7, " 7");
+        return display_service(config, sim::ResidentService::answers, 7, "7");
     case Stand::display_2:
-        return display_service(config, sim::ResidentService::answers, 2, " 2");
+        return display_service(config, sim::ResidentService::answers, 2, "2");
     case Stand::display_3:
-        return display_service(config, sim::ResidentService::answers, 3, " 3");
+        return display_service(config, sim::ResidentService::answers, 3, "3");
     case Stand::display_reversed:
-        return display_service(config, sim::ResidentService::reversed, 0, " REV");
+        return display_service(config, sim::ResidentService::reversed, 0, "REV");
     case Stand::display_wrong:
-        return display_service(config, sim::ResidentService::wrong, 0, " WRONG");
+        return display_service(config, sim::ResidentService::wrong, 0, "WRONG");
     }
     return {"", ""};
 }

@@ -28,13 +28,19 @@ extern const std::vector<Case> CASES;
 
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// The stand-in's program (ZUNOSTUB.COM or DISPSTUB.COM) and command tail
-// for a case, and the simulated PC's counterpart set in `config`.
+// A stand-in's program (ZUNOSTUB or DISPSTUB, ".COM" left out; "" for
+// none) and its argument, and the simulated PC's counterpart set in
+// `config`.
 struct StandIn {
-    std::string program; // "" for none
-    std::string tail;
+    std::string program;
+    std::string argument;
 };
 StandIn stand_in(Stand s, sim::MachineConfig& config);
+inline StandIn stand_in(Stand s)
+{
+    sim::MachineConfig unused;
+    return stand_in(s, unused);
+}
 
 } // namespace vidprobe_cases
 

@@ -1,7 +1,7 @@
 #include "tools/screen_png.h"
 
 #include "screen/geometry.h"
-#include "sim/screen_text.h"
+#include "tools/screen_text.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,8 @@
 // PC and prints the screen it leaves, with its attributes.
 #include "runtime/host/startup.h"
 #include "player/player.h"
-#include "sim/screen_text.h"
+#include "player/routines.h"
+#include "tools/screen_text.h"
 #include "tools/cli.h"
 
 #include <csignal>
@@ -35,6 +36,7 @@ struct Settings {
     sim::MachineConfig config;
     std::string colour = "auto";
     bool big5 = false;
+    bool list = false;
     std::vector<std::string> scripts;
 };
 
@@ -55,7 +57,18 @@ const std::vector<cli::Option> OPTIONS = {
     {"big5", nullptr, false,
      "show double-byte text as the Chinese system does: Big5\npairs as Unicode characters (default: code page 437)",
      [](const char*) { settings.big5 = true; }},
+    {"list", nullptr, false, "print the script language, every routine with its\narguments, and play nothing",
+     [](const char*) { settings.list = true; }},
 };
+
+// One routine a line: its name, then its arguments' names.
+void print_routines()
+{
+    for (int i = 0; i < ROUTINE_COUNT; ++i) {
+        const Routine& r = ROUTINES[i];
+        std::printf("%s%s%s\n", r.name, *r.args != '\0' ? " " : "", r.args);
+    }
+}
 
 // CGA colour numbers to ANSI ones.
 const int ANSI_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -121,6 +134,10 @@ int main(int argc, char** argv)
     cli::set_tool_name("scrplay");
     cli::read_options(argc, argv, OPTIONS, USAGE + cli::options_help(OPTIONS) + EXIT_STATUS,
                       [](const char* word) { settings.scripts.push_back(word); });
+    if (settings.list) {
+        print_routines();
+        return 0;
+    }
     // The player itself checks that there is one script, as on DOS.
     sim::MachineConfig& config = settings.config;
     if (config.adapter != sim::Adapter::mga)

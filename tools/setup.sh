@@ -24,7 +24,8 @@ need_group() {
             need /usr/include/gtest/gtest.h libgtest-dev
             need /usr/lib/x86_64-linux-gnu/libgtest.a libgtest-dev
             need /usr/include/png.h libpng-dev
-            need nasm nasm ;;
+            need nasm nasm
+            need /usr/lib/python3/dist-packages/unicorn/__init__.py python3-unicorn ;;
         dosbox)
             need dosbox dosbox
             need /usr/sbin/mkfs.fat dosfstools # the small FAT disks of the tests

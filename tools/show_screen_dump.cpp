@@ -2,7 +2,7 @@
 // first part of a scrplay dump): 4000 bytes of cells, then the cursor.
 // With --png it draws the screen into a picture instead.
 #include "screen/geometry.h"
-#include "sim/screen_text.h"
+#include "tools/screen_text.h"
 #include "tools/cli.h"
 #include "tools/screen_png.h"
 

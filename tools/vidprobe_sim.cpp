@@ -4,9 +4,9 @@
 #include "machine/bios.h"
 #include "runtime/host/startup.h"
 #include "screen/geometry.h"
-#include "sim/capture_machine.h"
-#include "sim/explain.h"
-#include "sim/screen_text.h"
+#include "tools/capture_machine.h"
+#include "tools/explain.h"
+#include "tools/screen_text.h"
 #include "tools/cli.h"
 
 #include <cerrno>
@@ -113,9 +113,9 @@ void set_machine(const char* value)
     if (path.empty())
         cli::fail(EXIT_USAGE, "--machine needs a file name");
     std::string problem;
-    sim::CaptureFault fault = sim::CaptureFault::none;
-    if (!sim::load_capture_file(path, settings.config, problem, &fault))
-        cli::fail(fault == sim::CaptureFault::field ? EXIT_DATA_ERROR : EXIT_NO_INPUT, problem);
+    tools::CaptureFault fault = tools::CaptureFault::none;
+    if (!tools::load_capture_file(path, settings.config, problem, &fault))
+        cli::fail(fault == tools::CaptureFault::field ? EXIT_DATA_ERROR : EXIT_NO_INPUT, problem);
     settings.machine_given = true;
     settings.input_paths.push_back(path);
 }
@@ -134,7 +134,7 @@ const std::vector<cli::Option> OPTIONS = {
      "ega  colour text at B800h, no functionality/state call\n"
      "vga  answers the functionality/state call\n"
      "mga  monochrome text at B000h, no EGA data in the BIOS",
-     [](const char* v) { sim::set_adapter(settings.config, cli::adapter_value(v)); }},
+     [](const char* v) { tools::set_adapter(settings.config, cli::adapter_value(v)); }},
     {"machine", "FILE", false,
      "the PC that VPCAPT.COM captured in FILE: its video\n"
      "BIOS's answers, ROM, resident service, Chinese\n"
@@ -315,7 +315,7 @@ int main(int argc, char** argv)
     for (const std::string& row : tools::screen_rows(pc, settings.config.chinese_system))
         std::printf("%s\n", row.c_str());
     if (settings.explain) {
-        for (const std::string& line : sim::explain_run(pc))
+        for (const std::string& line : tools::explain_run(pc))
             std::printf("%s\n", line.c_str());
     }
     std::fflush(stdout);

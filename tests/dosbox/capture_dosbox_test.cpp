@@ -30,16 +30,18 @@ using differential::SCREEN_BYTES;
 std::vector<std::string> loading(const SetUp& s)
 {
     std::vector<std::string> lines;
-    for (const capture_differential::StandIn& stand : s.stand_ins)
-        lines.push_back(std::string(stand.program) + " " + stand.argument);
+    for (vidprobe_cases::Stand stand : s.stands) {
+        vidprobe_cases::StandIn loaded = vidprobe_cases::stand_in(stand);
+        lines.push_back(loaded.program + " " + loaded.argument);
+    }
     return lines;
 }
 
 std::vector<std::string> unloading(const SetUp& s)
 {
     std::vector<std::string> lines;
-    for (auto stand = s.stand_ins.rbegin(); stand != s.stand_ins.rend(); ++stand)
-        lines.push_back(std::string(stand->program) + " OFF");
+    for (auto stand = s.stands.rbegin(); stand != s.stands.rend(); ++stand)
+        lines.push_back(vidprobe_cases::stand_in(*stand).program + " OFF");
     return lines;
 }
 
@@ -140,7 +142,7 @@ TEST_P(CaptureOnDosbox, ReplaysAsVidprobeRanThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, CaptureOnDosbox,
-                         ::testing::Values("ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000", "hercules"),
+                         ::testing::ValuesIn(dosbox::MACHINE_TYPES),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 // The 28-row mode (the 8x14 font loaded in mode 3), which no option of

@@ -12,6 +12,12 @@
 
 namespace dosbox {
 
+// The machine types VIDPROBE and VPCAPT are run on, one for each of
+// DOSBox's adapters; tests/machines/ keeps a capture of each.
+inline const std::vector<const char*> MACHINE_TYPES = {
+    "ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000", "hercules",
+};
+
 struct Session {
     std::string machine;            // DOSBox's machine type
     std::filesystem::path folder;   // mounted as C:

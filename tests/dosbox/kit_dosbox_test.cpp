@@ -3,6 +3,7 @@
 // lines and run in DOSBox, static constructors run, objects of another
 // calling convention refused at link time, and the project README's
 // library example compiled with it.
+#include "screen/geometry.h"
 #include "tests/dosbox/dosbox_session.h"
 
 #include <gtest/gtest.h>
@@ -69,14 +70,17 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // Runs PROGRAM.COM of the work folder in DOSBox; its standard output and
-    // exit status.
+    // Runs PROGRAM.COM of the work folder in DOSBox, in a fresh text mode;
+    // its standard output and exit status, and the screen it leaves with
+    // the cursor (SCRDUMP's dump, SCREEN.BIN).
     void run_in_dosbox(const std::string& program, std::string& output, int& status)
     {
         dosbox::Session s;
         s.machine = "vgaonly";
         s.folder = work;
-        s.lines = {program + " > OUT.TXT", dosbox::save_errorlevel("EL.TXT")};
+        dosbox::copy_program(s, "SETMODE.COM");
+        dosbox::copy_program(s, "SCRDUMP.COM");
+        s.lines = {"SETMODE", program + " > OUT.TXT", dosbox::save_errorlevel("EL.TXT"), "SCRDUMP SCREEN.BIN"};
         std::string problem;
         ASSERT_TRUE(dosbox::run(s, problem)) << problem;
         output = dosbox::read_file(work / "OUT.TXT");
@@ -98,6 +102,16 @@ TEST_F(KitTest, ExampleBuildsByTheReadmeAloneAndRunsInDosbox)
     run_in_dosbox("HELLO", output, status);
     EXPECT_EQ(output, "HELLO done.\r\n");
     EXPECT_EQ(status, 0);
+
+    std::string screen = dosbox::read_file(work / "SCREEN.BIN");
+    ASSERT_EQ(screen.size(), size_t(SCREEN_BYTES + 4));
+    std::string row6;
+    for (int col = 23; col < 23 + 34; ++col)
+        row6.push_back(screen[size_t(6 * ROW_BYTES + col * 2)]);
+    EXPECT_EQ(row6, "Hello from the text-screen library");
+    EXPECT_EQ(uint8_t(screen[5 * ROW_BYTES + 40]), 0xA2);
+    EXPECT_EQ(uint8_t(screen[5 * ROW_BYTES + 42]), 0x7A);
+    EXPECT_EQ(screen[SCREEN_BYTES], 11) << "cursor row";
 }
 
 TEST_F(KitTest, StaticConstructorsRunBeforeTheProgram)

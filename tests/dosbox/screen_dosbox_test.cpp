@@ -77,7 +77,7 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
     dosbox::Session s;
     s.machine = m.dosbox_machine;
     s.folder = dosbox::fresh_folder(std::string("lib-") + m.dosbox_machine);
-    for (const char* program : {"SCRPLAY.COM", "SCRDUMP.COM", "SETMODE.COM", "HELLO.COM"})
+    for (const char* program : {"SCRPLAY.COM", "SCRDUMP.COM", "SETMODE.COM"})
         dosbox::copy_program(s, program);
     std::vector<fs::path> all = differential::library_scripts();
     ASSERT_FALSE(all.empty());
@@ -91,26 +91,8 @@ TEST_P(LibraryOnDosbox, ScriptsGiveTheSameDumpsAsOnTheSimulatedPc)
         s.lines.push_back(dosbox::save_errorlevel("EL.TXT"));
         s.lines.push_back("..\\SCRDUMP FINAL.BIN");
     }
-    // The example program, built with the library kit alone.
-    s.lines.push_back("CD \\");
-    s.lines.push_back("SETMODE");
-    s.lines.push_back("HELLO > HELLO.TXT");
-    s.lines.push_back("SCRDUMP HELLO.BIN");
     std::string problem;
     ASSERT_TRUE(dosbox::run(s, problem)) << problem;
-
-    EXPECT_EQ(dosbox::read_file(s.folder / "HELLO.TXT"), "HELLO done.\r\n");
-    if (m.adapter != sim::Adapter::mga) {
-        std::string hello = dosbox::read_file(s.folder / "HELLO.BIN");
-        ASSERT_EQ(hello.size(), size_t(SCREEN_BYTES + 4));
-        std::string row6;
-        for (int col = 23; col < 23 + 34; ++col)
-            row6.push_back(hello[size_t(6 * ROW_BYTES + col * 2)]);
-        EXPECT_EQ(row6, "Hello from the text-screen library");
-        EXPECT_EQ(uint8_t(hello[5 * ROW_BYTES + 40]), 0xA2);
-        EXPECT_EQ(uint8_t(hello[5 * ROW_BYTES + 42]), 0x7A);
-        EXPECT_EQ(hello[SCREEN_BYTES], 11) << "cursor row";
-    }
 
     for (size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(all[i].filename().string() + " on " + m.dosbox_machine);

@@ -47,11 +47,10 @@ std::string dumped_screen(const fs::path& file)
 // the screen in Si.BIN, the Chinese stand-in's requests in Zi.LOG.
 void add_case(std::vector<std::string>& l, size_t i, const Case& c)
 {
-    sim::MachineConfig unused;
-    StandIn loaded = stand_in(c.stand, unused);
-    std::string program = loaded.program.substr(0, loaded.program.find('.'));
+    StandIn loaded = stand_in(c.stand);
+    const std::string& program = loaded.program;
     if (!program.empty())
-        l.push_back(program + loaded.tail);
+        l.push_back(program + " " + loaded.argument);
     l.push_back("CLS");
     for (int row = 1; row < c.start_row; ++row)
         l.push_back("ECHO.");
@@ -126,7 +125,7 @@ TEST_P(VidprobeOnDosbox, BehavesAsOnTheSimulatedPc)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, VidprobeOnDosbox,
-                         ::testing::Values("ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000", "hercules"),
+                         ::testing::ValuesIn(dosbox::MACHINE_TYPES),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 } // namespace

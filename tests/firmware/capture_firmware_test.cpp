@@ -47,8 +47,10 @@ Job capture_job(const SetUp& s, int mode)
     job.row = s.bottom_row ? 24 : 0;
     for (const char* program : {"VPCAPT.COM", "VIDPROBE.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"})
         job.files[program] = built_file(program);
-    for (const capture_differential::StandIn& stand : s.stand_ins)
-        job.commands.push_back({std::string(stand.program) + ".COM", std::string(" ") + stand.argument});
+    for (vidprobe_cases::Stand stand : s.stands) {
+        vidprobe_cases::StandIn loaded = vidprobe_cases::stand_in(stand);
+        job.commands.push_back({loaded.program + ".COM", " " + loaded.argument});
+    }
     job.commands.push_back({"VPCAPT.COM", std::string(" ") + CAPTURE_FILE, true});
     job.commands.push_back({"VIDPROBE.COM", ""});
     return job;
@@ -83,10 +85,10 @@ TEST_P(CaptureOnFirmware, ReplaysAsVidprobeRanThere)
     std::string problem;
     ASSERT_TRUE(run(machine, capture_job(s, mode), r, problem)) << problem;
     EXPECT_TRUE(r.faults.empty()) << r.faults[0];
-    size_t vpcapt = s.stand_ins.size();
+    size_t vpcapt = s.stands.size();
     ASSERT_EQ(r.exits.size(), vpcapt + 2);
     for (size_t i = 0; i < vpcapt; ++i)
-        EXPECT_TRUE(r.exits[i].resident) << s.stand_ins[i].program << " stays resident";
+        EXPECT_TRUE(r.exits[i].resident) << vidprobe_cases::stand_in(s.stands[i]).program << " stays resident";
     EXPECT_EQ(r.exits[vpcapt].status, 0) << "VPCAPT's status";
     EXPECT_EQ(r.files["@STDOUT"], capture_differential::captured_line(CAPTURE_FILE));
     const std::string& capture = r.files[CAPTURE_FILE];

@@ -28,7 +28,7 @@ TEST_P(VidprobeOnFirmware, BehavesAsOnTheSimulatedPc)
     sim::MachineConfig stand;
     StandIn loaded = stand_in(c.stand, stand);
     if (!loaded.program.empty())
-        job.commands.push_back({loaded.program, loaded.tail});
+        job.commands.push_back({loaded.program + ".COM", " " + loaded.argument});
     job.commands.push_back({"VIDPROBE.COM", c.tail});
     bool chinese = stand.chinese_system;
     if (chinese)

@@ -1,4 +1,4 @@
-#include "sim/screen_text.h"
+#include "tools/screen_text.h"
 
 #include "screen/geometry.h"
 

@@ -3,8 +3,8 @@
 // characters decoded by the host's iconv (glibc's BIG5, with the
 // box-drawing glyphs F9F9h-F9FEh as well), one Unicode character over its
 // two cells.
-#ifndef VIDPROBE_SIM_SCREEN_TEXT_H
-#define VIDPROBE_SIM_SCREEN_TEXT_H
+#ifndef VIDPROBE_TOOLS_SCREEN_TEXT_H
+#define VIDPROBE_TOOLS_SCREEN_TEXT_H
 
 #include "sim/sim_pc.h"
 

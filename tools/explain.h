@@ -5,19 +5,19 @@
 // resident display service, the functionality/state call, the data area
 // byte, each chip check (the ROM bytes at its offset against its text,
 // then the header), the Chinese system, the exit status.
-#ifndef VIDPROBE_SIM_EXPLAIN_H
-#define VIDPROBE_SIM_EXPLAIN_H
+#ifndef VIDPROBE_TOOLS_EXPLAIN_H
+#define VIDPROBE_TOOLS_EXPLAIN_H
 
 #include "sim/sim_pc.h"
 
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace tools {
 
 // The heading, then the steps; for a run that has ended.
-std::vector<std::string> explain_run(const SimPC& pc);
+std::vector<std::string> explain_run(const sim::SimPC& pc);
 
-} // namespace sim
+} // namespace tools
 
 #endif

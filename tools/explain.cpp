@@ -1,8 +1,10 @@
 // The explanation reads the record, never the configuration: it says what
 // VIDPROBE was told, so a machine that answers oddly is explained by its
-// answers.  The chip checks are told apart by their order, as VIDPROBE
-// makes them, and their texts and headers are the probes' own (probe/chip.h).
-#include "sim/explain.h"
+// answers.  Every fact it compares the answers with is the program's own:
+// the resident service's queries and signature (probe/adapter.h), the chip
+// checks in their order (probe/chip.h), the adapter parts' names and
+// meanings (app/vidprobe.h).
+#include "tools/explain.h"
 
 #include "app/vidprobe.h"
 #include "machine/bios.h"
@@ -13,9 +15,13 @@
 #include <cstdio>
 #include <cstring>
 
-namespace sim {
+namespace tools {
 
 namespace {
+
+using sim::InterruptCall;
+using sim::SimPC;
+using sim::bda;
 
 constexpr uint32_t ROM_BASE = uint32_t(VIDEO_ROM_SEGMENT) << 4;
 constexpr uint32_t ROM_END = ROM_BASE + 0x10000;
@@ -79,31 +85,47 @@ std::vector<uint8_t> block_reply(const SimPC& pc, const InterruptCall& c)
     return {pc.peek(SimPC::linear(real_offset(block, 2))), pc.peek(SimPC::linear(real_offset(block, 3)))};
 }
 
+// "int 16h AX=DB00h DX=0": one of the resident service's requests.
+std::string resident_request(uint16_t query)
+{
+    return "int 16h AX=DB00h DX=" + std::to_string(query);
+}
+
 void explain_resident(const SimPC& pc, Decision& d, std::vector<std::string>& out)
 {
     const std::string name = "resident service";
-    const InterruptCall* presence = first_call(pc, 0x16, function_ax(KEYBOARD_DISPLAY_SERVICE), 0x0000);
+    const std::string asked = resident_request(RESIDENT_PRESENCE_QUERY);
+    const uint16_t service = function_ax(KEYBOARD_DISPLAY_SERVICE);
+    const InterruptCall* presence = first_call(pc, 0x16, service, RESIDENT_PRESENCE_QUERY);
     if (presence == nullptr) {
-        out.push_back(step(name, "int 16h AX=DB00h DX=0: not asked"));
+        out.push_back(step(name, asked + ": not asked"));
         return;
     }
     std::vector<uint8_t> reply = block_reply(pc, *presence);
-    if (reply[0] != 'P' || reply[1] != 'H') {
-        out.push_back(step(name, "int 16h AX=DB00h DX=0: reply " + bytes_shown(reply) +
-                                     ", not its signature 50 48 (\"PH\"): not loaded, so it does not count"));
+    const std::vector<uint8_t> signature(RESIDENT_SIGNATURE, RESIDENT_SIGNATURE + sizeof RESIDENT_SIGNATURE);
+    if (reply != signature) {
+        out.push_back(step(name, asked + ": reply " + bytes_shown(reply) + ", not its signature " +
+                                     bytes_shown(signature) + ": not loaded, so it does not count"));
         return;
     }
-    out.push_back(step(name, "int 16h AX=DB00h DX=0: reply " + bytes_shown(reply) +
+    out.push_back(step(name, asked + ": reply " + bytes_shown(reply) +
                                  ", its signature: loaded, so its class decides"));
-    const InterruptCall* query = first_call(pc, 0x16, function_ax(KEYBOARD_DISPLAY_SERVICE), 0x0002);
+    const std::string class_asked = resident_request(RESIDENT_CLASS_QUERY);
+    const InterruptCall* query = first_call(pc, 0x16, service, RESIDENT_CLASS_QUERY);
     if (query == nullptr) {
-        out.push_back(step(name, "int 16h AX=DB00h DX=2: not asked"));
+        out.push_back(step(name, class_asked + ": not asked"));
         return;
     }
     std::vector<uint8_t> cls = block_reply(pc, *query);
     d.adapter_class = make_word(cls[1], cls[0]);
-    out.push_back(step(name, "int 16h AX=DB00h DX=2: reply " + hex_bytes(cls) + ": class " +
+    out.push_back(step(name, class_asked + ": reply " + hex_bytes(cls) + ": class " +
                                  std::to_string(d.adapter_class) + ", taken as it is; the firmware is not asked"));
+}
+
+// "VGA (2)": an adapter class as the probe gives it.
+std::string class_named(const char* name, AdapterClass value)
+{
+    return std::string(name) + " (" + std::to_string(value) + ")";
 }
 
 void explain_functionality(const SimPC& pc, Decision& d, std::vector<std::string>& out)
@@ -117,7 +139,8 @@ void explain_functionality(const SimPC& pc, Decision& d, std::vector<std::string
     uint8_t al = low_byte(call->out.ax);
     if (al == VIDEO_FUNCTIONALITY) {
         d.adapter_class = ADAPTER_VGA;
-        out.push_back(step(name, "int 10h AX=1B00h: AL = 1Bh, a VGA BIOS's answer: class VGA (2)"));
+        out.push_back(step(name, "int 10h AX=1B00h: AL = 1Bh, a VGA BIOS's answer: class " +
+                                     class_named("VGA", ADAPTER_VGA)));
     } else {
         out.push_back(step(name, "int 10h AX=1B00h: AL = " + hex_byte(al) + "h, not 1Bh: no VGA BIOS, so the data area decides"));
     }
@@ -132,26 +155,30 @@ void explain_data_area(const SimPC& pc, Decision& d, std::vector<std::string>& o
         uint8_t value = pc.byte_values[i];
         d.adapter_class = value != 0 ? ADAPTER_EGA : ADAPTER_MGA;
         out.push_back(step(name, "0040:0087 = " + hex_byte(value) + "h" +
-                                     (value != 0 ? ", not zero, as an EGA or VGA BIOS leaves it: class EGA (0)"
-                                                 : ", as no EGA or VGA BIOS leaves it: class MGA (3)")));
+                                     (value != 0 ? ", not zero, as an EGA or VGA BIOS leaves it: class " +
+                                                       class_named("EGA", ADAPTER_EGA)
+                                                 : ", as no EGA or VGA BIOS leaves it: class " +
+                                                       class_named("MGA", ADAPTER_MGA))));
         return;
     }
     out.push_back(step(name, "0040:0087 not read"));
 }
 
-struct ChipCheck {
-    const char* chip;
-    const char* text;
-    uint16_t offset;
-    const uint8_t* header;
-    const char* size;
-};
+// The chip a check names, as the adapter part's name has it in brackets:
+// "ET4000" from "VGA (ET4000)".
+std::string chip_name(int check)
+{
+    std::string name = ADAPTER_NAMES[FIRST_CHIP_PART + check];
+    size_t open = name.find('(');
+    return name.substr(open + 1, name.find(')') - open - 1);
+}
 
-const ChipCheck CHECKS[] = {
-    {"ET4000", TSENG_TEXT, TSENG_TEXT_OFFSET, ROM_HEADER_32K, "a 32 KB ROM"},
-    {"ET3000", TSENG_TEXT, TSENG_TEXT_OFFSET, ROM_HEADER_24K, "a 24 KB ROM"},
-    {"S3", S3_TEXT, S3_TEXT_OFFSET, ROM_HEADER_32K, "a 32 KB ROM"},
-};
+// "a 32 KB ROM", from the size byte of the header a check wants.
+std::string rom_size(const ChipCheck& c)
+{
+    constexpr int BLOCK_BYTES = 512;
+    return "a " + std::to_string(c.header[2] * BLOCK_BYTES / 1024) + " KB ROM";
+}
 
 // The ROM bytes the run read, in order: offset and value.
 struct RomRead {
@@ -203,20 +230,22 @@ std::string first_difference(const std::vector<uint8_t>& got, const uint8_t* wan
 }
 
 // One check: its text, then (on a match) its header.  True when it held.
-bool explain_check(const ChipCheck& c, const std::vector<RomRead>& reads, size_t& next, std::vector<std::string>& out)
+bool explain_check(int check, const std::vector<RomRead>& reads, size_t& next, std::vector<std::string>& out)
 {
-    const std::string name = std::string(c.chip) + " check";
+    const ChipCheck& c = CHIP_CHECKS[check];
+    const std::string chip = chip_name(check);
+    const std::string name = chip + " check";
     size_t n = std::strlen(c.text);
     std::vector<uint8_t> got;
-    if (!take_reads(reads, next, c.offset, n, got)) {
+    if (!take_reads(reads, next, c.text_offset, n, got)) {
         out.push_back(step(name, "the ROM not read where the check reads it"));
         return false;
     }
     const uint8_t* text = reinterpret_cast<const uint8_t*>(c.text);
     bool text_matches = std::memcmp(got.data(), text, n) == 0;
-    out.push_back(step(name, rom_range(c.offset, n) + " = " + bytes_shown(got) + " against \"" + c.text + "\": " +
+    out.push_back(step(name, rom_range(c.text_offset, n) + " = " + bytes_shown(got) + " against \"" + c.text + "\": " +
                                  (text_matches ? "the same, so the header decides"
-                                               : "not the same from " + first_difference(got, text, c.offset) + " on")));
+                                               : "not the same from " + first_difference(got, text, c.text_offset) + " on")));
     if (!text_matches)
         return false;
     if (!take_reads(reads, next, 0, ROM_HEADER_BYTES, got)) {
@@ -226,27 +255,27 @@ bool explain_check(const ChipCheck& c, const std::vector<RomRead>& reads, size_t
     std::vector<uint8_t> wanted(c.header, c.header + ROM_HEADER_BYTES);
     bool header_matches = got == wanted;
     out.push_back(step(name, "header " + rom_range(0, ROM_HEADER_BYTES) + " = " + hex_bytes(got) + " against " +
-                                 hex_bytes(wanted) + " (" + c.size + "): " +
-                                 (header_matches ? "the same: an " + std::string(c.chip) : std::string("not the same"))));
+                                 hex_bytes(wanted) + " (" + rom_size(c) + "): " +
+                                 (header_matches ? "the same: an " + chip : std::string("not the same"))));
     return header_matches;
 }
 
 void explain_chips(const SimPC& pc, const Decision& d, std::vector<std::string>& out)
 {
     if (d.adapter_class != ADAPTER_VGA) {
-        out.push_back(step("chip checks", "not made, the class is not VGA (2)"));
+        out.push_back(step("chip checks", "not made, the class is not " + class_named("VGA", ADAPTER_VGA)));
         return;
     }
     std::vector<RomRead> reads = rom_reads(pc);
     size_t next = 0;
-    const char* held = nullptr;
-    for (const ChipCheck& c : CHECKS) {
-        if (held != nullptr)
-            out.push_back(step(std::string(c.chip) + " check", std::string("not made, the ") + held + " check held"));
-        else if (explain_check(c, reads, next, out))
-            held = c.chip;
+    std::string held;
+    for (int check = 0; check < CHIP_CHECK_COUNT; ++check) {
+        if (!held.empty())
+            out.push_back(step(chip_name(check) + " check", "not made, the " + held + " check held"));
+        else if (explain_check(check, reads, next, out))
+            held = chip_name(check);
     }
-    if (held == nullptr)
+    if (held.empty())
         out.push_back(step("chip checks", "none held: the chip is not identified"));
 }
 
@@ -267,16 +296,13 @@ void explain_chinese(const SimPC& pc, std::vector<std::string>& out)
         if (c.vector == 0x10 && high_byte(c.in.ax) == VIDEO_CHINESE_REQUEST)
             request = "; request " + std::to_string(low_byte(c.in.ax)) + " sent (AX=" + hex_word(c.in.ax) + ")";
     }
-    out.push_back(step(name, "int 10h AX=9100h: BX = " + hex_word(call->out.bx) + ", not zero: loaded, 10 added" + request));
+    out.push_back(step(name, "int 10h AX=9100h: BX = " + hex_word(call->out.bx) + ", not zero: loaded, " +
+                                 std::to_string(CHINESE_PART) + " added" + request));
 }
 
 const char* adapter_meaning(int part)
 {
-    static const char* const MEANINGS[] = {
-        "an adapter not classified", "an EGA", "a VGA whose chip is not identified", "an MGA",
-        "a VGA with a Tseng Labs ET4000", "a VGA with a Tseng Labs ET3000", "a VGA with an S3 chip",
-    };
-    return part >= 0 && part <= 6 ? MEANINGS[part] : "no code VIDPROBE gives";
+    return part >= 0 && part < ADAPTER_PARTS ? ADAPTER_MEANINGS[part] : "no code VIDPROBE gives";
 }
 
 void explain_status(const SimPC& pc, const Decision& d, std::vector<std::string>& out)
@@ -285,9 +311,11 @@ void explain_status(const SimPC& pc, const Decision& d, std::vector<std::string>
     int part = status % CHINESE_PART;
     std::string meaning = adapter_meaning(part);
     if (part == 0 && d.adapter_class >= 0)
-        meaning += " (class " + std::to_string(d.adapter_class) + " is none of EGA 0, VGA 2, MGA 3)";
+        meaning += " (class " + std::to_string(d.adapter_class) + " is none of EGA " + std::to_string(ADAPTER_EGA) +
+                   ", VGA " + std::to_string(ADAPTER_VGA) + ", MGA " + std::to_string(ADAPTER_MGA) + ")";
     if (status >= CHINESE_PART)
-        meaning = "10 for the ZUNO Chinese System + " + std::to_string(part) + " for " + meaning;
+        meaning = std::to_string(CHINESE_PART) + " for the ZUNO Chinese System + " + std::to_string(part) + " for " +
+                  meaning;
     out.push_back(step("exit status", std::to_string(status) + ": " + meaning));
 }
 
@@ -306,4 +334,4 @@ std::vector<std::string> explain_run(const SimPC& pc)
     return out;
 }
 
-} // namespace sim
+} // namespace tools

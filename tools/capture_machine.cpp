@@ -1,9 +1,9 @@
 // The captured machine's own answers stand in front of the simulated
-// firmware as a hook, and its ROM and data area byte replace the
+// firmware (sim/video_bios.cpp), and its ROM and data area byte replace the
 // adapter's: the rest of the simulated PC (the screen, DOS, the teletype)
 // is the adapter's, which the capture's text segment and functionality
 // answer pick.
-#include "sim/capture_machine.h"
+#include "tools/capture_machine.h"
 
 #include "capture/capture_format.h"
 #include "machine/bios.h"
@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace sim {
+namespace tools {
+
+using namespace sim;
 
 namespace {
 
@@ -147,22 +149,4 @@ void set_adapter(MachineConfig& config, Adapter adapter)
     config.ega_info_byte = -1;
 }
 
-// A BIOS that does not know the function leaves the buffer as it was, so
-// the record is written only with the answer 1Bh.
-void SimPC::install_captured_answers()
-{
-    if (config_.state_al < 0)
-        return;
-    add_hook(0x10, [this](RegisterSet& r) {
-        if (r.ax != function_ax(VIDEO_FUNCTIONALITY) || r.bx != 0)
-            return false;
-        if (config_.state_al == VIDEO_FUNCTIONALITY) {
-            for (size_t i = 0; i < config_.state_record.size(); ++i)
-                poke(linear(real_offset(real_address(r.es, r.di), static_cast<uint16_t>(i))), config_.state_record[i]);
-        }
-        set_low_byte(r.ax, static_cast<uint8_t>(config_.state_al));
-        return true;
-    });
-}
-
-} // namespace sim
+} // namespace tools

@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""Runs a .COM program from load to exit on an instruction-counting
+emulator (Unicorn, 16-bit mode) over a small model of DOS and of a PC
+without a VGA BIOS (an EGA), and counts its instructions.
+
+Each iteration of a rep string instruction counts as one instruction (the
+iterations are also counted apart).  For a packed program the count is
+split where the unpacking stub hands over: the second time the program
+reaches PSP:0100.
+
+  count_instructions.py run COM [--tail TEXT] [--cpu 386|286|8086]
+        [--block PARAGRAPHS] [--expect-image IMG] [--stop-at-image]
+      one run; prints "name value" lines: status, output, stub and program
+      instructions and rep iterations, the image check, the bytes written
+      outside the program's block.
+  count_instructions.py bench COM
+      the start-up table of `make bench`.
+"""
+import argparse
+import os
+import sys
+
+from unicorn import Uc, UcError, UC_ARCH_X86, UC_MODE_16, UC_HOOK_CODE, UC_HOOK_INTR, UC_HOOK_MEM_WRITE
+from unicorn.x86_const import (UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,
+                               UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_SP, UC_X86_REG_IP, UC_X86_REG_CS,
+                               UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_EFLAGS)
+
+PSP = 0x1000                 # the program's segment
+TOP_OF_MEMORY = 0xA000       # PSP:0002 on a PC with 640 KiB
+VIDEO_MEMORY = range(0xA0000, 0xC0000)
+MOST_INSTRUCTIONS = 50_000_000
+CARRY = 0x0001
+REP_PREFIXES = (0xF2, 0xF3)
+SEGMENT_PREFIXES = (0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67)
+
+# The BIOS data area of a colour EGA in mode 3 (80 x 25), cursor at 0,0.
+BIOS_DATA = {0x449: [3], 0x44A: [80, 0], 0x44C: [0x00, 0x10], 0x450: [0, 0], 0x460: [7, 6], 0x462: [0],
+             0x463: [0xD4, 0x03], 0x484: [24], 0x485: [14, 0], 0x487: [0x60], 0x488: [0xF9]}
+
+
+class Stop(Exception):
+    pass
+
+
+class DosMachine:
+    def __init__(self, program, tail, cpu, block, expected_image, stop_at_image):
+        self.uc = Uc(UC_ARCH_X86, UC_MODE_16)
+        self.uc.mem_map(0, 0x100000)
+        self.cpu = cpu
+        self.block_end = (PSP + block) * 16
+        self.expected_image = expected_image
+        self.stop_at_image = stop_at_image
+        self.output = bytearray()
+        self.status = None
+        self.counts = {"stub": [0, 0], "program": [0, 0]}
+        self.phase = "stub"
+        self.entries = 0
+        self.last_address = None
+        self.patch_at = None
+        self.patch = None
+        self.image_check = "not reached"
+        self.outside = set()
+        self.written = set()
+        self.load(program, tail)
+
+    def load(self, program, tail):
+        base = PSP * 16
+        psp = bytearray(256)
+        psp[0:2] = b"\xCD\x20"
+        psp[2:4] = (PSP + (self.block_end // 16 - PSP)).to_bytes(2, "little")
+        psp[0x80] = len(tail)
+        psp[0x81:0x81 + len(tail) + 1] = tail + b"\r"
+        self.uc.mem_write(base, bytes(psp))
+        self.uc.mem_write(base + 0x100, program)
+        for address, data in BIOS_DATA.items():
+            self.uc.mem_write(address, bytes(data))
+        for reg in (UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS):
+            self.uc.reg_write(reg, PSP)
+        self.uc.reg_write(UC_X86_REG_SP, 0xFFFE)  # as DOS leaves it, whatever the block
+        self.uc.reg_write(UC_X86_REG_AX, 0)
+        self.uc.hook_add(UC_HOOK_CODE, self.on_instruction)
+        self.uc.hook_add(UC_HOOK_INTR, self.on_interrupt)
+        self.uc.hook_add(UC_HOOK_MEM_WRITE, self.on_write)
+
+    def run(self):
+        try:
+            self.uc.emu_start(PSP * 16 + 0x100, 0)
+        except (UcError, Stop) as error:
+            if self.status is None and not (isinstance(error, Stop) and self.stop_at_image):
+                raise SystemExit(f"count_instructions: stopped: {error} at "
+                                 f"{self.uc.reg_read(UC_X86_REG_CS):04X}:{self.uc.reg_read(UC_X86_REG_IP):04X}")
+
+    # ---- counting -------------------------------------------------------
+
+    def on_instruction(self, uc, address, size, _):
+        if self.patch_at is not None:
+            self.patch_pushed()
+        if address == PSP * 16 + 0x100:
+            self.entries += 1
+            if self.entries == 2:
+                self.enter_program()
+        count = self.counts[self.phase]
+        if address == self.last_address and self.is_rep(address):
+            count[1] += 1
+        else:
+            count[0] += 1
+        self.last_address = address
+        if count[0] > MOST_INSTRUCTIONS:
+            raise Stop("too many instructions")
+        if self.cpu != 386 and uc.mem_read(address, 1)[0] in (0x9C, 0x54):  # pushf, push sp
+            self.patch_at = uc.reg_read(UC_X86_REG_SP) - 2
+            self.patch = self.old_flags if uc.mem_read(address, 1)[0] == 0x9C else self.old_push_sp
+
+    def is_rep(self, address):
+        code = self.uc.mem_read(address, 4)
+        i = 0
+        while code[i] in SEGMENT_PREFIXES and i < 3:
+            i += 1
+        return code[i] in REP_PREFIXES
+
+    # What an older processor pushes where the processor check looks:
+    # FLAGS with bits 12-15 set on an 8086 and an 80186, clear on an 80286
+    # in real mode; and for push sp, SP as the push leaves it on an 8086.
+    def patch_pushed(self):
+        at = self.uc.reg_read(UC_X86_REG_SS) * 16 + self.patch_at
+        word = int.from_bytes(self.uc.mem_read(at, 2), "little")
+        self.uc.mem_write(at, (self.patch(word) & 0xFFFF).to_bytes(2, "little"))
+        self.patch_at = None
+
+    def old_flags(self, flags):
+        return flags | 0xF000 if self.cpu == 8086 else flags & 0x0FFF
+
+    def old_push_sp(self, sp):
+        return sp - 2 if self.cpu == 8086 else sp
+
+    def enter_program(self):
+        self.phase = "program"
+        if self.expected_image is not None:
+            got = self.uc.mem_read(PSP * 16 + 0x100, len(self.expected_image))
+            differ = [i for i in range(len(got)) if got[i] != self.expected_image[i]]
+            self.image_check = "same" if not differ else f"differs at {differ[0]:#x} ({len(differ)} bytes)"
+        if self.stop_at_image:
+            raise Stop("at the image")
+
+    def on_write(self, uc, access, address, size, value, _):
+        for a in range(address, address + size):
+            self.written.add(a)
+            if not (PSP * 16 <= a < self.block_end) and a not in VIDEO_MEMORY:
+                self.outside.add(a)
+
+    # ---- DOS and the BIOS -----------------------------------------------
+
+    def reg(self, r):
+        return self.uc.reg_read(r)
+
+    def set(self, r, value):
+        self.uc.reg_write(r, value & 0xFFFF)
+
+    def set_carry(self, on):
+        flags = self.reg(UC_X86_REG_EFLAGS)
+        self.uc.reg_write(UC_X86_REG_EFLAGS, flags | CARRY if on else flags & ~CARRY)
+
+    def on_interrupt(self, uc, number, _):
+        handler = {0x21: self.dos, 0x10: self.video_bios, 0x16: self.keyboard_bios}.get(number)
+        if handler is None:
+            raise Stop(f"int {number:02X}h")
+        handler()
+
+    def dos(self):
+        ax = self.reg(UC_X86_REG_AX)
+        ah = ax >> 8
+        ds = self.reg(UC_X86_REG_DS) * 16
+        dx = self.reg(UC_X86_REG_DX)
+        if ah == 0x4C:
+            self.status = ax & 0xFF
+            raise Stop("exit")
+        if ah == 0x09:
+            text = bytearray()
+            while (c := self.uc.mem_read(ds + dx + len(text), 1)[0]) != ord("$"):
+                text.append(c)
+            self.output += text
+        elif ah == 0x40:
+            count = self.reg(UC_X86_REG_CX)
+            self.output += self.uc.mem_read(ds + dx, count)
+            self.set(UC_X86_REG_AX, count)
+            self.set_carry(False)
+        elif ax == 0x4400:
+            self.set(UC_X86_REG_DX, 0x80D3)  # the console device
+            self.set_carry(False)
+        elif ah == 0x30:
+            self.set(UC_X86_REG_AX, 0x0005)
+        else:
+            raise Stop(f"int 21h AX={ax:04X}")
+
+    def cursor(self):
+        col, row = self.uc.mem_read(0x450, 2)
+        return row, col
+
+    def set_cursor(self, row, col):
+        self.uc.mem_write(0x450, bytes([col, row]))
+
+    def video_bios(self):
+        # An EGA's BIOS: no functionality/state call (AX=1B00h), no
+        # display combination call; the Chinese system is not loaded.
+        ax = self.reg(UC_X86_REG_AX)
+        ah = ax >> 8
+        if ah == 0x02:
+            dx = self.reg(UC_X86_REG_DX)
+            self.set_cursor(dx >> 8, dx & 0xFF)
+        elif ah == 0x03:
+            row, col = self.cursor()
+            self.set(UC_X86_REG_DX, row << 8 | col)
+            self.set(UC_X86_REG_CX, 0x0607)
+        elif ah == 0x0E:
+            row, col = self.cursor()
+            char = ax & 0xFF
+            if char == 13:
+                col = 0
+            elif char == 10:
+                row = min(row + 1, 24)
+            elif char != 7:
+                col += 1
+                if col == 80:
+                    col, row = 0, min(row + 1, 24)
+            self.set_cursor(row, col)
+        elif ah == 0x0F:
+            self.set(UC_X86_REG_AX, 80 << 8 | 3)
+            self.set(UC_X86_REG_BX, self.reg(UC_X86_REG_BX) & 0x00FF)
+        # Writing characters, scrolling, the cursor's shape, and the calls
+        # an EGA does not know, leave the registers as they were.
+
+    def keyboard_bios(self):
+        pass  # no resident display service: AX=DB00h goes unanswered
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def run(args):
+    program = read(args.com)
+    expected = read(args.expect_image) if args.expect_image else None
+    machine = DosMachine(program, args.tail.encode(), args.cpu, args.block, expected, args.stop_at_image)
+    machine.run()
+    return machine
+
+
+def report(machine):
+    print("status", "none" if machine.status is None else machine.status)
+    print("output", repr(bytes(machine.output))[2:-1])
+    for phase, (instructions, iterations) in machine.counts.items():
+        print(f"{phase}_instructions", instructions)
+        print(f"{phase}_rep_iterations", iterations)
+    print("image", machine.image_check)
+    print("outside_writes", len(machine.outside))
+
+
+def bench(com):
+    runs = [("NOMSG, no VGA BIOS", " NOMSG", 386), ("with messages", "", 386),
+            ("on a 286: the refusal", "", 286), ("on an 8086: the refusal", "", 8086)]
+    sizes = [f"{os.path.getsize(com)} bytes"]
+    for suffix, what in ((".lz", "packed image"), (".IMG", "image")):
+        other = os.path.splitext(com)[0] + suffix
+        if os.path.exists(other):
+            sizes.append(f"{what} {os.path.getsize(other)}")
+    print(f"{com}: {', '.join(sizes)}")
+    print("instructions from load to exit, each iteration of a rep string instruction counted as one:")
+    print(f"  {'run':<24} {'total':>8} {'stub':>8} {'program':>8}   of them rep iterations: stub, program")
+    for name, tail, cpu in runs:
+        m = run(argparse.Namespace(com=com, tail=tail, cpu=cpu, block=TOP_OF_MEMORY - PSP, expect_image=None,
+                                   stop_at_image=False))
+        stub, program = (sum(m.counts[p]) for p in ("stub", "program"))
+        print(f"  {name:<24} {stub + program:>8} {stub:>8} {program:>8}   "
+              f"{m.counts['stub'][1]}, {m.counts['program'][1]}   (status {m.status})")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    sub = parser.add_subparsers(dest="command", required=True)
+    one = sub.add_parser("run")
+    one.add_argument("com")
+    one.add_argument("--tail", default="", help="the command tail, without its leading blank")
+    one.add_argument("--cpu", type=int, choices=(386, 286, 8086), default=386)
+    one.add_argument("--block", type=lambda v: int(v, 0), default=TOP_OF_MEMORY - PSP,
+                     help="the program's block in paragraphs, PSP included")
+    one.add_argument("--expect-image")
+    one.add_argument("--stop-at-image", action="store_true")
+    b = sub.add_parser("bench")
+    b.add_argument("com")
+    args = parser.parse_args()
+    if args.command == "bench":
+        bench(args.com)
+    else:
+        if args.tail:
+            args.tail = " " + args.tail
+        report(run(args))
+
+
+if __name__ == "__main__":
+    main()
