@@ -122,13 +122,15 @@ bool dos_finish_replacement(const char* name, bool written)
     RealAddress temporary = real_address_of(temporary_name);
     if (written) {
         RealAddress target = real_address_of(const_cast<char*>(name));
-        dos_delete(target); // there may be no old file
+        bool old_deleted = dos_delete(target) == 0; // there may be no old file
         RegisterSet r = with_buffer(function_ax(DOS_RENAME), temporary);
         r.es = target.segment;
         r.di = target.offset;
         dos_call(r);
         if (!r.carry)
             return true;
+        if (old_deleted) // the temporary file holds the only copy now
+            return false;
     }
     dos_delete(temporary);
     return false;

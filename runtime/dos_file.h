@@ -35,7 +35,8 @@ bool is_dos_device_name(const char* path);
 // closed, dos_finish_replacement puts it in the place of `name` when
 // `written` (DOS renames onto no existing file, so the old one is deleted
 // first); otherwise, or when it cannot take the place (a folder of the
-// name), it is deleted and the result is false.
+// name), it is deleted and the result is false; only when the old file was
+// deleted and the rename failed all the same is it kept, as the one copy.
 // `name` is a PROGRAM_DATA text of at most DOS_PATH_MAX characters.
 constexpr int DOS_PATH_MAX = 127;
 int dos_create_replacement(const char* name);

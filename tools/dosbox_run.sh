@@ -69,7 +69,9 @@ n=0
 while [ $n -le 255 ]; do printf 'IF ERRORLEVEL %d SET EL=%d\r\n' $n $n; n=$((n + 1)); done >"$dir/SAVEEL.BAT"
 printf 'ECHO %%EL%%>%%1\r\n' >>"$dir/SAVEEL.BAT"
 
-cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "$timeout" \
+# A DOSBox hung in the program it runs does not heed SIGTERM: KILL it 5
+# seconds later.
+cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 "$timeout" \
     dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null
 status=$?
 if [ $status != 0 ]; then

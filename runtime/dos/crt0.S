@@ -22,6 +22,8 @@
 _start:
 #ifndef MEMORY_CHECKED_BY_STUB
         .equ    EXIT_NO_MEMORY, 71      # runtime/sysexits.h
+        # No interrupt may push onto the stack while it may lie outside.
+        cli
         mov     0x0002, %ax             # the segment after the program's block
         mov     %cs, %dx
         sub     %dx, %ax                # its size in paragraphs
@@ -31,6 +33,7 @@ _start:
         mov     $4, %cl
         shl     %cl, %dx
         mov     %dx, %sp                # the stack from the block's top down
+        sti
         cmp     $__paragraphs_needed, %ax
         jae     memory_checked
         mov     $0x4000, %ax            # on standard error, as the programs' own errors
@@ -41,6 +44,7 @@ _start:
         mov     $0x4C00 + EXIT_NO_MEMORY, %ax
         int     $0x21
 memory_checked:
+        sti
 #endif
         # An 8086 or 80186 keeps FLAGS bits 12-15 set, an 80286 in real
         # mode keeps them clear; a 386 lets them change.

@@ -1,21 +1,26 @@
 ; MEMHOLE: a resident program that leaves a hole of free memory in front of
 ; a block of its own, for the tests of the DOS programs' memory check.
 ;   MEMHOLE N      takes all memory, then frees N KiB in front of a guard
-;                  block of 64 KiB holding a pattern, and stays resident: the
-;                  hole is the largest free block, so the next program is
-;                  loaded into it, with the guard right after its own block,
-;                  under all of the segment it could reach
+;                  block holding a pattern, and stays resident: the hole is
+;                  the largest free block, so the next program is loaded
+;                  into it, with the guard right after its own block, up to
+;                  the program's environment's size below the end of the
+;                  program's segment.  DOSBox starts a .COM program with
+;                  SP = FFFEh whatever its block, and an interrupt that
+;                  comes before the program's first instruction pushes a
+;                  few words there: that is DOSBox's doing, not the
+;                  program's.
 ;   MEMHOLE FILE   (a word that does not begin with a digit) writes to FILE
 ;                  the header of every block of the memory chain but the
-;                  free ones and its own, then the guard block's 64 KiB, so
-;                  that two such files tell whether a program in between
-;                  wrote outside its block
+;                  free ones and its own, then the guard block, so that two
+;                  such files tell whether a program in between wrote
+;                  outside its block
         org     100h
         jmp     main
 
 %include "common.inc"
 
-GUARD_PARAGRAPHS equ 1000h
+SEGMENT_PARAGRAPHS equ 1000h
 CHAIN_MAX equ 100
 
 main:
@@ -40,12 +45,18 @@ make_hole:
         jc      failed
         mov     [hole_segment], ax
         mov     ah, 48h
-        mov     bx, GUARD_PARAGRAPHS
+        mov     bx, SEGMENT_PARAGRAPHS
+        sub     bx, [hole_paragraphs]
+        mov     [guard_paragraphs], bx
         int     21h
         jc      failed
         mov     es, ax
         xor     di, di
-        xor     cx, cx                  ; 65536 bytes
+        mov     cx, [guard_paragraphs]
+        shl     cx, 1                   ; paragraphs to bytes, in CX < 10000h
+        shl     cx, 1
+        shl     cx, 1
+        shl     cx, 1
 .fill:  mov     ax, di
         xor     al, 5Ah
         stosb
@@ -107,22 +118,25 @@ write_chain:
         mov     es, ax
         add     ax, [es:3]
         inc     ax
+        mov     es, ax                  ; its header
+        mov     cx, [es:3]
+        shl     cx, 1
+        shl     cx, 1
+        shl     cx, 1
+        shl     cx, 1
         inc     ax
         push    ds
         mov     ds, ax
         xor     dx, dx
-        mov     cx, 8000h               ; in two halves
         mov     bx, [cs:handle]
         call    write_file
-        mov     dx, 8000h
-        mov     ah, 40h
-        int     21h
         pop     ds
         mov     bx, [handle]
         call    close_file
         jmp     exit0
 
 hole_paragraphs: dw 0
+guard_paragraphs: dw 0
 hole_segment:   dw 0
 handle:         dw 0
 arg:            times 128 db 0

@@ -1,8 +1,11 @@
 // The DOS programs in a memory block smaller than a segment: MEMHOLE.COM
-// leaves a hole of a given size in front of a guard block, the program is
-// loaded into the hole, and it must either run or refuse with one line and
-// EXIT_NO_MEMORY, and in both cases leave the memory chain and the guard
-// block as they were (MEMHOLE writes them before and after).  Its line is
+// leaves a hole of a given size in front of a guard block that covers the
+// rest of the program's segment (but its top, as many bytes as the
+// program's environment takes, where DOSBox itself pushes when it starts a
+// program), the program is loaded into the hole, and it
+// must either run or refuse with one line and EXIT_NO_MEMORY, and in both
+// cases leave the memory chain and the guard block as they were (MEMHOLE
+// writes them before and after).  Its line is
 // read from the screen (SCRDUMP.COM), not through ERRTO.COM, which would
 // take a part of the hole in front of it.
 #include "runtime/sysexits.h"
@@ -92,7 +95,8 @@ TEST_P(MemoryOnDosbox, RunsOrRefusesAndWritesNothingOutsideItsBlock)
         row0.push_back(screen[col * 2]);
     EXPECT_EQ(row0, c.error + std::string(80 - c.error.size(), ' '));
     std::string before = dosbox::read_file(s.folder / "BEFORE.BIN");
-    EXPECT_GT(before.size(), 0x10000u) << "MEMHOLE wrote no chain";
+    // The guard: the rest of the segment the program was loaded into.
+    EXPECT_GE(before.size(), size_t(63 - c.hole_kib) * 1024) << "MEMHOLE wrote no guard block";
     EXPECT_TRUE(before == dosbox::read_file(s.folder / "AFTER.BIN")) << "the memory chain or the guard block changed";
     if (c.status == 0) { // it ran whole: its file is there
         const char* made = std::string(c.program) == "VPCAPT.COM" ? "PC.CAP" : "D.BIN";
