@@ -3,7 +3,6 @@
 #include "machine/bios.h"
 
 #include "runtime/dos_file.h"
-#include "runtime/format.h"
 #include "machine/machine.h"
 
 namespace {
@@ -137,11 +136,11 @@ void console_put_char(uint8_t byte)
     set_cursor(row, col);
 }
 
-void console_print(const char* format, ...)
+void console_print_using(const FormatConversions& conversions, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    format_to(stdout_put, format, args);
+    format_to(conversions, stdout_put, format, args);
     va_end(args);
     end_of_call();
 }
