@@ -3,7 +3,10 @@
 # is 32 bits (calll / retl), the one argument (the RegisterSet's address)
 # comes in EAX, and EBX, ESI, EDI, EBP, DS and ES must come back unchanged.
 #
-# Each entry pushes the address of its own "int n; ret" and goes on into
+# The entries are the machine services of machine.h themselves, under the
+# names the compiler gives them: bios_video(RegisterSet&) (int 10h),
+# bios_keyboard(RegisterSet&) (int 16h) and dos_call(RegisterSet&)
+# (int 21h).  Each entry pushes the address of its own "int n; ret" and goes on into
 # the one body that all share, which loads the registers from the record
 # (BP and ES like any other, DS last), calls that int and stores the
 # results.  The record lies in the stack segment (tiny model: SS = DS), so
@@ -37,9 +40,9 @@
         .size \name, . - \name
 .endm
 
-        INTERRUPT_ENTRY dos_int10, 0x10
-        INTERRUPT_ENTRY dos_int16, 0x16
-        INTERRUPT_ENTRY dos_int21, 0x21
+        INTERRUPT_ENTRY _Z10bios_videoR11RegisterSet, 0x10
+        INTERRUPT_ENTRY _Z13bios_keyboardR11RegisterSet, 0x16
+        INTERRUPT_ENTRY _Z8dos_callR11RegisterSet, 0x21
 
 # The stack on entry: the entry's "int n; ret" (2 bytes), the caller's
 # return address (4).

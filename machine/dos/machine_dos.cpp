@@ -1,4 +1,4 @@
-// Machine services of the DOS build: software interrupts through the
+// Machine services of the DOS build: the software interrupts are the
 // thunks of interrupt.S, block moves with rep movsw and rep stosw (the byte
 // and word accesses are inline in machine.h).  Tiny model: the program's
 // data segment is DS.
@@ -20,14 +20,6 @@ static_assert(offsetof(RegisterSet, bp) == REGISTER_SET_BP);
 static_assert(offsetof(RegisterSet, es) == REGISTER_SET_ES);
 static_assert(offsetof(RegisterSet, ds) == REGISTER_SET_DS);
 static_assert(offsetof(RegisterSet, carry) == REGISTER_SET_CARRY);
-
-extern "C" void dos_int10(RegisterSet* r);
-extern "C" void dos_int16(RegisterSet* r);
-extern "C" void dos_int21(RegisterSet* r);
-
-void bios_video(RegisterSet& r) { dos_int10(&r); }
-void bios_keyboard(RegisterSet& r) { dos_int16(&r); }
-void dos_call(RegisterSet& r) { dos_int21(&r); }
 
 void copy_real_words(RealAddress dest, RealAddress src, uint16_t count)
 {
