@@ -96,32 +96,26 @@ const char* parse_length(const char* p)
     return p;
 }
 
+// The conversion letters, group by group in the order of the writers of
+// FormatConversions, and the index of each group's first letter but the
+// text's.
+constexpr char LETTERS[] = "s"
+                           "cdiuxXo"
+                           "fF"
+                           "eEgG";
+constexpr int FIRST_INTEGER = 1, FIRST_FIXED = 8, FIRST_SCIENTIFIC = 10;
+
 // The writer of the letter's group among those given; null for a letter
 // of a group left out or of none.
 GroupWriter writer_of(const FormatConversions& conversions, char letter)
 {
-    switch (letter) {
-    case 's':
-        return conversions.text;
-    case 'c':
-    case 'd':
-    case 'i':
-    case 'u':
-    case 'x':
-    case 'X':
-    case 'o':
-        return conversions.integer;
-    case 'f':
-    case 'F':
-        return conversions.fixed;
-    case 'e':
-    case 'E':
-    case 'g':
-    case 'G':
-        return conversions.scientific;
-    default:
-        return nullptr;
+    for (int i = 0; LETTERS[i] != '\0'; ++i) {
+        if (LETTERS[i] == letter) {
+            int group = i >= FIRST_SCIENTIFIC ? 3 : i >= FIRST_FIXED ? 2 : i >= FIRST_INTEGER ? 1 : 0;
+            return conversions.writers[group];
+        }
     }
+    return nullptr;
 }
 
 // Writes the conversion that begins at start, its '%'; gives the format

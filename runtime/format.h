@@ -45,12 +45,11 @@ void write_fixed(va_list* args);  // %f and %F only
 
 } // namespace format_internal
 
-// The writers of the groups a call may meet; null for a group left out.
+// The writers of the groups a call may meet, in this order: the text (%s),
+// the integers (%c %d %i %u %x %X %o), the fixed-point doubles (%f %F) and
+// the others (%e %E %g %G); null for a group left out.
 struct FormatConversions {
-    format_internal::GroupWriter text;       // %s
-    format_internal::GroupWriter integer;    // %c %d %i %u %x %X %o
-    format_internal::GroupWriter fixed;      // %f %F
-    format_internal::GroupWriter scientific; // %e %E %g %G
+    format_internal::GroupWriter writers[4];
 };
 
 inline constexpr FormatConversions FORMAT_FIXED_ONLY = {nullptr, nullptr, format_internal::write_fixed, nullptr};

@@ -8,7 +8,8 @@ FormatSink out_sink;
 
 namespace {
 
-void put_repeated(char c, int n)
+// One copy, called: the field has three runs of padding.
+[[gnu::noinline]] void put_repeated(char c, int n)
 {
     for (int i = 0; i < n; ++i)
         put(c);
