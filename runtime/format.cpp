@@ -97,8 +97,7 @@ const char* parse_length(const char* p)
 }
 
 // The conversion letters, group by group in the order of the writers of
-// FormatConversions, and the index of each group's first letter but the
-// text's.
+// FormatConversions, and where each group after the text's begins.
 constexpr char LETTERS[] = "s"
                            "cdiuxXo"
                            "fF"
