@@ -101,7 +101,7 @@ TEST_P(VidprobeOnDosbox, BehavesAsOnTheSimulatedPc)
         stand_in(c.stand, config);
         config.start_row = c.start_row;
         config.stdout_redirected = c.redirected;
-        SimRun sim = differential::simulate_vidprobe(config, words(c.tail));
+        SimRun sim = differential::simulate_vidprobe(config, c.tail);
 
         EXPECT_EQ(dosbox::read_number(s.folder / dosbox::numbered("E", i, ".TXT")), sim.status);
         if (c.redirected) {
