@@ -94,8 +94,8 @@ uint16_t find_low_character(bool pairs, RealAddress from, int32_t count)
 
 } // namespace
 
-void bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr,
-                           KeptCursor& cursor)
+void screen_internal::bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_t count,
+                                            uint8_t attr, KeptCursor& cursor)
 {
     if (count <= 0)
         return;
@@ -120,7 +120,7 @@ void bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_
                        count - stretch, attr, cursor);
 }
 
-void bios_write_text(RealAddress text, int32_t start, int32_t length, uint16_t attr, bool characters)
+void screen_internal::bios_write_text(RealAddress text, int32_t start, int32_t length, uint16_t attr, bool characters)
 {
     Span run = clip_run(start, length);
     if (run.count == 0)
