@@ -79,7 +79,7 @@ void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
     else
         draw_frame_single(1, top, 79, bottom);
     console_goto(4, top + 1);
-    // The title's one conversion is a %f: the short writer of %f does.
+    // The title's only conversion is a %f: the short writer of %f alone is linked.
     console_print_using(FORMAT_FIXED_ONLY, reinterpret_cast<const char*>(title), VERSION);
     console_goto(4, top + 2);
     console_print(DATE_LINE);
