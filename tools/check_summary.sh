@@ -1,5 +1,5 @@
 #!/bin/sh
-# check_summary.sh RESULTS: the one line that make check ends with, from
+# check_summary.sh RESULTS: the two lines that make check ends with, from
 # the JUnit files that each suite's ctest wrote into RESULTS: how many tests
 # ran and passed in each suite, and what was skipped and why (the reason
 # each skipped GoogleTest gave).
@@ -21,6 +21,9 @@ for suite in test:unit sanitize:sanitized dosbox:DOSBox firmware:"QEMU and Bochs
         prev ~ /: Skipped$/ { n[$0]++ } { prev = $0 }
         END { for (r in n) printf "%s%d in %s: %s", (k++ ? "; " : ""), n[r], suite, r }' "$file")"
 done
-summary="check: $passed passed, $failed failed, $skipped skipped ($line; the DOS image checks passed)"
-[ -n "$reasons" ] && summary="$summary; skipped: $reasons"
-echo "$summary"
+# The counts stand alone on the last line, in the plain form that CI reads;
+# the line before it says which suites they come from and why any were skipped.
+details="$line; the DOS image checks passed"
+[ -n "$reasons" ] && details="$details; skipped: $reasons"
+echo "$details"
+echo "check: $passed passed, $failed failed, $skipped skipped"
