@@ -71,7 +71,7 @@ $(DOSDIR)/obj/machine/dos/runtime.o: DOS_LTO_FLAGS :=
 $(DOSDIR)/obj/%.o: %.S machine/dos/flags.mk | setup
 	@mkdir -p $(dir $@)
 	@echo "  AS16    $<"
-	@g++ $(DOS_ASFLAGS) $(DOS_LINE_INFO) -c $< -o $@
+	@g++ $(DOS_ASFLAGS) $(DOS_LINE_INFO) -MMD -MP -c $< -o $@
 
 BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SCREEN_SRC) $(DOS_COMMON_SRC) $(BENCH_SRC))
 
