@@ -21,6 +21,8 @@ need bochs bochs
 need /usr/share/bochs/BIOS-bochs-latest bochsbios
 need /usr/share/vgabios/vgabios.bin vgabios
 need /usr/lib/x86_64-linux-gnu/bochs/plugins/libbx_term_gui.so bochs-term
+need node nodejs # DOSBox-X's runner, tools/dosboxx/
+need npm npm
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" != 0 ]; then
     echo "setup: missing packages:$missing (install them, or run as root)" >&2
