@@ -6,7 +6,7 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench clean
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test dosboxx-test firmware-test record-machines check run run-sim size bench clean
 
 all: build dos
 
@@ -166,7 +166,19 @@ dos-sdk: $(SDK)/.stamp
 dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS) $(BOOT_PARTS)
 
 dosbox-test: build dos
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dos
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^(dos|dosbox)$$'
+
+# DOSBox-X runs under node, from the emulators package that the runner's
+# lock file pins (installed into tools/dosboxx/node_modules, not kept in git).
+DOSBOXX_PACKAGES := tools/dosboxx/node_modules/.package-lock.json
+$(DOSBOXX_PACKAGES): tools/dosboxx/package.json tools/dosboxx/package-lock.json | setup
+	@echo "  NPM     tools/dosboxx"
+	@cd tools/dosboxx && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+
+# The DOS programs on DOSBox-X's machine types and processors, many
+# sessions at once (each is one node process of a few hundred ms).
+dosboxx-test: build dos $(DOSBOXX_PACKAGES)
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosboxx
 
 # The formatter as the DOS program's compiler builds it, run without DOS:
 # the DOS flags with -m32 for -m16 (the same code, for 32-bit mode), linked
@@ -215,14 +227,20 @@ bench: $(DOSDIR)/BENCH.COM
 
 # ---- everything ------------------------------------------------------------------
 
-check: test sanitize dos-check dosbox-test firmware-test
+check: test sanitize dos-check dosbox-test firmware-test dosboxx-test
 
 # The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
-# svga_et4000|hercules, ARGS=VIDPROBE's arguments.
+# svga_et4000|hercules, ARGS=VIDPROBE's arguments.  PC=dosbox-x runs it in
+# DOSBox-X instead: MACHINE one of its machine types (mda, cga, pcjr, ...),
+# CPU its processor (8086, 286, 386, ...).
 MACHINE ?= svga_s3
 ARGS    ?=
-run: build dos
-	@sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
+ifeq ($(origin PC),default) # make's own PC names a Pascal compiler
+PC      := dosbox
+endif
+CPU     ?= 386
+run: build dos $(if $(filter dosbox-x,$(PC)),$(DOSBOXX_PACKAGES))
+	@PC=$(PC) CPU=$(CPU) sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
 
 # The same on the simulated PC (a VGA with an S3 ROM unless SIM_ARGS say otherwise).
 SIM_ARGS ?=
