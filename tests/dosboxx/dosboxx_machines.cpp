@@ -43,7 +43,7 @@ dosbox::Session session(const std::string& machine, const std::string& cputype,
 
 void model_dosbox_x(sim::MachineConfig& c, const std::string& machine)
 {
-    c.teletype_fill = sim::TeletypeFill::seabios_dosbox;
+    c.teletype_fill = sim::TeletypeFill::ibm_lgpl;
     c.colour_keeps_b000_memory = machine == "tandy";
     if (c.adapter == sim::Adapter::mga)
         c.cursor_shape = 0x0607;

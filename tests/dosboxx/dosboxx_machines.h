@@ -26,8 +26,9 @@ dosbox::Session session(const std::string& machine, const std::string& cputype,
 
 // Where DOSBox-X's firmware behaves as DOSBox's does, and where not, as the
 // comparisons of the DOSBox-X tests find it:
-// - its BIOS fills the line a teletype scroll brings in with 07h;
-// - after setting mode 7 it gives the cursor lines 6 to 7;
+// - its BIOS fills the line a teletype scroll brings in with the attribute
+//   at the cursor, as IBM's does (DOSBox's fills it with 07h);
+// - after setting mode 7 it gives the cursor lines 6 to 7, as DOSBox's;
 // - its colour machines leave B000h-B7FFh without memory, as a real CGA,
 //   EGA or VGA does (DOSBox keeps memory there), all but the Tandy, which
 //   keeps its video memory there too.
