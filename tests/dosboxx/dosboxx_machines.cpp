@@ -1,21 +1,19 @@
 #include "tests/dosboxx/dosboxx_machines.h"
 
+#include <fstream>
+
 namespace dosboxx {
 
 const std::vector<std::string>& machine_types()
 {
-    static const std::vector<std::string> all = {
-        "mda", "hercules", "hercules_plus", "hercules_incolor", "hercules_color",
-        "cga", "cga_mono", "cga_rgb", "cga_composite", "cga_composite2",
-        "tandy", "pcjr", "pcjr_composite", "pcjr_composite2", "amstrad",
-        "ega", "ega200", "jega", "mcga", "vgaonly",
-        "svga_s3", "svga_s386c928", "svga_s3vision864", "svga_s3vision868", "svga_s3vision964",
-        "svga_s3vision968", "svga_s3trio32", "svga_s3trio64", "svga_s3trio64v+", "svga_s3virge",
-        "svga_s3virgevx", "svga_et3000", "svga_et4000", "svga_paradise",
-        "svga_ati_egavgawonder", "svga_ati_vgawonder", "svga_ati_vgawonderplus", "svga_ati_vgawonderxl",
-        "svga_ati_vgawonderxl24", "svga_ati_mach8", "svga_ati_mach32", "svga_ati_mach64",
-        "vesa_nolfb", "vesa_oldvbe", "vesa_oldvbe10",
-    };
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> names;
+        std::ifstream list(VIDPROBE_SOURCE_DIR "/tools/dosboxx/machines.txt");
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty() && line[0] != '#')
+                names.push_back(line);
+        return names;
+    }();
     return all;
 }
 

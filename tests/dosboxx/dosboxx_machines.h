@@ -12,8 +12,8 @@
 
 namespace dosboxx {
 
-// Every machine type of tools/dosboxx/run.js: monochrome, CGA, PCjr and
-// Tandy, EGA and MCGA, VGA and SVGA.
+// Every machine type that tools/dosboxx/run.js runs (its machines.txt):
+// monochrome, CGA, PCjr and Tandy, EGA and MCGA, VGA and SVGA.
 const std::vector<std::string>& machine_types();
 
 // A machine type as a test name's part ("svga_s3trio64v+" has a "+").

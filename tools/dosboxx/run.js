@@ -43,19 +43,10 @@ const EXIT_NO_INPUT = 66;
 const EXIT_SOFTWARE = 70;
 const EXIT_TIMEOUT = 124; // as timeout(1) says it
 
-// The machine types and processors of the DOSBox-X in emulators 8.4.2.
-const MACHINES = [
-    "mda", "hercules", "hercules_plus", "hercules_incolor", "hercules_color",
-    "cga", "cga_mono", "cga_rgb", "cga_composite", "cga_composite2",
-    "tandy", "pcjr", "pcjr_composite", "pcjr_composite2", "amstrad",
-    "ega", "ega200", "jega", "mcga", "vgaonly",
-    "svga_s3", "svga_s386c928", "svga_s3vision864", "svga_s3vision868", "svga_s3vision964",
-    "svga_s3vision968", "svga_s3trio32", "svga_s3trio64", "svga_s3trio64v+", "svga_s3virge",
-    "svga_s3virgevx", "svga_et3000", "svga_et4000", "svga_paradise",
-    "svga_ati_egavgawonder", "svga_ati_vgawonder", "svga_ati_vgawonderplus", "svga_ati_vgawonderxl",
-    "svga_ati_vgawonderxl24", "svga_ati_mach8", "svga_ati_mach32", "svga_ati_mach64",
-    "vesa_nolfb", "vesa_oldvbe", "vesa_oldvbe10",
-];
+// The machine types (machines.txt, which the tests read too) and the
+// processors of the DOSBox-X in emulators 8.4.2.
+const MACHINES = fs.readFileSync(path.join(__dirname, "machines.txt"), "latin1")
+    .split("\n").filter((line) => line !== "" && !line.startsWith("#"));
 const CPU_TYPES = [
     "auto", "8086", "8086_prefetch", "80186", "80186_prefetch", "286", "286_prefetch",
     "386", "386_prefetch", "486old", "486old_prefetch", "486", "486_prefetch",
