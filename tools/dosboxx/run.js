@@ -13,9 +13,8 @@
 // with 70, one that has not ended in TIMEOUT seconds (120 unless given)
 // with 124; each with one line on stderr.
 //
-// DIR/SAVEEL.BAT is there for the batch file as in the DOSBox runner:
-// "CALL C:\SAVEEL.BAT FILE" right after a program writes its ERRORLEVEL,
-// 0..255 exactly, into FILE.  It is not copied back.
+// C:\SAVEEL.BAT is there for the batch file as in the DOSBox runner
+// (tools/save_errorlevel.sh), and is not copied back.
 //
 // The emulator hands control back to JavaScript (an Asyncify unwind of the
 // whole C++ stack) at its sleep calls.  Asyncify can only unwind and rewind
@@ -33,6 +32,7 @@
 // and the main thread keeps the time limit.
 "use strict";
 
+const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const v8 = require("v8");
@@ -60,6 +60,8 @@ const END_MARK = "DOSBOXX.END"; // written after RUN.BAT, in C:\
 function configuration(machine, cputype)
 {
     return [
+        // fastbioslogo: the BIOS's start-up screen would wait a second of the
+        // wall clock.
         "[dosbox]", `machine=${machine}`, "memsize=4", "fastbioslogo=true",
         "[cpu]", "core=normal", `cputype=${cputype}`,
         // Many cycles to each emulated millisecond: the emulator's work per
@@ -73,17 +75,6 @@ function configuration(machine, cputype)
         "[dos]", "xms=false", "ems=false", "umb=false", "keyboardlayout=none",
         "[autoexec]", "mount c .", "c:", "call RUN.BAT", `echo.>C:\\${END_MARK}`, "exit", "",
     ].join("\n");
-}
-
-// IF ERRORLEVEL n holds for n and above, so going up, the last one that
-// holds is the value.  (A redirection on an IF line would create the file
-// even when the IF does not hold, so the value goes through EL.)
-function saveErrorlevelBatch()
-{
-    let text = "";
-    for (let n = 0; n <= 255; ++n)
-        text += `IF ERRORLEVEL ${n} SET EL=${n}\r\n`;
-    return text + "ECHO %EL%>%1\r\n";
 }
 
 // Every file under `dir`, by its path relative to it ("D01/SCRIPT.SCR").
@@ -155,8 +146,9 @@ function main(args)
     // than it saves.
     v8.setFlagsFromString("--liftoff-only");
     const before = readTree(dir);
+    before.delete(SAVEEL); // the runner's own, never copied back
     const drive = new Map(before);
-    drive.set(SAVEEL, new TextEncoder().encode(saveErrorlevelBatch()));
+    drive.set(SAVEEL, new Uint8Array(execFileSync("sh", [path.join(__dirname, "..", "save_errorlevel.sh")])));
     const log = [configuration(machine, cputype)];
     const worker = new Worker(__filename, { workerData: { conf: log[0], drive } });
     const limit = setTimeout(() => {
@@ -242,6 +234,7 @@ function hookTransport(transport, drive)
             writeDrive(module.FS, HOME, drive);
             Object.defineProperty(module, "last_wakeup", { get: () => Infinity, set: () => {} });
             module.onExit = (status) => {
+                parentPort.postMessage({ log: `[runner] DOSBox-X ended with status ${status} after ${module.sleep_count} sleeps` });
                 parentPort.postMessage({ status, after: driveFiles(module.FS, HOME) });
             };
         }
