@@ -6,12 +6,19 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test dosboxx-test firmware-test record-machines check run run-sim size bench clean
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test dosboxx-test firmware-test record-machines check \
+	run run-sim size bench clean dist pictures run-programs
 
 all: build dos
 
+# What tools/setup.sh installs: every group unless a target that needs less
+# says which (make run).
+SETUP_GROUPS ?=
 setup:
-	@sh tools/setup.sh
+	@sh tools/setup.sh $(SETUP_GROUPS)
+
+# Each suite's results, read by the summary line of make check.
+RESULTS := $(abspath $(BUILD))/results
 
 $(BUILD)/CMakeCache.txt: | setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug
@@ -21,14 +28,14 @@ build: $(BUILD)/CMakeCache.txt
 
 # Tests labelled dos or dosbox need the DOS programs: dosbox-test runs them.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dos|firmware'
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/test.xml
 
 $(ASAN)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVIDPROBE_SANITIZE=ON
 
 sanitize: $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
-	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dos|firmware'
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/sanitize.xml
 
 # The text-screen library's fuzz test, long (make check runs it briefly).
 FUZZ_ITERATIONS ?= 300000
@@ -45,8 +52,8 @@ DOS_WARNINGS := -Wall -Wextra -Werror -Wconversion -Wsign-conversion -Wshadow
 # from; the code is the same with them and without.
 DOS_LINE_INFO := -g
 
-DOS_COMMON_SRC := $(RUNTIME_SRC) $(MACHINE_DOS_SRC)
-START_OBJ  := $(DOSDIR)/obj/machine/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
+DOS_COMMON_SRC := $(RUNTIME_SRC) $(RUNTIME_DOS_SRC) $(MACHINE_DOS_SRC)
+START_OBJ  := $(DOSDIR)/obj/runtime/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
 VIDPROBE_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
 SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC))
 VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
@@ -120,15 +127,22 @@ $(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO,$(eval $(call nasm_
 
 # The test boot disk that runs the DOS programs on QEMU's and Bochs's own
 # firmware: a boot sector and a monitor standing in for DOS.
+# Its layout is tests/boot/layout.h, which boot-layout (a host command of
+# the CMake build) writes out as the include file of both.
 BOOT_PARTS := $(DOSDIR)/BOOTSECT.BIN $(DOSDIR)/MONITOR.BIN
-$(DOSDIR)/BOOTSECT.BIN: tests/boot/boot.asm tests/boot/layout.inc | setup
+$(BUILD)/boot-layout: tests/boot/layout_inc.cpp tests/boot/layout.h | $(BUILD)/CMakeCache.txt
+	@cmake $(BUILD) >/dev/null && cmake --build $(BUILD) --target boot-layout >/dev/null
+$(DOSDIR)/boot/layout.inc: $(BUILD)/boot-layout
+	@mkdir -p $(dir $@)
+	@$(BUILD)/boot-layout $@
+$(DOSDIR)/BOOTSECT.BIN: tests/boot/boot.asm $(DOSDIR)/boot/layout.inc | setup
 	@mkdir -p $(DOSDIR)
 	@echo "  NASM    $<"
-	@nasm -f bin -I tests/boot/ -o $@ $<
-$(DOSDIR)/MONITOR.BIN: tests/boot/monitor.asm $(wildcard tests/boot/*.inc) | setup
+	@nasm -f bin -I tests/boot/ -I $(DOSDIR)/boot/ -o $@ $<
+$(DOSDIR)/MONITOR.BIN: tests/boot/monitor.asm $(wildcard tests/boot/*.inc) $(DOSDIR)/boot/layout.inc | setup
 	@mkdir -p $(DOSDIR)
 	@echo "  NASM    $<"
-	@nasm -f bin -I tests/boot/ -o $@ $<
+	@nasm -f bin -I tests/boot/ -I $(DOSDIR)/boot/ -o $@ $<
 
 # The library kit for DOS programmers: the library, its headers, the
 # start-up code, the linker script, the flags and the make fragment that
@@ -143,10 +157,10 @@ $(SDK)/lib/libvidscreen.a: $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SDK_LIB_SRC)) $(
 	@mkdir -p $(dir $@)
 	@rm -f $@ && ar rcs $@ $^
 
-$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk \
+$(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/runtime/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk \
 		$(SDK_HEADERS) kit/README.md kit/program.mk kit/example/hello.cpp
 	@mkdir -p $(SDK)/include/machine $(SDK)/include/runtime $(SDK)/include/screen $(SDK)/example
-	@cp $(DOSDIR)/obj/machine/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
+	@cp $(DOSDIR)/obj/runtime/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
 	@cp machine/dos/flags.mk kit/program.mk kit/README.md $(SDK)/
 	@cp kit/example/hello.cpp $(SDK)/example/
 	@for h in $(SDK_HEADERS); do cp $$h $(SDK)/include/$$h; done
@@ -165,8 +179,9 @@ dos-sdk: $(SDK)/.stamp
 
 dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS) $(BOOT_PARTS)
 
-dosbox-test: build dos
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^(dos|dosbox)$$'
+dosbox-test: build dos dist
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^(dos|dosbox)$$' \
+		--output-junit $(RESULTS)/dosbox.xml
 
 # DOSBox-X runs under node, from the emulators package that the runner's
 # lock file pins (installed into tools/dosboxx/node_modules, not kept in git).
@@ -178,7 +193,8 @@ $(DOSBOXX_PACKAGES): tools/dosboxx/package.json tools/dosboxx/package-lock.json 
 # The DOS programs on DOSBox-X's machine types and processors, many
 # sessions at once (each is one node process of a few hundred ms).
 dosboxx-test: build dos $(DOSBOXX_PACKAGES)
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosboxx
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosboxx \
+		--output-junit $(RESULTS)/dosboxx.xml
 
 # The formatter as the DOS program's compiler builds it, run without DOS:
 # the DOS flags with -m32 for -m16 (the same code, for 32-bit mode), linked
@@ -192,7 +208,8 @@ $(FORMAT_I386): tests/format_dump.cpp tests/format_cases.h $(FORMAT_SRC) $(wildc
 
 # The same programs on QEMU and Bochs, each run a boot of the test disk.
 firmware-test: build dos
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L firmware
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L firmware \
+		--output-junit $(RESULTS)/firmware.xml
 
 # The captures of DOSBox's machine types kept under tests/machines/, taken
 # again by the DOSBox capture test (after a change of DOSBox or of VPCAPT:
@@ -225,9 +242,40 @@ BENCH_CYCLES ?= 20000
 bench: $(DOSDIR)/BENCH.COM
 	@sh tools/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
 
+# ---- the README's pictures -----------------------------------------------------
+
+# The banner and the result line as VIDPROBE leaves them on the simulated
+# PC, with the single-byte frame and with the Chinese system's double-byte
+# one, drawn by show-screen-dump into docs/.  (vidprobe-sim's own errors
+# are 64 and up; below that is VIDPROBE's status.)
+PICTURE_ROWS := 5
+pictures: SETUP_GROUPS := build fonts
+pictures: $(BUILD)/CMakeCache.txt | setup
+	@cmake --build $(BUILD) -j $(JOBS) --target vidprobe-sim show-screen-dump >/dev/null
+	@$(BUILD)/vidprobe-sim --dump $(BUILD)/banner.bin >/dev/null; [ $$? -lt 64 ]
+	@$(BUILD)/vidprobe-sim --rom et4000 --chinese --dump $(BUILD)/chinese.bin >/dev/null; [ $$? -lt 64 ]
+	$(BUILD)/show-screen-dump --rows $(PICTURE_ROWS) --png docs/banner.png $(BUILD)/banner.bin
+	$(BUILD)/show-screen-dump --rows $(PICTURE_ROWS) --big5 --png docs/chinese.png $(BUILD)/chinese.bin
+
+# ---- the release ------------------------------------------------------------------
+
+# build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
+# manual (docs/vidprobe.txt) and the licence; dated by the last commit.
+DIST := $(BUILD)/dist
+DIST_VERSION := 1.21
+DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
+DIST_SITE ?= unpublished
+dist: SETUP_GROUPS := build dist
+dist: $(DIST)/VIDPROBE.ZIP
+$(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
+		tools/make_dist.sh | setup
+	@echo "  ZIP     $@"
+	@sh tools/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
+
 # ---- everything ------------------------------------------------------------------
 
 check: test sanitize dos-check dosbox-test firmware-test dosboxx-test
+	@sh tools/check_summary.sh $(RESULTS)
 
 # The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
 # svga_et4000|hercules, ARGS=VIDPROBE's arguments.  PC=dosbox-x runs it in
@@ -239,8 +287,19 @@ ifeq ($(origin PC),default) # make's own PC names a Pascal compiler
 PC      := dosbox
 endif
 CPU     ?= 386
-run: build dos $(if $(filter dosbox-x,$(PC)),$(DOSBOXX_PACKAGES))
+# Builds, and installs, only what it runs; the build's messages go to
+# build/run.log, shown only when the build fails.
+run: SETUP_GROUPS := build $(if $(filter dosbox-x,$(PC)),dosboxx,dosbox)
+run:
+	@mkdir -p $(BUILD)
+	@echo "Building VIDPROBE.COM and what runs it (messages in $(BUILD)/run.log)"
+	@$(MAKE) -s --no-print-directory run-programs SETUP_GROUPS='$(SETUP_GROUPS)' >$(BUILD)/run.log 2>&1 || \
+		{ tail -n 30 $(BUILD)/run.log; exit 1; }
 	@PC=$(PC) CPU=$(CPU) sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
+
+run-programs: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRDUMP.COM $(BUILD)/CMakeCache.txt \
+		$(if $(filter dosbox-x,$(PC)),$(DOSBOXX_PACKAGES))
+	cmake --build $(BUILD) --target show-screen-dump
 
 # The same on the simulated PC (a VGA with an S3 ROM unless SIM_ARGS say otherwise).
 SIM_ARGS ?=

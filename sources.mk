@@ -12,18 +12,23 @@ CAPTURE_SRC := capture/vpcapt.cpp capture/program_entry.cpp
 
 # What a DOS C runtime gives a program.
 FORMAT_SRC := runtime/format.cpp runtime/format_bignum.cpp runtime/format_digits.cpp runtime/format_double.cpp
-RUNTIME_SRC := runtime/console.cpp runtime/dos_file.cpp $(FORMAT_SRC)
+RUNTIME_SRC := runtime/command_tail.cpp runtime/console.cpp runtime/dos_file.cpp $(FORMAT_SRC)
 
 # The text-screen library and its script player.
 SCREEN_SRC := screen/bios_text.cpp screen/bios_run.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp \
 	screen/frame.cpp screen/output_target.cpp screen/region.cpp screen/target_text.cpp
 PLAYER_SRC := player/routines.cpp player/script_line.cpp player/scrplay_main.cpp player/program_entry.cpp
 
-# The machine services on DOS (their start-up objects are in machine/dos/flags.mk).
-MACHINE_DOS_SRC := machine/dos/machine_dos.cpp machine/dos/startup.cpp machine/dos/runtime.cpp
+# The machine services on DOS.
+MACHINE_DOS_SRC := machine/dos/machine_dos.cpp machine/dos/runtime.cpp
+
+# The start-up code: from the start-up object (runtime/dos/crt0.S) to a
+# program's entry routine and back out, on DOS and over the simulated PC.
+RUNTIME_DOS_SRC := runtime/dos/startup.cpp
+RUNTIME_HOST_SRC := runtime/host/startup.cpp
 
 # The host side: the machine services over the simulated PC.
-SIM_SRC := machine/host/machine_host.cpp machine/host/startup.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
+SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
 	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp sim/screen_text.cpp \
 	sim/capture_machine.cpp sim/explain.cpp
 

@@ -42,9 +42,11 @@ void draw_frame(const FrameGlyphs& g, int8_t left, int8_t top, int8_t right, int
     int8_t w = g.step;
     glyph_step = w;
     put_glyph(g.top_left, left, top);
-    for (int8_t c = static_cast<int8_t>(left + w); c < right; c = static_cast<int8_t>(c + w)) {
-        put_glyph(g.horizontal, c, top);
-        put_glyph(g.horizontal, c, bottom);
+    // A wider counter: in 8 bits, a step of 2 from an even column would
+    // wrap past 127 and never reach a right column of 127.
+    for (int16_t c = static_cast<int16_t>(left + w); c < right; c = static_cast<int16_t>(c + w)) {
+        put_glyph(g.horizontal, static_cast<int8_t>(c), top);
+        put_glyph(g.horizontal, static_cast<int8_t>(c), bottom);
     }
     for (int8_t t = static_cast<int8_t>(top + 1); t < bottom; ++t) {
         put_glyph(g.vertical, left, t);

@@ -1,6 +1,6 @@
 // BENCH.COM: the text-screen library's block routines against plain
 // baselines over the same bytes (hand-written rep movsw / rep stosw, and one
-// write-string call a row for the firmware restore) and against the best
+// write-string call a row for the firmware restore and the firmware write) and against the best
 // hand-written loop for the same job (loops.cpp), timed in the same run.
 // Each floor's result is checked cell by cell against the routine's.  The
 // table reports; nothing fails on a slow routine.  Run it with standard
@@ -86,6 +86,11 @@ void base_save() { copy_real_words(real_address_of(region.cells), video(), SCREE
 void run_direct_restore() { vid_direct_restore_region(opaque(real_address_of(&region)), opaque(TOP), opaque(LEFT)); }
 void base_direct_restore() { copy_real_words(video(), real_address_of(region.cells), SCREEN_CELLS); }
 void run_bios_restore() { vid_bios_restore_region(opaque(real_address_of(&region)), opaque(TOP), opaque(LEFT)); }
+void run_bios_write()
+{
+    scr_write(opaque(real_address_of(text)), opaque(TOP), opaque(LEFT), opaque<uint16_t>(SCREEN_CELLS),
+              opaque<uint16_t>(WRITE_ATTR));
+}
 
 struct Case {
     const char* name;
@@ -110,6 +115,8 @@ const Case CASES[] = {
     {"vid_direct_restore_region", run_direct_restore, base_direct_restore, floor_direct_restore, start_restore, video,
      SCREEN_BYTES},
     {"vid_bios_restore_region", run_bios_restore, base_bios_restore, floor_bios_restore, start_restore, video,
+     SCREEN_BYTES},
+    {"scr_write (video, 2000)", run_bios_write, base_bios_write, floor_bios_write, start_on_other_screen, video,
      SCREEN_BYTES},
 };
 

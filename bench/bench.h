@@ -31,6 +31,7 @@ extern SavedRegion region;           // a whole screen, saved or to restore
 // be), and one write-string call a row (a time to compare with only: it
 // scrolls the screen at its last cell, and takes control codes as such).
 void base_bios_restore();
+void base_bios_write();
 
 // The best hand-written loops for each routine's whole-screen job, giving
 // the routine's result cell for cell; they store cells the way the library
@@ -44,5 +45,6 @@ void floor_fill();
 void floor_save();
 void floor_direct_restore();
 void floor_bios_restore();
+void floor_bios_write();
 
 #endif

@@ -10,12 +10,14 @@ namespace {
 
 RealAddress video() { return real_address(VIDEO, 0); }
 
-// One write-string call for `count` stored cells from `from`, to the screen
-// cell (row, col).
-void write_string(RealAddress from, uint8_t row, uint8_t col, uint16_t count)
+// One write-string call for `count` stored cells from `from`, or for
+// `count` bytes of text in WRITE_ATTR, to the screen cell (row, col).
+void write_string(RealAddress from, uint8_t row, uint8_t col, uint16_t count, uint8_t mode = WRITE_STRING_CELLS)
 {
     RegisterSet regs = registers_cleared();
-    regs.ax = function_ax(VIDEO_WRITE_STRING, WRITE_STRING_CELLS);
+    regs.ax = function_ax(VIDEO_WRITE_STRING, mode);
+    if (mode == WRITE_STRING_ONE_ATTR)
+        regs.bx = WRITE_ATTR;
     regs.cx = count;
     regs.dx = make_word(row, col);
     regs.es = from.segment;
@@ -50,6 +52,14 @@ void base_bios_restore()
     RealAddress rows = real_address_of(region.cells);
     for (uint16_t r = 0; r < SCREEN_ROWS; ++r)
         write_string(real_offset(rows, static_cast<uint16_t>(r * ROW_BYTES)), static_cast<uint8_t>(r), 0, SCREEN_COLS);
+}
+
+void base_bios_write()
+{
+    RealAddress rows = real_address_of(text);
+    for (uint16_t r = 0; r < SCREEN_ROWS; ++r)
+        write_string(real_offset(rows, static_cast<uint16_t>(r * SCREEN_COLS)), static_cast<uint8_t>(r), 0, SCREEN_COLS,
+                     WRITE_STRING_ONE_ATTR);
 }
 
 void floor_present() { copy_real_words(video(), scr_shadow_buffer(), SCREEN_CELLS); }
@@ -168,6 +178,42 @@ void floor_bios_restore()
         if (through_string < end)
             write_cell(row[through_string], static_cast<uint8_t>(r), static_cast<uint8_t>(through_string));
     }
+    regs = registers_cleared();
+    regs.ax = function_ax(VIDEO_SET_CURSOR_POS);
+    regs.dx = cursor;
+    bios_video(regs);
+}
+
+// The same job as scr_write's on video memory: the text from (0, 0) as
+// characters, so its bytes that write string takes as control codes, and
+// the screen's last cell, go through the write-cell call, and the cursor
+// is put back.
+void floor_bios_write()
+{
+    RealAddress from = real_address_of(text);
+    RegisterSet regs = registers_cleared();
+    regs.ax = function_ax(VIDEO_GET_CURSOR_POS);
+    bios_video(regs);
+    uint16_t cursor = regs.dx;
+    constexpr uint16_t THROUGH_STRING = SCREEN_CELLS - 1;
+    uint16_t stretch = 0;
+    for (uint16_t c = 0; c < THROUGH_STRING; ++c) {
+        c = static_cast<uint16_t>(
+            c + find_byte_at_most<1>(real_offset(from, c), static_cast<uint16_t>(THROUGH_STRING - c), 0x0D));
+        if (c >= THROUGH_STRING || !control_code(text[c]))
+            continue;
+        if (c > stretch)
+            write_string(real_offset(from, stretch), static_cast<uint8_t>(stretch / SCREEN_COLS),
+                         static_cast<uint8_t>(stretch % SCREEN_COLS), static_cast<uint16_t>(c - stretch),
+                         WRITE_STRING_ONE_ATTR);
+        write_cell(Cell{text[c], WRITE_ATTR}, static_cast<uint8_t>(c / SCREEN_COLS), static_cast<uint8_t>(c % SCREEN_COLS));
+        stretch = static_cast<uint16_t>(c + 1);
+    }
+    if (THROUGH_STRING > stretch)
+        write_string(real_offset(from, stretch), static_cast<uint8_t>(stretch / SCREEN_COLS),
+                     static_cast<uint8_t>(stretch % SCREEN_COLS), static_cast<uint16_t>(THROUGH_STRING - stretch),
+                     WRITE_STRING_ONE_ATTR);
+    write_cell(Cell{text[THROUGH_STRING], WRITE_ATTR}, SCREEN_ROWS - 1, SCREEN_COLS - 1);
     regs = registers_cleared();
     regs.ax = function_ax(VIDEO_SET_CURSOR_POS);
     regs.dx = cursor;

@@ -171,37 +171,53 @@ inline uint16_t find_strided_pair(RealAddress first, uint16_t count, uint8_t val
 }
 #endif
 
-// The index (0..count - 1) of the first of `count` cells from `first` (the
-// character bytes, 2 bytes apart) whose character is at most `limit`; count
-// when none is.  The firmware restore looks for control codes with it, and
-// nearly every character of a screen lies above them.
-uint16_t find_cell_at_most(RealAddress first, uint16_t count, uint8_t limit);
+// The index (0..count - 1) of the first of `count` bytes from `first`,
+// STRIDE bytes apart, that is at most `limit`; count when none is.  The
+// firmware writes look for control codes with it, in a text (STRIDE 1) or
+// in the character bytes of cells (find_cell_at_most), and nearly every
+// character of a screen lies above them.
+template <uint16_t STRIDE>
+uint16_t find_byte_at_most(RealAddress first, uint16_t count, uint8_t limit);
 
 #if defined(VIDPROBE_DOS)
-// Eight cells a pass with constant displacements, one compare and one
-// branch a cell; the cells left over (count % 8) go first, through the loop
-// that also finds the exact cell once a pass has seen a hit.
-inline uint16_t find_cell_at_most(RealAddress first, uint16_t count, uint8_t limit)
+// Eight bytes a pass with constant displacements, one compare and one
+// branch a byte; the bytes left over (count % 8) go first, through the loop
+// that also finds the exact byte once a pass has seen a hit.
+template <uint16_t STRIDE>
+inline uint16_t find_byte_at_most(RealAddress first, uint16_t count, uint8_t limit)
 {
     constexpr uint16_t PASS = 8;
     uint16_t at = first.offset, one_by_one = count % PASS, passes = count / PASS;
     asm volatile("movw %w4, %%fs\n\t"
                  "jcxz 2f\n"
-                 "1:\n\tcmpb %%fs:(%%bx), %%al\n\tjae 5f\n\taddw $2, %%bx\n\tloop 1b\n"
+                 "1:\n\tcmpb %%fs:(%%bx), %%al\n\tjae 5f\n\taddw $%c6, %%bx\n\tloop 1b\n"
                  "2:\n\tmovw %%dx, %%cx\n\tjcxz 5f\n"
-                 "3:\n\t.set .Lcell_at, 0\n\t.rept %c5\n\t"
-                 "cmpb %%fs:.Lcell_at(%%bx), %%al\n\tjae 4f\n\t"
-                 ".set .Lcell_at, .Lcell_at + 2\n\t.endr\n\t"
-                 "addw $%c5 * 2, %%bx\n\tloop 3b\n\t"
+                 "3:\n\t.set .Lbyte_at, 0\n\t.rept %c5\n\t"
+                 "cmpb %%fs:.Lbyte_at(%%bx), %%al\n\tjae 4f\n\t"
+                 ".set .Lbyte_at, .Lbyte_at + %c6\n\t.endr\n\t"
+                 "addw $%c5 * %c6, %%bx\n\tloop 3b\n\t"
                  "jmp 5f\n"
                  "4:\n\txorw %%dx, %%dx\n\tmovw $%c5, %%cx\n\tjmp 1b\n"
                  "5:"
                  : "+b"(at), "+c"(one_by_one), "+d"(passes)
-                 : "a"(limit), "r"(first.segment), "i"(PASS)
+                 : "a"(limit), "r"(first.segment), "i"(PASS), "i"(STRIDE)
                  : "memory", "cc");
-    return static_cast<uint16_t>(static_cast<uint16_t>(at - first.offset) / 2);
+    return static_cast<uint16_t>(static_cast<uint16_t>(at - first.offset) / STRIDE);
+}
+#else
+uint16_t find_byte_at_most(RealAddress first, uint16_t stride, uint16_t count, uint8_t limit);
+template <uint16_t STRIDE>
+inline uint16_t find_byte_at_most(RealAddress first, uint16_t count, uint8_t limit)
+{
+    return find_byte_at_most(first, STRIDE, count, limit);
 }
 #endif
+
+// The first of `count` cells whose character is at most `limit`.
+inline uint16_t find_cell_at_most(RealAddress first, uint16_t count, uint8_t limit)
+{
+    return find_byte_at_most<2>(first, count, limit);
+}
 
 // The real-mode address of a PROGRAM_DATA object (see above).
 RealAddress real_address_of(const void* data);

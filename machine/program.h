@@ -3,7 +3,7 @@
 // static constructors have run, and ends the process with its result as
 // the exit status through process_exit, which flushes standard output.
 //
-//   - On DOS (machine/dos/startup.cpp) a program is one .COM file and its
+//   - On DOS (runtime/dos/startup.cpp) a program is one .COM file and its
 //     entry routine is program_main.  A program of the library kit includes
 //     this header and defines it:
 //         int program_main(int argc, char** argv) { ... }
@@ -11,7 +11,7 @@
 //     calls it by).
 //   - In the host build several programs share one executable (the tests
 //     run all of them), so PROGRAM_MAIN(name) defines name_program instead,
-//     and machine/host/startup.h runs it on a simulated PC.
+//     and runtime/host/startup.h runs it on a simulated PC.
 #ifndef VIDPROBE_MACHINE_PROGRAM_H
 #define VIDPROBE_MACHINE_PROGRAM_H
 

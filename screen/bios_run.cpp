@@ -69,3 +69,67 @@ void bios_write_run(uint8_t mode, RealAddress text, int32_t first, int32_t count
     uint8_t last_attr = pairs ? read_real_byte(real_offset(last, 1)) : attr;
     bios_write_cell(SCREEN_CELLS - 1, read_real_byte(last), last_attr, cursor);
 }
+
+namespace {
+
+// The bytes that the write-string function takes as control codes: bell,
+// backspace, tab (DOSBox and the LGPL VGABIOS expand it), line feed and
+// carriage return.  Such a byte would move the BIOS's position instead of
+// showing a character.
+constexpr uint8_t LAST_CONTROL_CODE = 0x0D;
+
+bool is_control_code(uint8_t character)
+{
+    return character == 0x07 || character == 0x08 || character == 0x09 || character == 0x0A ||
+           character == LAST_CONTROL_CODE;
+}
+
+// The first of `count` characters from `from` that is at most the last
+// control code: a text's bytes, or the character bytes of cells.
+uint16_t find_low_character(bool pairs, RealAddress from, int32_t count)
+{
+    uint16_t n = static_cast<uint16_t>(count);
+    return pairs ? find_byte_at_most<2>(from, n, LAST_CONTROL_CODE) : find_byte_at_most<1>(from, n, LAST_CONTROL_CODE);
+}
+
+} // namespace
+
+void bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr,
+                           KeptCursor& cursor)
+{
+    if (count <= 0)
+        return;
+    bool pairs = mode == WRITE_STRING_CELLS;
+    int32_t step = pairs ? 2 : 1;
+    int32_t stretch = 0; // first cell of the stretch not yet written
+    for (int32_t i = 0;; ++i) {
+        i += find_low_character(pairs, real_offset(text, static_cast<uint16_t>(step * i)), count - i);
+        if (i >= count)
+            break;
+        RealAddress at = real_offset(text, static_cast<uint16_t>(step * i));
+        if (!is_control_code(read_real_byte(at)))
+            continue;
+        if (i > stretch)
+            bios_write_run(mode, real_offset(text, static_cast<uint16_t>(step * stretch)), first + stretch,
+                           i - stretch, attr, cursor);
+        bios_write_cell(first + i, read_real_byte(at), pairs ? read_real_byte(real_offset(at, 1)) : attr, cursor);
+        stretch = i + 1;
+    }
+    if (count > stretch)
+        bios_write_run(mode, real_offset(text, static_cast<uint16_t>(step * stretch)), first + stretch,
+                       count - stretch, attr, cursor);
+}
+
+void bios_write_text(RealAddress text, int32_t start, int32_t length, uint16_t attr, bool characters)
+{
+    Span run = clip_run(start, length);
+    if (run.count == 0)
+        return;
+    KeptCursor cursor = NO_CURSOR_KEPT;
+    RealAddress on_screen = real_offset(text, static_cast<uint16_t>(run.skipped));
+    if (characters)
+        bios_write_characters(WRITE_STRING_ONE_ATTR, on_screen, run.first, run.count, low_byte(attr), cursor);
+    else
+        bios_write_run(WRITE_STRING_ONE_ATTR, on_screen, run.first, run.count, low_byte(attr), cursor);
+    put_cursor_back(cursor);
+}

@@ -1,6 +1,7 @@
 // Runs of cells written through the video BIOS on page 0 without ever
-// letting it scroll the screen (library-internal; vid_bios_write and the
-// firmware restore of a saved region share them).
+// letting it scroll the screen (library-internal; vid_bios_write, the
+// firmware path of scr_write and the firmware restore of a saved region
+// share them).
 //
 // The write-string function (AH = 13h) writes through the BIOS's teletype:
 // after the screen's last cell the teletype's position passes the bottom
@@ -27,6 +28,18 @@ constexpr KeptCursor NO_CURSOR_KEPT = {0, false};
 // screen: AL = WRITE_STRING_ONE_ATTR takes `count` bytes of text, each in
 // attr; WRITE_STRING_CELLS takes `count` character and attribute pairs.
 void bios_write_run(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr, KeptCursor& cursor);
+
+// The same run with every byte written as a character: each stretch
+// without a control code of write string (07h, 08h, 09h, 0Ah, 0Dh) goes
+// through bios_write_run, and each byte that is one through the write-cell
+// call.  Only the bytes at most 0Dh are looked at one by one.
+void bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr,
+                           KeptCursor& cursor);
+
+// A text of `length` bytes in attr from the screen cell `start` on
+// (row * 80 + col), the part on the screen through bios_write_run, or
+// through bios_write_characters when `characters`; the cursor is put back.
+void bios_write_text(RealAddress text, int32_t start, int32_t length, uint16_t attr, bool characters);
 
 // One cell with the write-cell call, which takes every byte as a
 // character: the cursor is kept (the first time) and put on the cell.

@@ -3,26 +3,9 @@
 #include "machine/bios.h"
 #include "screen/vid.h"
 
-namespace {
-
-// The part of a text run on the screen, through the write-string function
-// (AX = 1300h); its last cell never lets the BIOS scroll (bios_run.h).
-void write_text_run(RealAddress text, int32_t start, int32_t length, uint16_t attr)
-{
-    Span run = clip_run(start, length);
-    if (run.count == 0)
-        return;
-    KeptCursor cursor = NO_CURSOR_KEPT;
-    bios_write_run(WRITE_STRING_ONE_ATTR, real_offset(text, static_cast<uint16_t>(run.skipped)), run.first, run.count,
-                   low_byte(attr), cursor);
-    put_cursor_back(cursor);
-}
-
-} // namespace
-
 void vid_bios_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr)
 {
-    write_text_run(text, cell_index(row, col), length, attr);
+    bios_write_text(text, cell_index(row, col), length, attr, false);
 }
 
 void vid_bios_write_block(RealAddress text, int16_t row, int16_t col, uint16_t width, uint16_t rows,
@@ -32,7 +15,7 @@ void vid_bios_write_block(RealAddress text, int16_t row, int16_t col, uint16_t w
         int32_t start = cell_index(row + i, col);
         if (start >= SCREEN_CELLS)
             break;
-        write_text_run(real_offset(text, static_cast<uint16_t>(i * width)), start, width, attr);
+        bios_write_text(real_offset(text, static_cast<uint16_t>(i * width)), start, width, attr, false);
     }
 }
 

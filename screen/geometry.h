@@ -39,8 +39,11 @@
 // Whatever the arguments, no routine reads or writes outside the 4000 bytes
 // of the screen it works on (video memory from its segment, the shadow
 // screen, or 4000 bytes from the direct target), and none scrolls the
-// screen.  A saved region is the caller's buffer and must be as large as
-// its header says.
+// screen, with one exception the caller asks for: vid_bios_write and
+// vid_bios_write_block are the firmware's own write string, whose control
+// codes act, so a line feed in their text on the bottom row scrolls (vid.h).
+// Every other routine writes each byte of a text as a character.  A saved
+// region is the caller's buffer and must be as large as its header says.
 #ifndef VIDPROBE_SCREEN_GEOMETRY_H
 #define VIDPROBE_SCREEN_GEOMETRY_H
 

@@ -106,46 +106,6 @@ RestoreRun restore_run(RealAddress region, int32_t width, int32_t i, int32_t top
     return RestoreRun{cell_index(row, cols.first), cols.count, from};
 }
 
-// The bytes that the write-string function takes as control codes in a
-// character and attribute pair: bell, backspace, tab (DOSBox and the LGPL
-// VGABIOS expand it), line feed and carriage return.  Such a cell would
-// move the BIOS's position instead of showing its character.
-constexpr uint8_t LAST_CONTROL_CODE = 0x0D;
-
-bool is_control_code(uint8_t character)
-{
-    return character == 0x07 || character == 0x08 || character == 0x09 || character == 0x0A ||
-           character == LAST_CONTROL_CODE;
-}
-
-// A run of stored cells through the BIOS: one write-string call for each
-// stretch without control codes, the write-cell call for each cell that
-// holds one.  Only the cells whose character is at most the last control
-// code are looked at one by one.
-void bios_restore_run(const RestoreRun& run, KeptCursor& cursor)
-{
-    if (run.count <= 0)
-        return;
-    int32_t stretch = 0; // first cell of the stretch not yet written
-    for (int32_t i = 0;; ++i) {
-        RealAddress rest = real_offset(run.from, static_cast<uint16_t>(2 * i));
-        i += find_cell_at_most(rest, static_cast<uint16_t>(run.count - i), LAST_CONTROL_CODE);
-        if (i >= run.count)
-            break;
-        RealAddress cell = real_offset(run.from, static_cast<uint16_t>(2 * i));
-        if (!is_control_code(read_real_byte(cell)))
-            continue;
-        if (i > stretch)
-            bios_write_run(WRITE_STRING_CELLS, real_offset(run.from, static_cast<uint16_t>(2 * stretch)),
-                           run.first + stretch, i - stretch, 0, cursor);
-        bios_write_cell(run.first + i, read_real_byte(cell), read_real_byte(real_offset(cell, 1)), cursor);
-        stretch = i + 1;
-    }
-    if (run.count > stretch)
-        bios_write_run(WRITE_STRING_CELLS, real_offset(run.from, static_cast<uint16_t>(2 * stretch)),
-                       run.first + stretch, run.count - stretch, 0, cursor);
-}
-
 } // namespace
 
 void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
@@ -153,8 +113,10 @@ void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
     int32_t w = read_real_byte(region);
     int32_t h = read_real_byte(real_offset(region, 1));
     KeptCursor cursor = NO_CURSOR_KEPT;
-    for (int32_t i = 0; i < h; ++i)
-        bios_restore_run(restore_run(region, w, i, row, col), cursor);
+    for (int32_t i = 0; i < h; ++i) {
+        RestoreRun run = restore_run(region, w, i, row, col);
+        bios_write_characters(WRITE_STRING_CELLS, run.from, run.first, run.count, 0, cursor);
+    }
     put_cursor_back(cursor);
 }
 

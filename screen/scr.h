@@ -41,12 +41,12 @@ void scr_attr_box(int16_t top, int16_t left, int16_t bottom, int16_t right, uint
 
 // ---- text and windows on the current target -------------------------------------
 // On the shadow screen these store cells; on video memory they go through
-// the video BIOS (write string; scroll window).  A text is text, not cells:
-// on video memory the BIOS takes 07h, 08h, 0Ah and 0Dh in it as control
-// codes (bell, backspace, line feed, carriage return), and DOSBox's and the
-// LGPL VGABIOS 09h as a tab, where the shadow screen stores them as
-// characters (vid_bios_write in vid.h says more).  Neither target scrolls:
-// a text that reaches the screen's last cell ends there on both.
+// the video BIOS (write string; scroll window).  Both targets give the same
+// cells: every byte of a text is a character, in attr.  On video memory the
+// bytes that write string takes as control codes (07h, 08h, 09h, 0Ah, 0Dh)
+// go through the write-cell call instead, as the firmware restore of a
+// saved region puts them back (vid.h).  Neither target scrolls: a text that
+// reaches the screen's last cell ends there on both.
 void scr_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr);
 void scr_write_str(RealAddress text, int16_t row, int16_t col, uint16_t attr); // NUL-terminated
 void scr_clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr);

@@ -1,6 +1,6 @@
 // Text and window clears on the current target: cell stores on the shadow
 // screen, the video BIOS on video memory.
-#include "screen/clip.h"
+#include "screen/bios_run.h"
 #include "machine/bios.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
@@ -31,7 +31,7 @@ void scr_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint
     if (scr_target_is_buffer() != 0)
         vid_direct_write(text, row, col, length, attr);
     else
-        vid_bios_write(text, row, col, length, attr);
+        bios_write_text(text, cell_index(row, col), length, attr, true); // bytes as the shadow screen stores them
 }
 
 void scr_write_str(RealAddress text, int16_t row, int16_t col, uint16_t attr)

@@ -10,11 +10,13 @@
 // unchanged; the firmware takes the low 8 bits of attributes and register
 // numbers.
 //
-// No routine scrolls the screen.  The BIOS's write-string function writes
-// through its teletype, which scrolls the screen up a line once it has
-// written the screen's last cell (row 24, column 79); so a firmware write
-// that ends on that cell writes it with the write-cell call (int 10h
-// AH = 09h) at the cursor instead, and puts the cursor back.
+// No routine scrolls the screen of itself.  The BIOS's write-string
+// function writes through its teletype, which scrolls the screen up a line
+// once it has written the screen's last cell (row 24, column 79); so a
+// firmware write that ends on that cell writes it with the write-cell call
+// (int 10h AH = 09h) at the cursor instead, and puts the cursor back.  Only
+// the control codes in a text given to vid_bios_write or
+// vid_bios_write_block, the firmware's own write string, can scroll it.
 #ifndef VIDPROBE_SCREEN_VID_H
 #define VIDPROBE_SCREEN_VID_H
 
@@ -34,14 +36,16 @@ void vid_direct_clear(int16_t top, int16_t left, int16_t bottom, int16_t right, 
 
 // ---- through the video BIOS (page 0) -------------------------------------
 // Writes `length` bytes of text from (row, col), with attr; the cursor does
-// not move (int 10h AX = 1300h).  The text goes through the BIOS's
-// teletype, so control codes act as it takes them: 07h (bell), 08h
-// (backspace), 0Ah (line feed) and 0Dh (carriage return) on every BIOS, and
-// 09h (tab: spaces to the next tab stop) on DOSBox's and the LGPL VGABIOS;
-// they move the BIOS's position instead of showing a character, and a line
-// feed on the bottom row scrolls the screen.  The library counts every byte
-// as one cell; a byte that falls on the screen's last cell is written with
-// the write-cell call, as a character whatever it is.
+// not move (int 10h AX = 1300h).  This is the firmware's own write string:
+// the text goes through the BIOS's teletype, so control codes act as it
+// takes them: 07h (bell), 08h (backspace), 0Ah (line feed) and 0Dh
+// (carriage return) on every BIOS, and 09h (tab: spaces to the next tab
+// stop) on DOSBox's and the LGPL VGABIOS; they move the BIOS's position
+// instead of showing a character, and a line feed on the bottom row
+// scrolls the screen.  The library counts every byte as one cell; a byte
+// that falls on the screen's last cell is written with the write-cell call,
+// as a character whatever it is.  scr_write (scr.h) writes every byte as a
+// character.
 void vid_bios_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr);
 // Writes `rows` rows of `width` bytes: row i takes bytes i*width.. of text
 // and goes to (row + i, col).

@@ -98,7 +98,7 @@ ShownRows page_cells(const uint8_t* page, int rows, bool big5)
             std::string glyph;
             bool wide = false;
             if (big5 && ch >= 0x80 && col < SCREEN_COLS - 1 && decoder.decode(ch, cell[2 * col + 2], glyph, wide)) {
-                cells.push_back({glyph, cell[2 * col + 1]});
+                cells.push_back({glyph, cell[2 * col + 1], true});
                 cells.push_back({wide ? "" : " ", cell[2 * col + 3]});
                 ++col;
             } else {

@@ -20,6 +20,7 @@ const char* cp437_to_utf8(uint8_t byte);
 struct ShownCell {
     std::string glyph;
     uint8_t attr;
+    bool pair = false; // the first cell of a Big5 pair, shown as one character
 };
 
 using ShownRows = std::vector<std::vector<ShownCell>>;

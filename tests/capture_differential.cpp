@@ -1,7 +1,7 @@
 #include "tests/capture_differential.h"
 
 #include "app/vidprobe.h"
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "sim/capture_machine.h"
 #include "sim/screen_text.h"
 #include "tests/differential.h"

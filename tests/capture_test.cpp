@@ -3,7 +3,7 @@
 #include "app/vidprobe.h"
 #include "capture/capture_format.h"
 #include "capture/vpcapt.h"
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "runtime/console.h"
 #include "sim/capture_machine.h"
 #include "sim_fixture.h"

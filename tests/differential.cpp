@@ -2,7 +2,7 @@
 #include "tests/differential.h"
 
 #include "app/vidprobe.h"
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "player/player.h"
 #include "runtime/console.h"
 
@@ -17,11 +17,11 @@ namespace {
 
 constexpr size_t INFO_BYTES = 0x10000 + 3;
 
-SimRun run_on(const sim::MachineConfig& config, ProgramMain program, const std::vector<std::string>& args)
+SimRun run_on(const sim::MachineConfig& config, ProgramMain program, const std::string& tail)
 {
     sim::SimPC pc(config);
     SimRun r;
-    r.status = host_start(pc, program, args);
+    r.status = host_start_tail(pc, program, tail);
     r.output = pc.redirected_output;
     r.screen = pc.screen_and_cursor();
     r.chinese_requests = pc.chinese_requests;
@@ -72,9 +72,9 @@ sim::MachineConfig config_for(const MachineInfo& info)
     return c;
 }
 
-SimRun simulate_vidprobe(const sim::MachineConfig& config, std::vector<std::string> args)
+SimRun simulate_vidprobe(const sim::MachineConfig& config, const std::string& tail)
 {
-    return run_on(config, vidprobe_program, args);
+    return run_on(config, vidprobe_program, tail);
 }
 
 SimRun play_script(sim::MachineConfig config, const fs::path& folder)
@@ -82,7 +82,7 @@ SimRun play_script(sim::MachineConfig config, const fs::path& folder)
     config.stdout_redirected = true;
     config.stderr_captured = true;
     config.directory = folder.string();
-    return run_on(config, scrplay_program, {"SCRIPT.SCR"});
+    return run_on(config, scrplay_program, " SCRIPT.SCR");
 }
 
 std::vector<fs::path> library_scripts()

@@ -42,8 +42,8 @@ struct SimRun {
     std::vector<uint8_t> chinese_requests;
 };
 
-// VIDPROBE with the given arguments (its name is added).
-SimRun simulate_vidprobe(const sim::MachineConfig& config, std::vector<std::string> args);
+// VIDPROBE with the given command tail, split as on DOS.
+SimRun simulate_vidprobe(const sim::MachineConfig& config, const std::string& tail);
 
 // SCRPLAY SCRIPT.SCR in `folder` (the configuration's directory is set to
 // it), standard output redirected and standard error captured.

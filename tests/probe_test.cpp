@@ -120,6 +120,9 @@ TEST(ResidentDisplayPresent, AbsentServiceLeavesReplyZero)
 {
     sim::SimPC pc(vga_machine());
     EXPECT_EQ(resident_display_present(), 0);
+    ASSERT_EQ(pc.calls_to(0x16).size(), 1u) << "the service was asked";
+    EXPECT_EQ(pc.calls_to(0x16)[0].in.ax, 0xDB00);
+    EXPECT_EQ(resident_presence_reply(), 0);
 }
 
 struct ChipCase {

@@ -47,7 +47,34 @@ TEST_F(BiosText, WriteBlockMakesOneCallPerRow)
     EXPECT_EQ(video_calls().size(), 2u);
 }
 
-TEST_F(BiosText, RecolorRunSetsItsRegistersOnceAndLeavesTheCursorOnTheLastCell)
+// Page, attribute and repeat count are set once for the whole run and then
+// carried from call to call.  A BIOS that keeps BX and CX cannot tell that
+// from setting them again, so this one hands back others from the cursor
+// call: each call must go in with what the one before it left.
+TEST_F(BiosText, RecolorRunSetsItsRegistersOnce)
+{
+    fill_video_pattern();
+    pc->add_hook(0x10, [this](RegisterSet& r) {
+        if (high_byte(r.ax) != 0x02)
+            return false;
+        pc->poke(0x450, low_byte(r.dx)); // page 0's cursor
+        pc->poke(0x451, high_byte(r.dx));
+        r.bx = 0x005A;
+        r.cx = 0x0002;
+        return true;
+    });
+    vid_recolor_run(4, 10, 3, 0x4E);
+    auto calls = video_calls();
+    ASSERT_EQ(calls.size(), 9u);
+    EXPECT_EQ(calls[0].in.bx, 0x004E);
+    EXPECT_EQ(calls[0].in.cx, 1);
+    for (size_t k = 1; k < calls.size(); ++k) {
+        EXPECT_EQ(calls[k].in.bx, calls[k - 1].out.bx) << "call " << k;
+        EXPECT_EQ(calls[k].in.cx, calls[k - 1].out.cx) << "call " << k;
+    }
+}
+
+TEST_F(BiosText, RecolorRunCallsPerCellAndLeavesTheCursorOnTheLastCell)
 {
     fill_video_pattern();
     vid_recolor_run(4, 10, 3, 0x4E);
@@ -142,6 +169,84 @@ TEST_F(BiosText, WriteFollowsTheTarget)
     EXPECT_EQ(shadow(162), 'b');
     EXPECT_EQ(shadow(2 * ROW_BYTES + 4), 's');
     EXPECT_EQ(shadow(2 * ROW_BYTES + 8), 'r');
+}
+
+// scr_write on video memory writes every byte as a character, as the
+// shadow screen stores it: the bytes that write string takes as control
+// codes go through the write-cell call, and nothing scrolls.
+struct TargetWriteCase {
+    const char* name;
+    std::string bytes;
+    int16_t row, col;
+};
+
+void PrintTo(const TargetWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenWriteOnBothTargets : public BiosText, public ::testing::WithParamInterface<TargetWriteCase> {
+protected:
+    // The screen that scr_write leaves on `target` (0 video memory, 1 the
+    // shadow screen), both starting from the same pattern.
+    std::string written_on(uint16_t target)
+    {
+        fill_video_pattern();
+        scr_select_target(1);
+        scr_capture();
+        scr_select_target(target);
+        const TargetWriteCase& c = GetParam();
+        scr_write(text(c.bytes), c.row, c.col, uint16_t(c.bytes.size()), 0x4E);
+        std::string screen;
+        for (uint32_t i = 0; i < SCREEN_BYTES; ++i)
+            screen.push_back(char(target == 0 ? byte_at(0xB800, i) : shadow(i)));
+        return screen;
+    }
+};
+
+TEST_P(ScreenWriteOnBothTargets, GiveTheSameCells)
+{
+    use_colour_video();
+    pc->poke(0x450, 9); // cursor (7, 9)
+    pc->poke(0x451, 7);
+    std::string on_shadow = written_on(1);
+    std::string on_video = written_on(0);
+    for (int cell = 0; cell < SCREEN_CELLS; ++cell)
+        ASSERT_EQ(on_video.substr(size_t(2 * cell), 2), on_shadow.substr(size_t(2 * cell), 2))
+            << "cell " << cell / 80 << "," << cell % 80;
+    EXPECT_EQ(pc->cursor_row(), 7);
+    EXPECT_EQ(pc->cursor_col(), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ScreenWriteOnBothTargets,
+    ::testing::Values(TargetWriteCase{"LineFeedOnTheBottomRow", "ab\x0A" "cd", 24, 0},
+                      TargetWriteCase{"EveryControlCode", "\x07\x08\x09\x0A\x0D", 10, 3},
+                      TargetWriteCase{"ControlCodesAmongText", "bell\x07 bs\x08 tab\x09 lf\x0A cr\x0D end", 5, 70},
+                      TargetWriteCase{"OtherLowBytesAsText", std::string("\x00\x01\x06\x0B\x0C\x0E\x1F", 7), 3, 0},
+                      TargetWriteCase{"AControlCodeOnTheLastCell", "xy\x0A", 24, 77},
+                      TargetWriteCase{"AControlCodePastTheScreensEnd", "x\x0D\x0A", 24, 79},
+                      TargetWriteCase{"ControlCodesBeforeTheScreen", "\x0A\x0A" "ab", 0, -2},
+                      TargetWriteCase{"NoControlCode", "plain text", 24, 70}),
+    [](const ::testing::TestParamInfo<TargetWriteCase>& p) { return std::string(p.param.name); });
+
+TEST_F(BiosText, ScreenWriteWithoutControlCodesIsOneWriteString)
+{
+    use_colour_video();
+    RealAddress t = text("plain");
+    scr_write(t, 3, 7, 5, 0x1E);
+    auto calls = video_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].in.ax, 0x1300);
+    EXPECT_EQ(calls[0].in.cx, 5);
+    EXPECT_EQ(calls[0].in.bp, t.offset);
+}
+
+TEST_F(BiosText, ScreenWriteStrOnVideoMemoryWritesALineFeedAsACharacter)
+{
+    use_colour_video();
+    fill_video_pattern();
+    scr_write_str(text("a\x0A" "b"), 24, 0, 0x1E);
+    EXPECT_EQ(video_row(24, 0, 3), "a\x0A" "b");
+    EXPECT_EQ(video_attr(24, 1), 0x1E);
+    EXPECT_EQ(video_row(0, 0, 3), "ABC") << "no scroll";
 }
 
 struct ShapeCase {

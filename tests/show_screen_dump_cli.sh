@@ -38,5 +38,15 @@ expect 66 "$tmp/short.bin"
 # An endless file is read no further than a dump's longest.
 expect 0 /dev/zero
 
+# The picture: a PNG file and nothing printed; its errors as the rest.
+expect 0 --png "$tmp/screen.png" --big5 --blink=off "$tmp/dump.bin"
+if [ "$(head -c 8 "$tmp/screen.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] && [ ! -s "$tmp/out" ]; then
+    passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: --png writes a PNG file and prints nothing"; fi
+expect 64 --blink=sometimes --png "$tmp/screen.png" "$tmp/dump.bin"
+expect 64 --rows 26 --png "$tmp/screen.png" "$tmp/dump.bin"
+expect 66 --font "$tmp/missing.psf" --png "$tmp/screen.png" "$tmp/dump.bin"
+expect 66 --font "$tmp/dump.bin" --png "$tmp/screen.png" "$tmp/dump.bin"
+expect 73 --png "$tmp/folder/none/screen.png" "$tmp/dump.bin"
+
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -2,7 +2,7 @@
 #include "screen/geometry.h"
 #include "app/vidprobe.h"
 #include "machine/bios.h"
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "machine/machine.h"
 #include "runtime/dos_file.h"
 #include "sim_fixture.h"

@@ -1,13 +1,30 @@
 // The title record's codec and the stored title.
 #include "app/title.h"
+#include "runtime/format.h"
 #include "sim/sim_pc.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
+
+// What the console would write for a format and its arguments.
+std::string formatted;
+void keep_byte(uint8_t b) { formatted.push_back(char(b)); }
+
+std::string format_text(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    formatted.clear();
+    format_to(keep_byte, format, args);
+    va_end(args);
+    return formatted;
+}
 
 std::vector<uint8_t> record_of(const std::vector<uint8_t>& plain)
 {
@@ -73,7 +90,11 @@ TEST(StoredTitle, IsEncodedAtRestAndDecodesToAFormatThatFitsTheFrame)
     EXPECT_EQ(text.size(), n);
     EXPECT_NE(text.find("%.2f"), std::string::npos);
     EXPECT_NE(std::memcmp(at_rest.data() + 2, text.data(), n), 0);
-    EXPECT_LE(3 + text.size() - 4 + 4, 78u) << "formatted with 1.21 it ends by column 78";
+    // The banner writes it from column 4, inside a frame whose right edge
+    // is column 79.
+    std::string shown = format_text(text.c_str(), 1.21);
+    EXPECT_NE(shown.find("1.21"), std::string::npos);
+    EXPECT_LE(4 + shown.size() - 1, 78u) << "formatted with 1.21 it ends by column 78";
     title_encode(record + 2);
     EXPECT_TRUE(std::equal(at_rest.begin(), at_rest.end(), record));
 }

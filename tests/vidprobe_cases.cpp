@@ -56,16 +56,4 @@ StandIn stand_in(Stand s, sim::MachineConfig& config)
     return {"", ""};
 }
 
-std::vector<std::string> words(const std::string& tail)
-{
-    std::vector<std::string> out;
-    size_t at = tail.find_first_not_of(' ');
-    while (at != std::string::npos) {
-        size_t end = tail.find(' ', at);
-        out.push_back(tail.substr(at, end - at));
-        at = end == std::string::npos ? end : tail.find_first_not_of(' ', end);
-    }
-    return out;
-}
-
 } // namespace vidprobe_cases

@@ -36,9 +36,6 @@ struct StandIn {
 };
 StandIn stand_in(Stand s, sim::MachineConfig& config);
 
-// VIDPROBE's arguments in a command tail, as DOS's start-up splits it.
-std::vector<std::string> words(const std::string& tail);
-
 } // namespace vidprobe_cases
 
 #endif

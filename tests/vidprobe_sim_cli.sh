@@ -84,6 +84,14 @@ expect_error 66 --rom "$tmp/romdir"
 # An endless file is read no further than its first 64 KiB and 1 byte.
 expect_error 66 --rom /dev/zero
 
+# --dump: the screen as SCRDUMP.COM saves it, 4000 bytes of cells (the
+# frame's top-left corner first) and the cursor's 4 bytes (row 5 below it).
+expect_status 6 --dump "$tmp/screen.bin"
+if [ "$(wc -c <"$tmp/screen.bin")" = 4004 ] && [ "$(od -An -tx1 -j 0 -N 1 "$tmp/screen.bin" | tr -d ' ')" = c9 ] &&
+   [ "$(od -An -tu1 -j 4000 -N 1 "$tmp/screen.bin" | tr -d ' ')" = 4 ]; then
+    passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: --dump's file"; fi
+expect_error 73 --dump "$tmp/no/such/dir/screen.bin"
+
 # Its status stays VIDPROBE's when its own output fails.
 "$sim" --rom et3000 >/dev/full 2>/dev/null
 st=$?

@@ -1,7 +1,8 @@
 // VIDPROBE from its entry routine to its exit status, on simulated PCs.
 #include "screen/geometry.h"
+#include "app/banner.h"
 #include "app/vidprobe.h"
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,38 @@ TEST(Banner, FrameTitleAndResultLineForEachStartRow)
             EXPECT_EQ(pc.cursor_row(), c.frame_top + 4);
             EXPECT_EQ(pc.cursor_col(), int(8 + result.size()));
         }
+    }
+}
+
+// The double-byte frame's corners and the columns of its horizontal
+// glyphs, from any left column up to the largest right one.
+struct FrameSpan {
+    int8_t left, right;
+};
+FrameSpan frame_span;
+
+int draw_double_byte_frame(int, char**)
+{
+    draw_frame_double_byte(frame_span.left, 2, frame_span.right, 5);
+    return 0;
+}
+
+TEST(Banner, DoubleByteFrameEndsForEveryRightColumn)
+{
+    const FrameSpan spans[] = {{2, 127}, {0, 127}, {-128, 127}, {126, 127}, {1, 127}, {3, 126}, {2, 79}};
+    for (const FrameSpan& s : spans) {
+        SCOPED_TRACE(std::to_string(s.left) + ".." + std::to_string(s.right));
+        sim::SimPC pc(vga_machine());
+        frame_span = s;
+        EXPECT_EQ(host_start(pc, draw_double_byte_frame, {}), 0);
+        int horizontal = s.right - s.left > 2 ? (s.right - s.left - 1) / 2 : 0; // columns left + 2, + 4, .. below right
+        int glyphs = 4 + 2 * horizontal + 2 * 2; // corners, top and bottom edges, two inner rows
+        int written = 0;
+        for (const sim::InterruptCall& call : pc.calls_to(0x10))
+            written += high_byte(call.in.ax) == 0x09;
+        EXPECT_EQ(written, 2 * glyphs);
+        EXPECT_EQ(pc.cursor_row(), 0); // put back
+        EXPECT_EQ(pc.cursor_col(), 0);
     }
 }
 

@@ -1,6 +1,6 @@
 // scrplay: plays a script of text-screen library calls on a fresh simulated
 // PC and prints the screen it leaves, with its attributes.
-#include "machine/host/startup.h"
+#include "runtime/host/startup.h"
 #include "player/player.h"
 #include "sim/screen_text.h"
 #include "tools/cli.h"

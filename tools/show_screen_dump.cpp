@@ -1,8 +1,10 @@
 // show-screen-dump FILE: prints a text screen saved by SCRDUMP.COM (or the
 // first part of a scrplay dump): 4000 bytes of cells, then the cursor.
+// With --png it draws the screen into a picture instead.
 #include "screen/geometry.h"
 #include "sim/screen_text.h"
 #include "tools/cli.h"
+#include "tools/screen_png.h"
 
 #include <cstdio>
 #include <string>
@@ -10,33 +12,77 @@
 
 namespace {
 
-const char USAGE[] =
-    "usage: show-screen-dump FILE\n"
-    "Prints the text rows of a screen dump: 4000 bytes of cells (SCRDUMP.COM's\n"
-    "file, or the first part of a scrplay dump), code page 437 shown as Unicode.\n"
-    "\n"
-    "Exit status: 0; 64 for a bad command line; 66 for a file that cannot be\n"
-    "read or holds no whole screen.\n";
-
 // A dump is a screen and a few bytes; more is never needed.
 constexpr std::size_t DUMP_MAX = 0x10000;
+
+struct Settings {
+    std::string png;
+    int rows = SCREEN_ROWS;
+    tools::PictureSettings picture;
+    std::vector<std::string> files;
+};
+
+Settings settings;
+
+void set_blink(const char* value)
+{
+    const std::string v = value;
+    if (v != "on" && v != "off")
+        cli::fail(EXIT_USAGE, "--blink: '" + v + "' is not on or off");
+    settings.picture.blink = v == "on";
+}
+
+const std::vector<cli::Option> OPTIONS = {
+    {"png", "FILE", false, "draw the screen into the PNG picture FILE\n(640 x 400 pixels) instead of printing it",
+     [](const char* v) { settings.png = v; }},
+    {"rows", "N", false, "only the screen's first N rows in the picture\n(default 25)",
+     [](const char* v) { settings.rows = int(cli::number_value("--rows", v, 1, SCREEN_ROWS)); }},
+    {"big5", nullptr, false, "show Big5 pairs as the Chinese system does: one\ncharacter over their two cells",
+     [](const char*) { settings.picture.big5 = true; }},
+    {"blink", "on|off", false,
+     "attribute bit 7 in the picture: the character\nblinks (on, the BIOS's default; drawn lit) or the\n"
+     "background is bright (off)",
+     set_blink},
+    {"font", "FILE", false, "the picture's 8 x 16 PSF font (default: Debian's\n" "IBM VGA font, default8x16.psf.gz)",
+     [](const char* v) { settings.picture.font = v; }},
+    {"cjk-font", "FILE", false, "the picture's GNU Unifont .hex glyphs for Big5\n(default: Debian's unifont.hex)",
+     [](const char* v) { settings.picture.cjk_font = v; }},
+};
+
+std::string usage()
+{
+    return "usage: show-screen-dump [OPTION]... FILE\n"
+           "Prints the text rows of a screen dump: 4000 bytes of cells (SCRDUMP.COM's\n"
+           "file, or the first part of a scrplay dump), code page 437 shown as Unicode.\n"
+           "\n" +
+           cli::options_help(OPTIONS) +
+           "\n"
+           "Exit status: 0; 64 for a bad command line; 66 for a file that cannot be\n"
+           "read or holds no whole screen, or a font that cannot be read; 73 when the\n"
+           "picture cannot be written.\n";
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     cli::set_tool_name("show-screen-dump");
-    std::vector<std::string> files;
-    cli::read_options(argc, argv, {}, USAGE, [&](const char* word) { files.push_back(word); });
-    if (files.size() != 1)
+    cli::read_options(argc, argv, OPTIONS, usage(), [](const char* word) { settings.files.push_back(word); });
+    if (settings.files.size() != 1)
         cli::fail(EXIT_USAGE, "one dump file, please (see --help)");
+    const std::string& file = settings.files[0];
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!cli::read_file_head(files[0], DUMP_MAX, bytes, problem))
-        cli::fail(EXIT_NO_INPUT, "cannot read '" + files[0] + "': " + problem);
+    if (!cli::read_file_head(file, DUMP_MAX, bytes, problem))
+        cli::fail(EXIT_NO_INPUT, "cannot read '" + file + "': " + problem);
     if (bytes.size() < SCREEN_BYTES)
-        cli::fail(EXIT_NO_INPUT, "'" + files[0] + "' holds no whole screen");
-    for (const std::string& row : tools::screen_rows(tools::page_cells(bytes.data(), SCREEN_ROWS, false)))
+        cli::fail(EXIT_NO_INPUT, "'" + file + "' holds no whole screen");
+    if (!settings.png.empty()) {
+        if (!tools::write_screen_png(bytes.data(), settings.rows, settings.picture, settings.png, problem))
+            cli::fail(problem.rfind("cannot write", 0) == 0 ? EXIT_CANT_CREATE : EXIT_NO_INPUT, problem);
+        return 0;
+    }
+    for (const std::string& row : tools::screen_rows(tools::page_cells(bytes.data(), SCREEN_ROWS, settings.picture.big5)))
         std::printf("%s\n", row.c_str());
     return 0;
 }

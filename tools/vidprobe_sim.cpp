@@ -1,7 +1,9 @@
 // vidprobe-sim: runs VIDPROBE on a simulated PC, prints the screen it left
 // and exits with VIDPROBE's exit status.
 #include "app/vidprobe.h"
-#include "machine/host/startup.h"
+#include "machine/bios.h"
+#include "runtime/host/startup.h"
+#include "screen/geometry.h"
 #include "sim/capture_machine.h"
 #include "sim/explain.h"
 #include "sim/screen_text.h"
@@ -25,6 +27,7 @@ struct Settings {
     bool explain = false;
     bool capture_pass = false; // reading the command line for --machine alone
     std::string stdout_path;
+    std::string dump_path;
     std::vector<std::string> program_args;
 };
 
@@ -145,6 +148,11 @@ const std::vector<cli::Option> OPTIONS = {
      "a VGA, 50 a VGA",
      set_rows},
     {"stdout", "FILE", false, "standard output redirected to FILE", set_stdout},
+    {"dump", "FILE", false,
+     "after the run, the screen's first 25 rows and the\n"
+     "cursor into FILE, as SCRDUMP.COM writes them\n"
+     "(show-screen-dump draws it: --png)",
+     [](const char* v) { settings.dump_path = v; }},
     {"explain", nullptr, false,
      "after the screen, how VIDPROBE decided: one line a\n"
      "step, with the answers and ROM bytes it was given",
@@ -208,6 +216,26 @@ void read_command_line(int argc, char** argv)
         cli::fail(EXIT_USAGE, problem);
 }
 
+// The text page as SCRDUMP.COM saves it: 4000 bytes of cells, then the
+// cursor's row, column, start line and end line.
+void write_dump(const sim::SimPC& pc, const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    uint32_t base = uint32_t(pc.video_segment()) << 4;
+    for (uint32_t i = 0; i < SCREEN_BYTES; ++i)
+        bytes.push_back(pc.peek(base + i));
+    uint32_t cursor = (uint32_t(BIOS_DATA_SEGMENT) << 4) + BDA_CURSOR_POS;
+    uint32_t shape = (uint32_t(BIOS_DATA_SEGMENT) << 4) + BDA_CURSOR_TYPE;
+    for (uint32_t at : {cursor + 1, cursor, shape + 1, shape})
+        bytes.push_back(pc.peek(at));
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool written = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out != nullptr && std::fclose(out) != 0)
+        written = false;
+    if (!written)
+        cli::fail(EXIT_CANT_CREATE, "cannot write the dump '" + path + "': " + std::strerror(errno));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -242,6 +270,8 @@ int main(int argc, char** argv)
         if (!written)
             cli::fail(EXIT_CANT_CREATE, "cannot write '" + settings.stdout_path + "': " + std::strerror(error));
     }
+    if (!settings.dump_path.empty())
+        write_dump(pc, settings.dump_path);
     for (const std::string& row : tools::screen_rows(pc, settings.config.chinese_system))
         std::printf("%s\n", row.c_str());
     if (settings.explain) {

@@ -120,11 +120,11 @@ uint16_t find_strided_pair(RealAddress first, uint16_t span, uint16_t stride, ui
     return count;
 }
 
-uint16_t find_cell_at_most(RealAddress first, uint16_t count, uint8_t limit)
+uint16_t find_byte_at_most(RealAddress first, uint16_t stride, uint16_t count, uint8_t limit)
 {
     sim::SimPC& pc = sim::SimPC::current();
     for (uint16_t i = 0; i < count; ++i) {
-        if (pc.program_peek(sim::SimPC::linear(real_offset(first, static_cast<uint16_t>(2 * i)))) <= limit)
+        if (pc.program_peek(sim::SimPC::linear(real_offset(first, static_cast<uint16_t>(i * stride)))) <= limit)
             return i;
     }
     return count;

@@ -1,4 +1,4 @@
-; The boot sector of the test boot disk: loads the monitor (layout.inc) by
+; The boot sector of the test boot disk: loads the monitor (layout.h) by
 ; LBA through the BIOS disk extensions and jumps to it with DL, the boot
 ; drive, as the BIOS gave it.  A read that fails stops here with a record
 ; on the debug port, so that the host sees why nothing ran.

@@ -9,7 +9,7 @@
 ; record and ends the run: nothing is passed over in silence.
 ;
 ; 386 code in real mode; the monitor's code, data and stack share one
-; segment (layout.inc).
+; segment (layout.h).
         bits    16
         cpu     486
         org     0
@@ -18,14 +18,25 @@
 
 STACK_TOP       equ 0FFF0h
 
-start:
+; The monitor's segment in DS and ES; given a stack pointer (STACK_TOP, or
+; [monitor_sp], read in that segment), in SS:SP too, with interrupts off
+; while the stack changes.
+%macro monitor_segments 0-1
+%if %0 = 1
         cli
-        mov     ax, cs
+%endif
+        mov     ax, MONITOR_SEGMENT
         mov     ds, ax
         mov     es, ax
+%if %0 = 1
         mov     ss, ax
-        mov     sp, STACK_TOP
+        mov     sp, %1
         sti
+%endif
+%endmacro
+
+start:
+        monitor_segments STACK_TOP
         cld
         mov     [boot_drive], dl
         call    install_vectors
@@ -218,13 +229,7 @@ run_command:
 ; The running program has ended (exit, keep resident, int 20h): back to
 ; the monitor's stack as run_command left it, and return from there.
 end_program:
-        cli
-        mov     ax, MONITOR_SEGMENT
-        mov     ds, ax
-        mov     es, ax
-        mov     ss, ax
-        mov     sp, [monitor_sp]
-        sti
+        monitor_segments [monitor_sp]
         cld
         mov     byte [in_program], 0
         ret
@@ -248,13 +253,7 @@ send_exit_record:
 ; The monitor's own segments and stack, whatever state the program left;
 ; a second end (a fault while reporting) shuts down at once.
 %macro enter_monitor_once 0
-        cli
-        mov     ax, MONITOR_SEGMENT
-        mov     ds, ax
-        mov     es, ax
-        mov     ss, ax
-        mov     sp, STACK_TOP
-        sti
+        monitor_segments STACK_TOP
         cld
         cmp     byte [finishing], 0
         jne     shutdown

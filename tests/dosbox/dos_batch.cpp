@@ -182,7 +182,7 @@ Statuses expect_vidprobe_cases(const fs::path& folder, const sim::MachineConfig&
         vidprobe_cases::stand_in(c.stand, config);
         config.start_row = c.start_row;
         config.stdout_redirected = c.redirected;
-        differential::SimRun sim = differential::simulate_vidprobe(config, vidprobe_cases::words(c.tail));
+        differential::SimRun sim = differential::simulate_vidprobe(config, c.tail);
 
         EXPECT_EQ(dosbox::read_number(folder / dosbox::numbered("E", i, ".TXT")), sim.status);
         if (c.redirected) {

@@ -55,13 +55,15 @@ protected:
             dosbox::remove_folder(folder);
     }
 
-    // Runs a shell command in the work folder with SDK set to the kit;
-    // gives its exit status, its output in `log`.
-    int shell(const std::string& command, std::string& log)
+    // Runs a shell command in the work folder with SDK set to the kit, in
+    // the environment or (not exported) as the shell's own variable; gives
+    // its exit status, its output in `log`.
+    int shell(const std::string& command, std::string& log, bool export_sdk = true)
     {
-        write_file(work / "commands.sh", command);
-        std::string line = "cd '" + work.string() + "' && SDK='" + kit.string() +
-                           "' sh -e commands.sh >build.log 2>&1 </dev/null";
+        write_file(work / "commands.sh", export_sdk ? command : "SDK='" + kit.string() + "'\n" + command);
+        std::string line = "cd '" + work.string() + "' && " +
+                           (export_sdk ? "SDK='" + kit.string() + "'" : std::string("env -u SDK")) +
+                           " sh -e commands.sh >build.log 2>&1 </dev/null";
         int status = std::system(line.c_str());
         log = dosbox::read_file(work / "build.log");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -145,5 +147,94 @@ TEST_F(KitTest, TheProjectReadmesLibraryExampleCompiles)
     std::string log;
     EXPECT_EQ(shell("make -f \"$SDK/program.mk\" example.o\n", log), 0) << example << log;
 }
+
+// A program of three files, as the kit's README lays it out: board.cpp
+// includes nothing at all, and game.cpp a header of its own.
+class KitProgramOfSeveralFiles : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        std::string readme = dosbox::read_file(kit / "README.md");
+        makefile = fenced_block(readme, "### A program of several files", "make");
+        build = fenced_block(readme, "### A program of several files", "sh");
+        ASSERT_NE(makefile, "") << "no Makefile for several files in the kit's README";
+        ASSERT_NE(build, "") << "no build line for several files in the kit's README";
+        write_file(work / "Makefile", makefile);
+        write_file(work / "game.cpp", "#include \"machine/program.h\"\n#include \"rules.h\"\n"
+                                      "int add3(int a, int b, int c);\nint bonus();\n"
+                                      "int program_main(int, char**) { return add3(1, 2, 4) + bonus() * BONUS; }\n");
+        write_file(work / "rules.h", "constexpr int BONUS = 0;\n");
+        write_file(work / "board.cpp", "int add3(int a, int b, int c) { return a + b + c; }\n");
+        write_file(work / "score.cpp", "#include \"runtime/console.h\"\nint bonus() { return 1; }\n");
+    }
+
+    // The files of the work folder whose names end in `ending`.
+    std::vector<std::string> files_ending(const std::string& ending)
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(work)) {
+            std::string name = entry.path().filename().string();
+            if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+                found.push_back(name);
+        }
+        return found;
+    }
+
+    std::string makefile, build;
+};
+
+TEST_F(KitProgramOfSeveralFiles, BuildsAsTheReadmeSaysAndFollowsItsHeaders)
+{
+    std::string log;
+    ASSERT_EQ(shell(build, log, false), 0) << build << log;
+    EXPECT_EQ(files_ending(".elf"), std::vector<std::string>{}) << "no .elf left beside the sources";
+    std::string output;
+    int status = -1;
+    run_in_dosbox("GAME", output, status);
+    EXPECT_EQ(status, 7) << "1 + 2 + 4, the arguments passed in registers";
+
+    // A changed header rebuilds what includes it.
+    write_file(work / "rules.h", "constexpr int BONUS = 2;\n");
+    ASSERT_EQ(shell(build, log, false), 0) << log;
+    run_in_dosbox("GAME", output, status);
+    EXPECT_EQ(status, 9);
+
+    ASSERT_EQ(shell("make SDK=\"$SDK\" clean\n", log, false), 0) << log;
+    EXPECT_FALSE(fs::exists(work / "game.com"));
+    EXPECT_EQ(files_ending(".o"), std::vector<std::string>{});
+    EXPECT_EQ(files_ending(".d"), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(work / "board.cpp"));
+}
+
+struct ForeignObjectCase {
+    const char* name;
+    const char* makefile; // added to the README's
+    const char* before;   // commands before the README's build line
+    const char* message;
+};
+
+class KitForeignObject : public KitProgramOfSeveralFiles, public ::testing::WithParamInterface<ForeignObjectCase> {};
+
+// board.o includes no header of the kit: whatever carries the convention
+// must come from how it is built, or the program would link and add wrong.
+TEST_P(KitForeignObject, AnObjectThatIncludesNothingBuiltWithoutTheFlagsDoesNotLink)
+{
+    const ForeignObjectCase& c = GetParam();
+    write_file(work / "Makefile", makefile + c.makefile);
+    std::string log;
+    EXPECT_NE(shell(c.before + build, log, false), 0);
+    EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(work / "game.com"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, KitForeignObject,
+    ::testing::Values(
+        ForeignObjectCase{"ThroughTheRuleWithoutRegparm", "board.o: DOS_CXXFLAGS := $(filter-out -mregparm=3,$(DOS_CXXFLAGS))\n",
+                          "", "an object was compiled without -mregparm=3"},
+        ForeignObjectCase{"CompiledByHand", "", "g++ -m16 -march=i386 -Os -ffreestanding -c board.cpp -o board.o\n",
+                          "board.o: not compiled with the kit's flags"}),
+    [](const ::testing::TestParamInfo<ForeignObjectCase>& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -4,12 +4,8 @@ namespace firmware {
 
 namespace {
 
-constexpr size_t JOB_COMMANDS = 0x20;
-constexpr size_t COMMAND_BYTES = 0x90;
-constexpr size_t COMMAND_TAIL = 0x10;
-constexpr size_t JOB_FILES = 0x300;
-constexpr size_t FILE_ENTRY_BYTES = 32;
-constexpr size_t NAME_BYTES = 16;
+using namespace boot_layout;
+
 constexpr size_t TAIL_TEXT_MAX = 126; // the length byte and the CR take the rest
 const std::string MARK = "VPR{";
 
@@ -75,14 +71,14 @@ std::string job_problem(const Job& job)
 std::string disk_image(const std::string& boot_sector, const std::string& monitor, const Job& job)
 {
     std::string header(JOB_HEADER_BYTES, '\0');
-    header.replace(0, 6, "VPJOB1");
-    header[12] = char(job.mode);
-    header[13] = char(job.row);
-    put16(header, 16, uint32_t(job.files.size()));
-    put16(header, 18, uint32_t(job.commands.size()));
+    header.replace(JOB_MAGIC, 6, "VPJOB1");
+    header[JOB_MODE] = char(job.mode);
+    header[JOB_ROW] = char(job.row);
+    put16(header, JOB_FILE_COUNT, uint32_t(job.files.size()));
+    put16(header, JOB_COMMAND_COUNT, uint32_t(job.commands.size()));
     for (size_t i = 0; i < job.commands.size(); ++i) {
         if (job.redirect_stdout || job.commands[i].stdout_to_file)
-            header[15] = char(header[15] | 1 << i); // the commands whose handle 1 is "@STDOUT"
+            header[JOB_STDOUT_COMMANDS] = char(header[JOB_STDOUT_COMMANDS] | 1 << i);
         size_t at = JOB_COMMANDS + i * COMMAND_BYTES;
         put_name(header, at, job.commands[i].program);
         const std::string& tail = job.commands[i].tail;
@@ -94,13 +90,13 @@ std::string disk_image(const std::string& boot_sector, const std::string& monito
     size_t entry = JOB_FILES;
     for (const auto& [name, bytes] : job.files) {
         put_name(header, entry, name);
-        put32(header, entry + 16, uint32_t(JOB_HEADER_BYTES + data.size()));
-        put32(header, entry + 20, uint32_t(bytes.size()));
+        put32(header, entry + FILE_OFFSET, uint32_t(JOB_HEADER_BYTES + data.size()));
+        put32(header, entry + FILE_SIZE, uint32_t(bytes.size()));
         data += bytes;
         data.resize(paragraph_rounded(data.size()), '\0');
         entry += FILE_ENTRY_BYTES;
     }
-    put32(header, 8, uint32_t(JOB_HEADER_BYTES + data.size()));
+    put32(header, JOB_BYTES, uint32_t(JOB_HEADER_BYTES + data.size()));
 
     std::string image = boot_sector;
     image.resize(SECTOR_BYTES, '\0');
@@ -144,24 +140,24 @@ Report read_report(const std::vector<Record>& records)
     for (const Record& rec : records) {
         const std::string& d = rec.data;
         switch (rec.type) {
-        case 'S':
+        case RECORD_START:
             if (d.size() == BDA_BYTES + PALETTE_REGISTERS) {
                 r.start_bda = d.substr(0, BDA_BYTES);
                 r.start_palette = d.substr(BDA_BYTES);
             }
             break;
-        case 'T':
+        case RECORD_TRAITS:
             if (d.size() == 3) {
                 r.scroll_fill = uint8_t(d[0]);
                 r.mono_window = d[1];
                 r.colour_window = d[2];
             }
             break;
-        case 'X':
+        case RECORD_EXIT:
             if (d.size() == 5)
                 r.exits.push_back(Exit{uint8_t(d[0]), d[1] != 0, uint8_t(d[2]), uint8_t(d[3]) | uint8_t(d[4]) << 8});
             break;
-        case 'V':
+        case RECORD_VIDEO:
             if (d.size() == 5 + BDA_BYTES) {
                 r.mode = uint8_t(d[0]);
                 r.cursor_row = uint8_t(d[1]);
@@ -171,17 +167,17 @@ Report read_report(const std::vector<Record>& records)
                 r.bda = d.substr(5);
             }
             break;
-        case 'P':
+        case RECORD_PAGE:
             r.page = d;
             break;
-        case 'F':
+        case RECORD_FILE:
             if (d.size() >= NAME_BYTES)
                 r.files[name_of(d)] = d.substr(NAME_BYTES);
             break;
-        case 'E':
+        case RECORD_FAULT:
             r.faults.push_back(d);
             break;
-        case 'Z':
+        case RECORD_END:
             r.complete = true;
             break;
         default:

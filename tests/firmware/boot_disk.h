@@ -1,11 +1,12 @@
 // The test boot disk of tests/boot/ seen from the host: the job that tells
 // the monitor what to run, the disk image that carries it, and the records
-// the monitor sends back through the debug port.  The numbers are those of
-// tests/boot/layout.inc.
+// the monitor sends back through the debug port, laid out as
+// tests/boot/layout.h says.
 #ifndef VIDPROBE_TESTS_FIRMWARE_BOOT_DISK_H
 #define VIDPROBE_TESTS_FIRMWARE_BOOT_DISK_H
 
 #include "screen/geometry.h"
+#include "tests/boot/layout.h"
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,14 +14,14 @@
 
 namespace firmware {
 
-constexpr int SECTOR_BYTES = 512;
-constexpr int MONITOR_SECTORS = 64;
-constexpr int JOB_HEADER_BYTES = 2048;
-constexpr int COMMANDS_MAX = 4;
-constexpr int JOB_FILES_MAX = 32;
+constexpr int SECTOR_BYTES = int(boot_layout::SECTOR_BYTES);
+constexpr int MONITOR_SECTORS = int(boot_layout::MONITOR_SECTORS);
+constexpr int JOB_HEADER_BYTES = int(boot_layout::JOB_HEADER_BYTES);
+constexpr int COMMANDS_MAX = int(boot_layout::COMMANDS_MAX);
+constexpr int JOB_FILES_MAX = int(boot_layout::JOB_FILES_MAX);
 constexpr int PAGE_BYTES = SCREEN_BYTES; // one 80 x 25 text page
 constexpr int BDA_BYTES = 256;
-constexpr int PALETTE_REGISTERS = 0x15;
+constexpr int PALETTE_REGISTERS = int(boot_layout::PALETTE_REGISTERS);
 
 // One program run: a file of the disk and its command tail as typed after
 // the program's name (" /?", "" for none).

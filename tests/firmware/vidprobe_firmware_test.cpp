@@ -47,7 +47,7 @@ TEST_P(VidprobeOnFirmware, BehavesAsOnTheSimulatedPc)
     config.chinese_bx = stand.chinese_bx;
     config.resident = stand.resident;
     config.resident_class = stand.resident_class;
-    differential::SimRun sim = differential::simulate_vidprobe(config, words(c.tail));
+    differential::SimRun sim = differential::simulate_vidprobe(config, c.tail);
 
     EXPECT_EQ(b.report.exits[vidprobe].status, sim.status);
     EXPECT_EQ(b.report.files["@STDOUT"], sim.output);

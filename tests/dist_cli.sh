@@ -1,0 +1,53 @@
+#!/bin/sh
+# The release zip (make dist): a FreeDOS package's layout and nothing else,
+# 8.3 names with DOS dates, the programs byte for byte the built ones, and
+# text files in code page 437 with CR LF line ends, at most 79 columns and
+# no Markdown.  dist_cli.sh [DOSDIR [ZIP]]: the DOS programs' folder
+# (VIDPROBE_DOS_DIR unless given) and the zip (beside it, in ../dist).
+dosdir="${1:-$VIDPROBE_DOS_DIR}"
+zip="${2:-$dosdir/../dist/VIDPROBE.ZIP}"
+failures=0
+passes=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+check() { # description, then a command that holds
+    what="$1"; shift
+    if "$@"; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: $what"; fi
+}
+
+unzip -q "$zip" -d "$tmp/tree" || { echo "FAIL: cannot unpack $zip"; echo "0 passed, 1 failed"; exit 1; }
+
+files=$(cd "$tmp/tree" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+check "the package's files, got: $files" \
+    [ "$files" = "APPINFO/VIDPROBE.LSM BIN/SCRPLAY.COM BIN/VIDPROBE.COM BIN/VPCAPT.COM DOC/VIDPROBE/LICENSE.TXT DOC/VIDPROBE/VIDPROBE.TXT " ]
+
+# Every part of every name: upper case, 1-8 characters, a 1-3 character extension.
+long=$(unzip -Z1 "$zip" | tr '/' '\n' | grep -v '^$' | grep -Ev '^[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?$')
+check "8.3 names, not: $long" [ -z "$long" ]
+check "every entry made on MS-DOS" sh -c "! zipinfo -v '$zip' | grep 'operating system of origin' | grep -qv MS-DOS"
+years=$(zipinfo -T "$zip" | awk 'NF > 6 { print substr($(NF-1), 1, 4) }' | sort -u)
+check "DOS dates from 1980 on, got years: $years" sh -c "[ -n '$years' ] && [ $(echo "$years" | head -1) -ge 1980 ]"
+
+for program in VIDPROBE VPCAPT SCRPLAY; do
+    check "BIN/$program.COM is the built $dosdir/$program.COM" cmp -s "$tmp/tree/BIN/$program.COM" "$dosdir/$program.COM"
+done
+
+for text in APPINFO/VIDPROBE.LSM DOC/VIDPROBE/VIDPROBE.TXT DOC/VIDPROBE/LICENSE.TXT; do
+    f="$tmp/tree/$text"
+    check "$text: every line ends in CR LF" sh -c "[ -s '$f' ] && [ -z \"\$(tail -c 1 '$f' | tr -d '\n')\" ] && ! LC_ALL=C grep -qv \"\$(printf '\r')\\\$\" '$f'"
+    check "$text: no other control bytes" sh -c "! LC_ALL=C tr -d '\r\n' <'$f' | LC_ALL=C grep -q '[[:cntrl:]]'"
+    check "$text: at most 79 columns" sh -c "[ \$(LC_ALL=C tr -d '\r' <'$f' | LC_ALL=C awk '{ if (length(\$0) > m) m = length(\$0) } END { print m + 0 }') -le 79 ]"
+    check "$text: no Markdown" sh -c "! LC_ALL=C grep -Eq '^#|\`\`\`|\*\*|\]\(|^\|' '$f'"
+done
+# Code page 437 read back as UTF-8 is the source's text, with LF.
+iconv -f CP437 -t UTF-8 "$tmp/tree/DOC/VIDPROBE/VIDPROBE.TXT" | tr -d '\r' >"$tmp/manual"
+check "VIDPROBE.TXT is docs/vidprobe.txt in code page 437" cmp -s "$tmp/manual" "$(dirname "$0")/../docs/vidprobe.txt"
+for field in Title Version Entered-date Description Keywords Author Primary-site Platforms Copying-policy; do
+    check "VIDPROBE.LSM has $field" grep -q "^$field: *[^ ]" "$tmp/tree/APPINFO/VIDPROBE.LSM"
+done
+check "VIDPROBE.LSM begins with Begin3 and ends with End" \
+    sh -c "[ \"\$(head -1 '$tmp/tree/APPINFO/VIDPROBE.LSM')\" = \"\$(printf 'Begin3\r')\" ] && [ \"\$(tail -1 '$tmp/tree/APPINFO/VIDPROBE.LSM')\" = \"\$(printf 'End\r')\" ]"
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]
