@@ -6,8 +6,8 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench bench-start clean \
-	dist pictures run-programs
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test dosboxx-test firmware-test record-machines check \
+	run run-sim size bench bench-start clean dist pictures run-programs
 
 all: build dos
 
@@ -185,8 +185,21 @@ dos-sdk: $(SDK)/.stamp
 dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS) $(BOOT_PARTS)
 
 dosbox-test: build dos dist
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dos \
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^(dos|dosbox)$$' \
 		--output-junit $(RESULTS)/dosbox.xml
+
+# DOSBox-X runs under node, from the emulators package that the runner's
+# lock file pins (installed into tools/dosboxx/node_modules, not kept in git).
+DOSBOXX_PACKAGES := tools/dosboxx/node_modules/.package-lock.json
+$(DOSBOXX_PACKAGES): tools/dosboxx/package.json tools/dosboxx/package-lock.json | setup
+	@echo "  NPM     tools/dosboxx"
+	@cd tools/dosboxx && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+
+# The DOS programs on DOSBox-X's machine types and processors, many
+# sessions at once (each is one node process of a few hundred ms).
+dosboxx-test: build dos $(DOSBOXX_PACKAGES)
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosboxx \
+		--output-junit $(RESULTS)/dosboxx.xml
 
 # The formatter as the DOS program's compiler builds it, run without DOS:
 # the DOS flags with -m32 for -m16 (the same code, for 32-bit mode), linked
@@ -271,24 +284,31 @@ $(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRP
 
 # ---- everything ------------------------------------------------------------------
 
-check: test sanitize dos-check dosbox-test firmware-test
+check: test sanitize dos-check dosbox-test firmware-test dosboxx-test
 	@sh tools/check_summary.sh $(RESULTS)
 
 # The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
-# svga_et4000|hercules, ARGS=VIDPROBE's arguments.
+# svga_et4000|hercules, ARGS=VIDPROBE's arguments.  PC=dosbox-x runs it in
+# DOSBox-X instead: MACHINE one of its machine types (mda, cga, pcjr, ...),
+# CPU its processor (8086, 286, 386, ...).
 MACHINE ?= svga_s3
 ARGS    ?=
+ifeq ($(origin PC),default) # make's own PC names a Pascal compiler
+PC      := dosbox
+endif
+CPU     ?= 386
 # Builds, and installs, only what it runs; the build's messages go to
 # build/run.log, shown only when the build fails.
-run: SETUP_GROUPS := build dosbox
+run: SETUP_GROUPS := build $(if $(filter dosbox-x,$(PC)),dosboxx,dosbox)
 run:
 	@mkdir -p $(BUILD)
 	@echo "Building VIDPROBE.COM and what runs it (messages in $(BUILD)/run.log)"
 	@$(MAKE) -s --no-print-directory run-programs SETUP_GROUPS='$(SETUP_GROUPS)' >$(BUILD)/run.log 2>&1 || \
 		{ tail -n 30 $(BUILD)/run.log; exit 1; }
-	@sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
+	@PC=$(PC) CPU=$(CPU) sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
 
-run-programs: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRDUMP.COM $(BUILD)/CMakeCache.txt
+run-programs: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRDUMP.COM $(BUILD)/CMakeCache.txt \
+		$(if $(filter dosbox-x,$(PC)),$(DOSBOXX_PACKAGES))
 	cmake --build $(BUILD) --target show-screen-dump
 
 # The same on the simulated PC (a VGA with an S3 ROM unless SIM_ARGS say otherwise).

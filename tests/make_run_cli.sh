@@ -1,6 +1,8 @@
 #!/bin/sh
 # `make run` (tools/run_in_dosbox.sh) with a machine type DOSBox does not
 # have: status 64 and one line naming the valid types, before DOSBox starts.
+# The same with PC=dosbox-x, whose runner names its own machine types and
+# processors, and with a PC that run_in_dosbox does not know.
 runner="$1"
 failures=0
 passes=0
@@ -9,16 +11,28 @@ trap 'rm -rf "$tmp"' EXIT
 : >"$tmp/VIDPROBE.COM"
 : >"$tmp/SCRDUMP.COM"
 
-for machine in bogus "" VGAONLY "svga_s3 ega"; do
-    sh "$runner" "$tmp" /bin/false "$machine" >"$tmp/out" 2>"$tmp/err"
+# expect_refused PC CPU MACHINE PATTERN: status 64, nothing on stdout and
+# one line on stderr that PATTERN matches.
+expect_refused() {
+    PC=$1 CPU=$2 sh "$runner" "$tmp" /bin/false "$3" >"$tmp/out" 2>"$tmp/err"
     status=$?
-    if [ $status = 64 ] && [ "$(wc -l <"$tmp/err")" = 1 ] && grep -q 'one of: .*svga_s3' "$tmp/err" &&
-       [ ! -s "$tmp/out" ]; then
+    if [ $status = 64 ] && [ "$(wc -l <"$tmp/err")" = 1 ] && grep -q "$4" "$tmp/err" && [ ! -s "$tmp/out" ]; then
         passes=$((passes + 1))
     else
         failures=$((failures + 1))
-        echo "FAIL: machine '$machine' -> $status"; cat "$tmp/err"
+        echo "FAIL: PC $1, processor '$2', machine '$3' -> $status"; cat "$tmp/err"
     fi
+}
+
+for machine in bogus "" VGAONLY "svga_s3 ega"; do
+    expect_refused dosbox 386 "$machine" 'one of: .*svga_s3'
 done
+for machine in bogus "" VGAONLY "hercules mda"; do
+    expect_refused dosbox-x 386 "$machine" 'not a DOSBox-X machine type (one of: mda .*svga_s3'
+done
+for cpu in 8088 286x 80386; do
+    expect_refused dosbox-x "$cpu" mda 'not a DOSBox-X processor type (one of: .*8086 .*286 .*386'
+done
+expect_refused qemu 386 svga_s3 'not a PC to run it on (dosbox or dosbox-x)'
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -4,6 +4,7 @@
 # them without a group).  Quiet when everything is there already.
 #   build     the host build and the DOS programs
 #   dosbox    running the DOS programs in DOSBox
+#   dosboxx   running them in DOSBox-X, under node (tools/dosboxx/)
 #   firmware  running them on QEMU's and Bochs's own firmware
 #   fonts     the console and CJK fonts of the screen pictures
 #   dist      packing and unpacking the release zip
@@ -28,6 +29,9 @@ need_group() {
             need /usr/lib/python3/dist-packages/unicorn/__init__.py python3-unicorn ;;
         dosbox)
             need dosbox dosbox ;;
+        dosboxx)
+            need node nodejs
+            need npm npm ;;
         firmware)
             need qemu-system-i386 qemu-system-x86
             need bochs bochs
@@ -41,11 +45,11 @@ need_group() {
             need zip zip
             need unzip unzip ;;
         *)
-            echo "setup: no group '$1' (build, dosbox, firmware, fonts, dist)" >&2
+            echo "setup: no group '$1' (build, dosbox, dosboxx, firmware, fonts, dist)" >&2
             exit 64 ;;
     esac
 }
-[ $# = 0 ] && set -- build dosbox firmware fonts dist
+[ $# = 0 ] && set -- build dosbox dosboxx firmware fonts dist
 for group in "$@"; do need_group "$group"; done
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" != 0 ]; then
