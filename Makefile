@@ -11,11 +11,11 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 all: build dos
 
-# What tools/setup.sh installs: every group unless a target that needs less
+# What scripts/setup.sh installs: every group unless a target that needs less
 # says which (make run).
 SETUP_GROUPS ?=
 setup:
-	@sh tools/setup.sh $(SETUP_GROUPS)
+	@sh scripts/setup.sh $(SETUP_GROUPS)
 
 # Each suite's results, read by the summary line of make check.
 RESULTS := $(abspath $(BUILD))/results
@@ -189,11 +189,11 @@ dosbox-test: build dos dist
 		--output-junit $(RESULTS)/dosbox.xml
 
 # DOSBox-X runs under node, from the emulators package that the runner's
-# lock file pins (installed into tools/dosboxx/node_modules, not kept in git).
-DOSBOXX_PACKAGES := tools/dosboxx/node_modules/.package-lock.json
-$(DOSBOXX_PACKAGES): tools/dosboxx/package.json tools/dosboxx/package-lock.json | setup
-	@echo "  NPM     tools/dosboxx"
-	@cd tools/dosboxx && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+# lock file pins (installed into scripts/dosboxx/node_modules, not kept in git).
+DOSBOXX_PACKAGES := scripts/dosboxx/node_modules/.package-lock.json
+$(DOSBOXX_PACKAGES): scripts/dosboxx/package.json scripts/dosboxx/package-lock.json | setup
+	@echo "  NPM     scripts/dosboxx"
+	@cd scripts/dosboxx && npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
 # The DOS programs on DOSBox-X's machine types and processors, many
 # sessions at once (each is one node process of a few hundred ms).
@@ -227,10 +227,10 @@ record-machines: build dos
 # coprocessor, and holds the title only encoded; its formatter writes what
 # the host's does.
 dos-check: dos build $(FORMAT_I386)
-	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
+	@sh scripts/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
 	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes packed"
-	@sh tools/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
-	@sh tools/check_dos_image.sh $(DOSDIR)/VPCAPT.elf $(DOSDIR)/VPCAPT.COM
+	@sh scripts/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
+	@sh scripts/check_dos_image.sh $(DOSDIR)/VPCAPT.elf $(DOSDIR)/VPCAPT.COM
 	@$(FORMAT_I386) >$(DOSDIR)/format_i386.txt
 	@$(BUILD)/format-dump >$(DOSDIR)/format_host.txt
 	@diff $(DOSDIR)/format_host.txt $(DOSDIR)/format_i386.txt | head -20; \
@@ -238,19 +238,19 @@ dos-check: dos build $(FORMAT_I386)
 	@echo "formatter: the DOS build's code writes what the host's does, $$(wc -l <$(DOSDIR)/format_host.txt) cases"
 
 size: $(DOSDIR)/VIDPROBE.COM
-	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/obj \
+	@sh scripts/size_report.sh $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/obj \
 		$(VIDPROBE_OBJ)
 
 # The library's block routines against plain baselines, in DOSBox with a
 # fixed cycle count; and VIDPROBE.COM's start, counted.
 BENCH_CYCLES ?= 20000
 bench: $(DOSDIR)/BENCH.COM bench-start
-	@sh tools/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
+	@sh scripts/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
 
 # VIDPROBE.COM's instructions from load to exit, the unpacking stub's and
 # the program's, on an instruction-counting emulator.
 bench-start: $(DOSDIR)/VIDPROBE.COM | setup
-	@/usr/bin/python3 tools/count_instructions.py bench $(DOSDIR)/VIDPROBE.COM
+	@/usr/bin/python3 scripts/count_instructions.py bench $(DOSDIR)/VIDPROBE.COM
 
 # ---- the README's pictures -----------------------------------------------------
 
@@ -278,14 +278,14 @@ DIST_SITE ?= unpublished
 dist: SETUP_GROUPS := build dist
 dist: $(DIST)/VIDPROBE.ZIP
 $(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
-		tools/make_dist.sh | setup
+		scripts/make_dist.sh | setup
 	@echo "  ZIP     $@"
-	@sh tools/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
+	@sh scripts/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
 
 # ---- everything ------------------------------------------------------------------
 
 check: test sanitize dos-check dosbox-test firmware-test dosboxx-test
-	@sh tools/check_summary.sh $(RESULTS)
+	@sh scripts/check_summary.sh $(RESULTS)
 
 # The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
 # svga_et4000|hercules, ARGS=VIDPROBE's arguments.  PC=dosbox-x runs it in
@@ -305,7 +305,7 @@ run:
 	@echo "Building VIDPROBE.COM and what runs it (messages in $(BUILD)/run.log)"
 	@$(MAKE) -s --no-print-directory run-programs SETUP_GROUPS='$(SETUP_GROUPS)' >$(BUILD)/run.log 2>&1 || \
 		{ tail -n 30 $(BUILD)/run.log; exit 1; }
-	@PC=$(PC) CPU=$(CPU) sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
+	@PC=$(PC) CPU=$(CPU) sh scripts/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
 
 run-programs: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRDUMP.COM $(BUILD)/CMakeCache.txt \
 		$(if $(filter dosbox-x,$(PC)),$(DOSBOXX_PACKAGES))

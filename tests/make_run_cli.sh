@@ -1,5 +1,5 @@
 #!/bin/sh
-# `make run` (tools/run_in_dosbox.sh) with a machine type DOSBox does not
+# `make run` (scripts/run_in_dosbox.sh) with a machine type DOSBox does not
 # have: status 64 and one line naming the valid types, before DOSBox starts.
 # The same with PC=dosbox-x, whose runner names its own machine types and
 # processors, and with a PC that run_in_dosbox does not know.

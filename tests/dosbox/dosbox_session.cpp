@@ -63,8 +63,8 @@ bool run(const Session& s, std::string& problem)
     std::string folder = "'" + s.folder.string() + "'";
     bool x = s.emulator == Emulator::dosbox_x;
     std::string command =
-        x ? "node '" VIDPROBE_SOURCE_DIR "/tools/dosboxx/run.js' " + folder + " '" + s.machine + "' '" + s.cputype + "' " + timeout
-          : "sh '" VIDPROBE_SOURCE_DIR "/tools/dosbox_run.sh' " + folder + " '" + s.machine + "' '" + s.cycles + "' " + timeout;
+        x ? "node '" VIDPROBE_SOURCE_DIR "/scripts/dosboxx/run.js' " + folder + " '" + s.machine + "' '" + s.cputype + "' " + timeout
+          : "sh '" VIDPROBE_SOURCE_DIR "/scripts/dosbox_run.sh' " + folder + " '" + s.machine + "' '" + s.cycles + "' " + timeout;
     int status = std::system(command.c_str());
     if (status != 0) {
         problem = std::string(x ? "DOSBox-X" : "dosbox") + " on " + s.machine + " ended with status " +

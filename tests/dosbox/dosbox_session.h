@@ -1,7 +1,7 @@
 // Running DOS programs in a headless DOSBox: one session is one batch file
 // on one machine type, in a fresh folder mounted as C:, run by the
-// project's one DOSBox runner, tools/dosbox_run.sh, or by its DOSBox-X
-// runner, tools/dosboxx/run.js.
+// project's one DOSBox runner, scripts/dosbox_run.sh, or by its DOSBox-X
+// runner, scripts/dosboxx/run.js.
 #ifndef VIDPROBE_TESTS_DOSBOX_SESSION_H
 #define VIDPROBE_TESTS_DOSBOX_SESSION_H
 

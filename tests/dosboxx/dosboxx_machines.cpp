@@ -8,7 +8,7 @@ const std::vector<std::string>& machine_types()
 {
     static const std::vector<std::string> all = [] {
         std::vector<std::string> names;
-        std::ifstream list(VIDPROBE_SOURCE_DIR "/tools/dosboxx/machines.txt");
+        std::ifstream list(VIDPROBE_SOURCE_DIR "/scripts/dosboxx/machines.txt");
         for (std::string line; std::getline(list, line);)
             if (!line.empty() && line[0] != '#')
                 names.push_back(line);

@@ -12,7 +12,7 @@
 
 namespace dosboxx {
 
-// Every machine type that tools/dosboxx/run.js runs (its machines.txt):
+// Every machine type that scripts/dosboxx/run.js runs (its machines.txt):
 // monochrome, CGA, PCjr and Tandy, EGA and MCGA, VGA and SVGA.
 const std::vector<std::string>& machine_types();
 

@@ -4,7 +4,7 @@
 # them without a group).  Quiet when everything is there already.
 #   build     the host build and the DOS programs
 #   dosbox    running the DOS programs in DOSBox
-#   dosboxx   running them in DOSBox-X, under node (tools/dosboxx/)
+#   dosboxx   running them in DOSBox-X, under node (scripts/dosboxx/)
 #   firmware  running them on QEMU's and Bochs's own firmware
 #   fonts     the console and CJK fonts of the screen pictures
 #   dist      packing and unpacking the release zip

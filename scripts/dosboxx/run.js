@@ -14,7 +14,7 @@
 // with 124; each with one line on stderr.
 //
 // C:\SAVEEL.BAT is there for the batch file as in the DOSBox runner
-// (tools/save_errorlevel.sh), and is not copied back.
+// (scripts/save_errorlevel.sh), and is not copied back.
 //
 // The emulator hands control back to JavaScript (an Asyncify unwind of the
 // whole C++ stack) at its sleep calls.  Asyncify can only unwind and rewind
