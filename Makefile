@@ -6,16 +6,16 @@ ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test firmware-test record-machines check run run-sim size bench bench-start clean \
-	dist pictures run-programs
+.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test dosboxx-test firmware-test record-machines check \
+	run run-sim size bench bench-start clean dist pictures run-programs
 
 all: build dos
 
-# What tools/setup.sh installs: every group unless a target that needs less
+# What scripts/setup.sh installs: every group unless a target that needs less
 # says which (make run).
 SETUP_GROUPS ?=
 setup:
-	@sh tools/setup.sh $(SETUP_GROUPS)
+	@sh scripts/setup.sh $(SETUP_GROUPS)
 
 # Each suite's results, read by the summary line of make check.
 RESULTS := $(abspath $(BUILD))/results
@@ -73,7 +73,7 @@ $(DOSDIR)/obj/machine/dos/runtime.o: DOS_LTO_FLAGS :=
 $(DOSDIR)/obj/%.o: %.S machine/dos/flags.mk | setup
 	@mkdir -p $(dir $@)
 	@echo "  AS16    $<"
-	@g++ $(DOS_ASFLAGS) $(DOS_LINE_INFO) -c $< -o $@
+	@g++ $(DOS_ASFLAGS) $(DOS_LINE_INFO) -MMD -MP -c $< -o $@
 
 $(DOSDIR)/obj/runtime/dos/crt0_packed.o: runtime/dos/crt0.S machine/dos/flags.mk | setup
 	@mkdir -p $(dir $@)
@@ -193,8 +193,21 @@ dos-sdk: $(SDK)/.stamp
 dos: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRPLAY.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/HELLO.COM $(DOS_TEST_PROGRAMS) $(BOOT_PARTS)
 
 dosbox-test: build dos dist
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dos \
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^(dos|dosbox)$$' \
 		--output-junit $(RESULTS)/dosbox.xml
+
+# DOSBox-X runs under node, from the emulators package that the runner's
+# lock file pins (installed into scripts/dosboxx/node_modules, not kept in git).
+DOSBOXX_PACKAGES := scripts/dosboxx/node_modules/.package-lock.json
+$(DOSBOXX_PACKAGES): scripts/dosboxx/package.json scripts/dosboxx/package-lock.json | setup
+	@echo "  NPM     scripts/dosboxx"
+	@cd scripts/dosboxx && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+
+# The DOS programs on DOSBox-X's machine types and processors, many
+# sessions at once (each is one node process of a few hundred ms).
+dosboxx-test: build dos $(DOSBOXX_PACKAGES)
+	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosboxx \
+		--output-junit $(RESULTS)/dosboxx.xml
 
 # The formatter as the DOS program's compiler builds it, run without DOS:
 # the DOS flags with -m32 for -m16 (the same code, for 32-bit mode), linked
@@ -222,10 +235,10 @@ record-machines: build dos
 # coprocessor, and holds the title only encoded; its formatter writes what
 # the host's does.
 dos-check: dos build $(FORMAT_I386)
-	@sh tools/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
+	@sh scripts/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
 	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes packed"
-	@sh tools/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
-	@sh tools/check_dos_image.sh $(DOSDIR)/VPCAPT.elf $(DOSDIR)/VPCAPT.COM
+	@sh scripts/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
+	@sh scripts/check_dos_image.sh $(DOSDIR)/VPCAPT.elf $(DOSDIR)/VPCAPT.COM
 	@$(FORMAT_I386) >$(DOSDIR)/format_i386.txt
 	@$(BUILD)/format-dump >$(DOSDIR)/format_host.txt
 	@diff $(DOSDIR)/format_host.txt $(DOSDIR)/format_i386.txt | head -20; \
@@ -233,19 +246,19 @@ dos-check: dos build $(FORMAT_I386)
 	@echo "formatter: the DOS build's code writes what the host's does, $$(wc -l <$(DOSDIR)/format_host.txt) cases"
 
 size: $(DOSDIR)/VIDPROBE.COM
-	@sh tools/size_report.sh $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/obj \
+	@sh scripts/size_report.sh $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/obj \
 		$(VIDPROBE_OBJ)
 
 # The library's block routines against plain baselines, in DOSBox with a
 # fixed cycle count; and VIDPROBE.COM's start, counted.
 BENCH_CYCLES ?= 20000
 bench: $(DOSDIR)/BENCH.COM bench-start
-	@sh tools/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
+	@sh scripts/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
 
 # VIDPROBE.COM's instructions from load to exit, the unpacking stub's and
 # the program's, on an instruction-counting emulator.
 bench-start: $(DOSDIR)/VIDPROBE.COM | setup
-	@/usr/bin/python3 tools/count_instructions.py bench $(DOSDIR)/VIDPROBE.COM
+	@/usr/bin/python3 scripts/count_instructions.py bench $(DOSDIR)/VIDPROBE.COM
 
 # ---- the README's pictures -----------------------------------------------------
 
@@ -273,30 +286,37 @@ DIST_SITE ?= unpublished
 dist: SETUP_GROUPS := build dist
 dist: $(DIST)/VIDPROBE.ZIP
 $(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
-		tools/make_dist.sh | setup
+		scripts/make_dist.sh | setup
 	@echo "  ZIP     $@"
-	@sh tools/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
+	@sh scripts/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
 
 # ---- everything ------------------------------------------------------------------
 
-check: test sanitize dos-check dosbox-test firmware-test
-	@sh tools/check_summary.sh $(RESULTS)
+check: test sanitize dos-check dosbox-test firmware-test dosboxx-test
+	@sh scripts/check_summary.sh $(RESULTS)
 
 # The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
-# svga_et4000|hercules, ARGS=VIDPROBE's arguments.
+# svga_et4000|hercules, ARGS=VIDPROBE's arguments.  PC=dosbox-x runs it in
+# DOSBox-X instead: MACHINE one of its machine types (mda, cga, pcjr, ...),
+# CPU its processor (8086, 286, 386, ...).
 MACHINE ?= svga_s3
 ARGS    ?=
+ifeq ($(origin PC),default) # make's own PC names a Pascal compiler
+PC      := dosbox
+endif
+CPU     ?= 386
 # Builds, and installs, only what it runs; the build's messages go to
 # build/run.log, shown only when the build fails.
-run: SETUP_GROUPS := build dosbox
+run: SETUP_GROUPS := build $(if $(filter dosbox-x,$(PC)),dosboxx,dosbox)
 run:
 	@mkdir -p $(BUILD)
 	@echo "Building VIDPROBE.COM and what runs it (messages in $(BUILD)/run.log)"
 	@$(MAKE) -s --no-print-directory run-programs SETUP_GROUPS='$(SETUP_GROUPS)' >$(BUILD)/run.log 2>&1 || \
 		{ tail -n 30 $(BUILD)/run.log; exit 1; }
-	@sh tools/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
+	@PC=$(PC) CPU=$(CPU) sh scripts/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
 
-run-programs: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRDUMP.COM $(BUILD)/CMakeCache.txt
+run-programs: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/SCRDUMP.COM $(BUILD)/CMakeCache.txt \
+		$(if $(filter dosbox-x,$(PC)),$(DOSBOXX_PACKAGES))
 	cmake --build $(BUILD) --target show-screen-dump
 
 # The same on the simulated PC (a VGA with an S3 ROM unless SIM_ARGS say otherwise).

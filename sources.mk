@@ -11,7 +11,8 @@ PROBE_SRC := probe/adapter.cpp probe/chinese.cpp probe/chip.cpp
 CAPTURE_SRC := capture/vpcapt.cpp capture/program_entry.cpp
 
 # What a DOS C runtime gives a program.
-FORMAT_SRC := runtime/format.cpp runtime/format_bignum.cpp runtime/format_digits.cpp runtime/format_double.cpp
+FORMAT_SRC := runtime/format.cpp runtime/format_field.cpp runtime/format_integer.cpp runtime/format_bignum.cpp \
+	runtime/format_digits.cpp runtime/format_double.cpp
 RUNTIME_SRC := runtime/command_tail.cpp runtime/console.cpp runtime/dos_file.cpp $(FORMAT_SRC)
 
 # The text-screen library and its script player.

@@ -79,7 +79,8 @@ void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
     else
         draw_frame_single(1, top, 79, bottom);
     console_goto(4, top + 1);
-    console_print(reinterpret_cast<const char*>(title), VERSION);
+    // The title's only conversion is a %f: the short writer of %f alone is linked.
+    console_print_using(FORMAT_FIXED_ONLY, reinterpret_cast<const char*>(title), VERSION);
     console_goto(4, top + 2);
     console_print(DATE_LINE);
     console_goto(1, top + 4);

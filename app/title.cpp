@@ -9,6 +9,23 @@ namespace {
 // Only its encoded form is in the program.
 constexpr char TITLE_TEXT[] = "VIDPROBE %.2f  -  display adapter and Chinese system detector";
 
+// Whether every conversion of the format is a %f or %F (or a %%): the
+// banner formats the title with the writer of those alone.
+constexpr bool only_fixed_conversions(const char* format)
+{
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%')
+            continue;
+        ++p;
+        while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '.' || (*p >= '0' && *p <= '9'))
+            ++p;
+        if (*p != 'f' && *p != 'F' && *p != '%')
+            return false;
+    }
+    return true;
+}
+static_assert(only_fixed_conversions(TITLE_TEXT), "the banner writes the title's %f alone");
+
 PROGRAM_DATA constinit EncodedTitle<sizeof(TITLE_TEXT)> title_record = encode_title(TITLE_TEXT);
 
 uint16_t record_length(const uint8_t* record) { return make_word(record[1], record[0]); }

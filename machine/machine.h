@@ -88,6 +88,35 @@ void bios_video(RegisterSet& r);    // int 10h
 void bios_keyboard(RegisterSet& r); // int 16h
 void dos_call(RegisterSet& r);      // int 21h (standard output, files, process exit)
 
+// A video BIOS call that takes only AX, BX, CX and DX and gives back DX
+// (the cursor of AH = 03h), the registers of the calls the text console
+// makes for every character it places.  On DOS it is the int instruction
+// itself, with no RegisterSet and no thunk around it; EBP is kept (the
+// scroll functions of some BIOSes lose BP), and SI, DI and the rest of the
+// 32-bit registers the firmware may change.  In the host build it is
+// bios_video with the other registers zero, as registers_cleared gives them.
+#if defined(VIDPROBE_DOS)
+inline uint16_t bios_video_dx(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
+{
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
+                 :
+                 : "si", "di", "memory", "cc");
+    return dx;
+}
+#else
+inline uint16_t bios_video_dx(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    bios_video(r);
+    return r.dx;
+}
+#endif
+
 // Real-mode memory.  On DOS these are a few instructions through FS (a 386
 // segment register the compiled code never uses), so they are inline.
 #if defined(VIDPROBE_DOS)

@@ -8,7 +8,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 
-int split_command_tail(const char* tail, int length, char* words, char** argv)
+int runtime_internal::split_command_tail(const char* tail, int length, char* words, char** argv)
 {
     int argc = 1;
     argv[0] = program_name;

@@ -11,10 +11,18 @@
 // Words after the first are dropped.
 constexpr int COMMAND_WORDS_MAX = 64;
 
+// In a namespace of its own, so that a program linking the library kit
+// keeps the name for itself.
+namespace runtime_internal {
+
 // Splits `length` bytes of `tail` into `words`, which has room for
 // length + 1 bytes (every word keeps its NUL), and points argv[1..] at them;
 // argv has room for COMMAND_WORDS_MAX + 2 pointers, and argv[argc] is null.
 // Gives argc, 1 and more.
 int split_command_tail(const char* tail, int length, char* words, char** argv);
+
+} // namespace runtime_internal
+
+using runtime_internal::split_command_tail;
 
 #endif

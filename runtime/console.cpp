@@ -3,7 +3,6 @@
 #include "machine/bios.h"
 
 #include "runtime/dos_file.h"
-#include "runtime/format.h"
 #include "machine/machine.h"
 
 namespace {
@@ -36,30 +35,20 @@ int screen_rows()
 }
 
 // The cursor as the BIOS gives it: the row in the high byte, the column in
-// the low one.
-uint16_t read_cursor()
-{
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(VIDEO_GET_CURSOR_POS);
-    bios_video(r);
-    return r.dx;
-}
+// the low one.  The cursor calls are one copy each, called: each inline
+// copy of an int with its four registers is longer than a call.
+[[gnu::noinline]] uint16_t read_cursor() { return bios_video_dx(function_ax(VIDEO_GET_CURSOR_POS), 0, 0, 0); }
 
-void set_cursor(int row, int col)
+[[gnu::noinline]] void set_cursor(int row, int col)
 {
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(VIDEO_SET_CURSOR_POS);
-    r.dx = make_word(static_cast<uint8_t>(row), static_cast<uint8_t>(col));
-    bios_video(r);
+    bios_video_dx(function_ax(VIDEO_SET_CURSOR_POS), 0, 0,
+                  make_word(static_cast<uint8_t>(row), static_cast<uint8_t>(col)));
 }
 
 void scroll_screen_up(int rows, int cols)
 {
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(VIDEO_SCROLL_UP, 1);
-    r.bx = make_word(CONSOLE_ATTRIBUTE, 0);
-    r.dx = make_word(static_cast<uint8_t>(rows - 1), static_cast<uint8_t>(cols - 1));
-    bios_video(r);
+    bios_video_dx(function_ax(VIDEO_SCROLL_UP, 1), make_word(CONSOLE_ATTRIBUTE, 0), 0,
+                  make_word(static_cast<uint8_t>(rows - 1), static_cast<uint8_t>(cols - 1)));
 }
 
 // ---- standard output ----------------------------------------------------------
@@ -117,11 +106,7 @@ int console_row() { return high_byte(read_cursor()) + 1; }
 
 void console_put_char(uint8_t byte)
 {
-    RegisterSet r = registers_cleared();
-    r.ax = make_word(VIDEO_WRITE_CELL, byte);
-    r.bx = CONSOLE_ATTRIBUTE;
-    r.cx = 1;
-    bios_video(r);
+    bios_video_dx(make_word(VIDEO_WRITE_CELL, byte), CONSOLE_ATTRIBUTE, 1, 0);
 
     uint16_t cursor = read_cursor();
     int row = high_byte(cursor), col = low_byte(cursor);
@@ -137,11 +122,11 @@ void console_put_char(uint8_t byte)
     set_cursor(row, col);
 }
 
-void console_print(const char* format, ...)
+void console_print_using(const FormatConversions& conversions, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    format_to(stdout_put, format, args);
+    format_to(conversions, stdout_put, format, args);
     va_end(args);
     end_of_call();
 }

@@ -13,6 +13,8 @@
 #ifndef VIDPROBE_RUNTIME_CONSOLE_H
 #define VIDPROBE_RUNTIME_CONSOLE_H
 
+#include "runtime/format.h"
+
 #include <stdint.h>
 
 constexpr uint8_t CONSOLE_ATTRIBUTE = 0x07;
@@ -21,7 +23,16 @@ void console_goto(int col, int row);
 int console_col();
 int console_row();
 void console_put_char(uint8_t byte);
-void console_print(const char* format, ...);
+// Formatted output on standard output (runtime/format.h), with the
+// conversions of the groups given.
+void console_print_using(const FormatConversions& conversions, const char* format, ...);
+// The same with the groups that the arguments' types can be for: a program
+// links the conversions it passes arguments for and no others.
+template <typename... Args>
+inline void console_print(const char* format, Args... args)
+{
+    console_print_using(format_conversions_for<Args...>, format, args...);
+}
 void console_put_line(const char* text);
 void console_flush();
 [[noreturn]] void process_exit(uint8_t status);

@@ -1,68 +1,30 @@
-// printf-style formatting for freestanding code: the format string, the
-// arguments and the field around each conversion.  Integers and doubles
-// alike become one big number whose digits come out by division
-// (format_bignum, format_digits); the doubles' decimal layout is in
-// format_double.
+// printf-style formatting for freestanding code: the format string and
+// each conversion's flags, width, precision and length, handed to the
+// writer of the conversion's group (format_field for the field around it,
+// format_integer and format_double for the numbers).
 #include "runtime/format.h"
 #include "runtime/text.h"
 
-#include "runtime/format_bignum.h"
-#include "runtime/format_digits.h"
 #include "runtime/format_field.h"
 
-// The conversion being written.  The formatter writes one conversion at a
-// time, and every part of it reads the same flags, so they stand here
-// rather than travel through every call.
-FormatConversion conversion;
+namespace format_internal {
+
+void write_text(va_list* args)
+{
+    const char* s = va_arg(*args, const char*);
+    if (s == nullptr)
+        s = "(null)";
+    int precision = conversion.precision;
+    field_put(0, s, precision < 0 ? text_length(s) : text_length(s, precision), false);
+}
+
+} // namespace format_internal
 
 namespace {
 
-// A double argument's eight bytes as four words, lowest first.
-struct DoubleBits {
-    uint16_t word[4];
-};
+using namespace format_internal;
 
-#if !defined(__i386__)
-DoubleBits double_bits(double value)
-{
-    DoubleBits bits;
-    __builtin_memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-#endif
-
-// Where the text goes, for the whole of one format_to.
-FormatSink out_sink;
-
-// Integers keep at most this many digits for a precision (a 64-bit octal
-// value has 22).
-constexpr int INTEGER_PRECISION_MAX = 20;
-
-void put(char c) { out_sink(static_cast<uint8_t>(c)); }
-
-void put_repeated(char c, int n)
-{
-    for (int i = 0; i < n; ++i)
-        put(c);
-}
-
-void put_integer(unsigned long value, bool negative)
-{
-    uint16_t words[sizeof value / 2];
-    for (uint16_t& w : words) {
-        w = static_cast<uint16_t>(value);
-        value >>= 16;
-    }
-    big_set(words, sizeof value / 2);
-    char letter = conversion.letter;
-    uint16_t base = letter == 'o' ? 8 : (letter | 0x20) == 'x' ? 16 : 10;
-    int count = digits_take(base, precision_or(1, INTEGER_PRECISION_MAX), letter == 'X');
-    if (has_flag(FLAG_ALT) && base == 8 && (count == 0 || digits_text()[0] != '0'))
-        digits_prefix_zero();
-    bool signed_letter = letter == 'd' || letter == 'i';
-    field_put(signed_letter ? field_sign(negative) : 0, digits_text(), digits_count(),
-              has_flag(FLAG_ZERO) && conversion.precision < 0);
-}
+constexpr FormatConversions EVERY_CONVERSION = {write_text, write_integer, write_double, write_double};
 
 // The flag that c stands for, 0 for none.
 uint8_t flag_of(char c)
@@ -89,142 +51,112 @@ const char* parse_number(const char* p, int* value)
     return p;
 }
 
-} // namespace
-
-char field_sign(bool negative)
+const char* parse_flags(const char* p)
 {
-    if (negative)
-        return '-';
-    if (has_flag(FLAG_PLUS))
-        return '+';
-    if (has_flag(FLAG_SPACE))
-        return ' ';
-    return 0;
-}
-
-int precision_or(int otherwise, int cap)
-{
-    int p = conversion.precision;
-    return p < 0 ? otherwise : p > cap ? cap : p;
-}
-
-void field_put(char sign, const char* body, int length, bool zero_pad)
-{
-    int pad = conversion.width - length - (sign ? 1 : 0);
-    if (pad < 0)
-        pad = 0;
-    bool left = has_flag(FLAG_LEFT);
-    put_repeated(' ', left || zero_pad ? 0 : pad);
-    if (sign)
-        put(sign);
-    put_repeated('0', !left && zero_pad ? pad : 0);
-    for (int i = 0; i < length; ++i)
-        put(body[i]);
-    put_repeated(' ', left ? pad : 0);
-}
-
-void format_to(FormatSink sink, const char* format, va_list args)
-{
-    out_sink = sink;
-    const char* p = format;
-    while (*p != '\0') {
-        if (*p != '%') {
-            put(*p++);
-            continue;
-        }
-        const char* start = p++;
-        FormatConversion& cv = conversion;
-        cv = FormatConversion{0, 0, -1, 0};
-        for (;; ++p) {
-            uint8_t flag = flag_of(*p);
-            if (flag == 0)
-                break;
-            cv.flags = static_cast<uint8_t>(cv.flags | flag);
-        }
-        // The width, then after a point the precision: digits or '*'.
-        for (int* count = &cv.width;; count = &cv.precision) {
-            if (*p == '*') {
-                *count = va_arg(args, int);
-                ++p;
-            } else {
-                p = parse_number(p, count);
-            }
-            if (count == &cv.precision || *p != '.')
-                break;
-            ++p;
-        }
-        if (cv.width < 0) {
-            cv.flags = static_cast<uint8_t>(cv.flags | FLAG_LEFT);
-            cv.width = -cv.width;
-        }
-        if (cv.precision < 0)
-            cv.precision = -1;
-        // Where long is as wide as int, the two read alike.
-        bool is_long = sizeof(long) == sizeof(int);
-        while (*p == 'h' || *p == 'l' || *p == 'L') {
-            if (*p == 'l')
-                is_long = true;
-            ++p;
-        }
-        cv.letter = *p;
-        switch (cv.letter) {
-        case 's': {
-            const char* s = va_arg(args, const char*);
-            if (s == nullptr)
-                s = "(null)";
-            field_put(0, s, cv.precision < 0 ? text_length(s) : text_length(s, cv.precision), false);
-            break;
-        }
-        case 'c': {
-            char c = static_cast<char>(va_arg(args, int));
-            field_put(0, &c, 1, false);
-            break;
-        }
-        case 'd':
-        case 'i': {
-            long v = is_long ? va_arg(args, long) : va_arg(args, int);
-            unsigned long magnitude = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-            put_integer(magnitude, v < 0);
-            break;
-        }
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'o': {
-            unsigned long v = is_long ? va_arg(args, unsigned long) : va_arg(args, unsigned);
-            put_integer(v, false);
-            break;
-        }
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G': {
-            // On i386, as the DOS program is built, arguments lie on the
-            // stack and the words are read from there (a double in a
-            // variable would have the compiler realign the stack); on the
-            // host doubles come in registers of their own.
-#if defined(__i386__)
-            DoubleBits bits = va_arg(args, DoubleBits);
-#else
-            DoubleBits bits = double_bits(va_arg(args, double));
-#endif
-            put_double(bits.word);
-            break;
-        }
-        case '%':
-            put('%');
-            break;
-        default:
-            // Not a conversion of ours: written as it stands.
-            for (const char* q = start; q < p; ++q)
-                put(*q);
-            if (*p == '\0')
-                return;
-            put(*p);
-            break;
-        }
-        ++p;
+    for (;; ++p) {
+        uint8_t flag = flag_of(*p);
+        if (flag == 0)
+            return p;
+        conversion.flags = static_cast<uint8_t>(conversion.flags | flag);
     }
 }
+
+// The width, then after a point the precision: digits or '*'.  A negative
+// '*' width is the '-' flag; a negative precision is none.
+const char* parse_width_and_precision(const char* p, va_list* args)
+{
+    FormatConversion& cv = conversion;
+    for (int* count = &cv.width;; count = &cv.precision) {
+        if (*p == '*') {
+            *count = va_arg(*args, int);
+            ++p;
+        } else {
+            p = parse_number(p, count);
+        }
+        if (count == &cv.precision || *p != '.')
+            break;
+        ++p;
+    }
+    if (cv.width < 0) {
+        cv.flags = static_cast<uint8_t>(cv.flags | FLAG_LEFT);
+        cv.width = -cv.width;
+    }
+    if (cv.precision < 0)
+        cv.precision = -1;
+    return p;
+}
+
+const char* parse_length(const char* p)
+{
+    while (*p == 'h' || *p == 'l' || *p == 'L') {
+        if (*p == 'l')
+            conversion.is_long = true;
+        ++p;
+    }
+    return p;
+}
+
+// The conversion letters, group by group in the order of the writers of
+// FormatConversions, and where each group after the text's begins.
+constexpr char LETTERS[] = "s"
+                           "cdiuxXo"
+                           "fF"
+                           "eEgG";
+constexpr int FIRST_INTEGER = 1, FIRST_FIXED = 8, FIRST_SCIENTIFIC = 10;
+
+// The writer of the letter's group among those given; null for a letter
+// of a group left out or of none.
+GroupWriter writer_of(const FormatConversions& conversions, char letter)
+{
+    for (int i = 0; LETTERS[i] != '\0'; ++i) {
+        if (LETTERS[i] == letter) {
+            int group = i >= FIRST_SCIENTIFIC ? 3 : i >= FIRST_FIXED ? 2 : i >= FIRST_INTEGER ? 1 : 0;
+            return conversions.writers[group];
+        }
+    }
+    return nullptr;
+}
+
+// Writes the conversion that begins at start, its '%'; gives the format
+// after it, or null at the format's end.
+const char* write_conversion(const FormatConversions& conversions, const char* start, va_list* args)
+{
+    conversion = FormatConversion{0, false, 0, -1, 0};
+    const char* p = parse_length(parse_width_and_precision(parse_flags(start + 1), args));
+    char letter = conversion.letter = *p;
+    GroupWriter writer = writer_of(conversions, letter);
+    if (writer != nullptr) {
+        writer(args);
+    } else if (letter == '%') {
+        put('%');
+    } else {
+        // Not a conversion of ours: written as it stands.
+        for (const char* q = start; q < p; ++q)
+            put(*q);
+        if (letter == '\0')
+            return nullptr;
+        put(letter);
+    }
+    return p + 1;
+}
+
+} // namespace
+
+void format_to(const FormatConversions& conversions, FormatSink sink, const char* format, va_list args)
+{
+    out_sink = sink;
+    // A copy that the writers can take arguments from through a pointer
+    // (a va_list parameter is not one where va_list is an array).
+    va_list rest;
+    va_copy(rest, args);
+    const char* p = format;
+    while (p != nullptr && *p != '\0') {
+        if (*p == '%')
+            p = write_conversion(conversions, p, &rest);
+        else
+            put(*p++);
+    }
+    va_end(rest);
+}
+
+void format_to(FormatSink sink, const char* format, va_list args) { format_to(EVERY_CONVERSION, sink, format, args); }

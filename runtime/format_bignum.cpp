@@ -2,6 +2,8 @@
 // each step is one 32-bit multiply or divide on the 386.
 #include "runtime/format_bignum.h"
 
+namespace format_internal {
+
 namespace {
 
 // The largest value is a double near 2^1024 times 10^101 (%f with the
@@ -75,3 +77,5 @@ void big_scale(uint16_t base, int power)
             dropped = true;
     }
 }
+
+} // namespace format_internal

@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+namespace format_internal {
+
 // Sets the number from little-endian 16-bit words.
 void big_set(const uint16_t* words, int count);
 
@@ -24,5 +26,7 @@ void big_scale(uint16_t base, int power);
 
 // Whether big_scale has dropped a non-zero fraction since big_set.
 bool big_dropped();
+
+} // namespace format_internal
 
 #endif

@@ -5,6 +5,8 @@
 #include "runtime/format.h"
 #include "runtime/format_bignum.h"
 
+namespace format_internal {
+
 namespace {
 
 // %f of a double near 2^1024: 309 integer digits, the highest precision
@@ -67,3 +69,5 @@ bool digits_round(int keep, bool dropped)
 }
 
 char digits_at(int index) { return index >= 0 && index < count ? text[first + index] : '0'; }
+
+} // namespace format_internal

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+namespace format_internal {
+
 // Divides the big number down to zero by base (8, 10 or 16) and keeps the
 // digits, at least min_count of them (zeros in front); gives how many.
 // Letter digits are upper case when upper is set.
@@ -26,5 +28,7 @@ bool digits_round(int keep, bool dropped);
 
 // Digit index of the rounded digits ('0' outside them).
 char digits_at(int index);
+
+} // namespace format_internal
 
 #endif

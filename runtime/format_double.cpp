@@ -4,12 +4,18 @@
 // last digit.  s is chosen so that the digits run one past the last one
 // written, and that digit, the dropped fraction and the digits after it
 // round the ones written to nearest, ties to even.
-#include "runtime/format.h"
 #include "runtime/format_bignum.h"
 #include "runtime/format_digits.h"
 #include "runtime/format_field.h"
 
+namespace format_internal {
+
 namespace {
+
+// A double argument's eight bytes as four words, lowest first.
+struct DoubleBits {
+    uint16_t word[4];
+};
 
 // %f of a double near 2^1024 at the highest precision.
 constexpr int BODY_ROOM = 309 + 1 + FORMAT_PRECISION_MAX + 8;
@@ -63,14 +69,16 @@ void put_exponent(char e, int exponent)
         body_put(digits[i]);
 }
 
-} // namespace
-
+// Writes a %f %F %e %E %g %G conversion of the double with these IEEE
+// bits, lowest word first; with FIXED_ONLY, only %f and %F, whose writer
+// is then much shorter.
+template <bool FIXED_ONLY>
 void put_double(const uint16_t bits[4])
 {
     uint16_t high = bits[3];
     int field = high >> 4 & 0x7FF;
     bool upper = conversion.letter < 'a';
-    char letter = static_cast<char>(conversion.letter | 0x20);
+    char letter = FIXED_ONLY ? 'f' : static_cast<char>(conversion.letter | 0x20);
     char sign = field_sign((high & 0x8000) != 0);
     uint16_t mantissa[4] = {bits[0], bits[1], bits[2], static_cast<uint16_t>(high & 0xF)};
     big_set(mantissa, 4);
@@ -117,3 +125,27 @@ void put_double(const uint16_t bits[4])
         put_exponent(upper ? 'E' : 'e', lead);
     field_put(sign, body, body_length, has_flag(FLAG_ZERO));
 }
+
+// On i386, as the DOS program is built, arguments lie on the stack and
+// the words are read from there (a double in a variable would have the
+// compiler realign the stack); on the host doubles come in registers of
+// their own.
+DoubleBits double_argument(va_list* args)
+{
+#if defined(__i386__)
+    return va_arg(*args, DoubleBits);
+#else
+    DoubleBits bits;
+    double value = va_arg(*args, double);
+    __builtin_memcpy(&bits, &value, sizeof bits);
+    return bits;
+#endif
+}
+
+} // namespace
+
+void write_double(va_list* args) { put_double<false>(double_argument(args).word); }
+
+void write_fixed(va_list* args) { put_double<true>(double_argument(args).word); }
+
+} // namespace format_internal

@@ -6,6 +6,11 @@
 
 #include <stdint.h>
 
+// In a namespace of their own, so that a program linking the library kit
+// keeps these names for itself; brought into the global scope for the code
+// that includes this file.
+namespace text_internal {
+
 // The number of bytes before the NUL, at most `limit`.
 inline int text_length(const char* text, int limit = 0x7FFF)
 {
@@ -27,5 +32,11 @@ inline bool texts_equal(const char* a, const char* b)
 
 // `v` brought into low..high.
 inline int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+
+} // namespace text_internal
+
+using text_internal::clamp;
+using text_internal::text_length;
+using text_internal::texts_equal;
 
 #endif

@@ -26,7 +26,7 @@ void move_cursor(uint16_t position)
 
 } // namespace
 
-void bios_write_cell(int32_t cell, uint8_t character, uint8_t attr, KeptCursor& cursor)
+void screen_internal::bios_write_cell(int32_t cell, uint8_t character, uint8_t attr, KeptCursor& cursor)
 {
     if (!cursor.kept) {
         RegisterSet r = page_zero_call(VIDEO_GET_CURSOR_POS);
@@ -41,13 +41,13 @@ void bios_write_cell(int32_t cell, uint8_t character, uint8_t attr, KeptCursor& 
     bios_video(r);
 }
 
-void put_cursor_back(const KeptCursor& cursor)
+void screen_internal::put_cursor_back(const KeptCursor& cursor)
 {
     if (cursor.kept)
         move_cursor(cursor.position);
 }
 
-void bios_write_run(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr, KeptCursor& cursor)
+void screen_internal::bios_write_run(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr, KeptCursor& cursor)
 {
     bool pairs = mode == WRITE_STRING_CELLS;
     int32_t through_string = count;
@@ -94,8 +94,8 @@ uint16_t find_low_character(bool pairs, RealAddress from, int32_t count)
 
 } // namespace
 
-void bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr,
-                           KeptCursor& cursor)
+void screen_internal::bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_t count,
+                                            uint8_t attr, KeptCursor& cursor)
 {
     if (count <= 0)
         return;
@@ -120,7 +120,7 @@ void bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_
                        count - stretch, attr, cursor);
 }
 
-void bios_write_text(RealAddress text, int32_t start, int32_t length, uint16_t attr, bool characters)
+void screen_internal::bios_write_text(RealAddress text, int32_t start, int32_t length, uint16_t attr, bool characters)
 {
     Span run = clip_run(start, length);
     if (run.count == 0)

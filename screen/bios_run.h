@@ -15,6 +15,8 @@
 
 #include "screen/clip.h"
 
+namespace screen_internal {
+
 // The page-0 cursor as a routine found it before it moved it to write a
 // cell, so that it can put it back.
 struct KeptCursor {
@@ -47,5 +49,9 @@ void bios_write_cell(int32_t cell, uint8_t character, uint8_t attr, KeptCursor& 
 
 // The cursor back where it was kept; nothing when none was kept.
 void put_cursor_back(const KeptCursor& cursor);
+
+} // namespace screen_internal
+
+using namespace screen_internal;
 
 #endif

@@ -6,6 +6,10 @@
 
 #include "screen/geometry.h"
 
+// The library's internals are in a namespace of their own, so that a
+// program linking the library kit keeps these names for itself.
+namespace screen_internal {
+
 // The part of `count` places from `start` on that lies in 0 .. limit - 1:
 // `skipped` places of the span come before it, `count` are in it.
 struct Span {
@@ -77,5 +81,9 @@ inline uint8_t screen_byte(RealAddress screen, int32_t offset)
         return 0;
     return read_real_byte(real_offset(screen, static_cast<uint16_t>(offset)));
 }
+
+} // namespace screen_internal
+
+using namespace screen_internal;
 
 #endif

@@ -11,7 +11,7 @@ PROGRAM_DATA uint16_t direct_offset = 0;
 } // namespace
 
 // The address of a cell (0..1999) at the direct target.
-RealAddress direct_cell(int32_t cell)
+RealAddress screen_internal::direct_cell(int32_t cell)
 {
     return real_address(direct_segment, static_cast<uint16_t>(direct_offset + cell * 2));
 }

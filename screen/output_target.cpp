@@ -14,7 +14,7 @@ RealAddress video_screen() { return real_address(video_segment, 0); }
 
 } // namespace
 
-RealAddress current_screen() { return buffer_flag != 0 ? scr_shadow_buffer() : video_screen(); }
+RealAddress screen_internal::current_screen() { return buffer_flag != 0 ? scr_shadow_buffer() : video_screen(); }
 
 void scr_select_target(uint16_t flag)
 {

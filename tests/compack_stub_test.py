@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The real unpacking stub (packer/unpack.asm) under the instruction-counting
-emulator (tools/count_instructions.py): VIDPROBE.COM unpacks to its linked
+emulator (scripts/count_instructions.py): VIDPROBE.COM unpacks to its linked
 image byte for byte and runs to its exit; an old processor and a block too
 small are refused before anything is unpacked, and nothing outside the
 program's block is ever written; the format's edge cases come back byte for
@@ -17,7 +17,7 @@ import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
 import count_instructions as emulator  # noqa: E402
 
 COMPACK, STUB = sys.argv[1:3]

@@ -25,6 +25,17 @@ inline std::string ours(const char* format, ...)
     return formatted;
 }
 
+// The same with only the conversions given.
+inline std::string ours_using(const FormatConversions& conversions, const char* format, ...)
+{
+    formatted.clear();
+    va_list args;
+    va_start(args, format);
+    format_to(conversions, collect, format, args);
+    va_end(args);
+    return formatted;
+}
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 inline std::string libc(const char* format, ...)

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 using format_capture::libc;
 using format_capture::ours;
+using format_capture::ours_using;
 
 namespace {
 
@@ -66,6 +68,41 @@ TEST(Format, PercentAndUnknownConversions)
     EXPECT_EQ(ours("100%% sure"), "100% sure");
     EXPECT_EQ(ours("%q and %"), "%q and %");
     EXPECT_EQ(ours("no conversion at all"), "no conversion at all");
+}
+
+// A call that names only some groups of conversions formats those as the
+// full formatter does and writes the others as they stand.
+TEST(Format, GroupsLeftOutAreWrittenAsTheyStand)
+{
+    const FormatConversions& texts = format_conversions_for<const char*>;
+    const FormatConversions& integers = format_conversions_for<int, unsigned long>;
+    const FormatConversions& doubles = format_conversions_for<double>;
+    const FormatConversions& none = format_conversions_for<>;
+    EXPECT_EQ(ours_using(texts, "[%-4s] %d %c %f %e %%", "ab"), "[ab  ] %d %c %f %e %");
+    EXPECT_EQ(ours_using(integers, "%s %5.3d %lx %c %g", 7, 255ul, 'c'), "%s   007 ff c %g");
+    EXPECT_EQ(ours_using(doubles, "%.2f %s %e %G", 1.21, 1.5, 2e-9), "1.21 %s 1.500000e+00 2E-09");
+    EXPECT_EQ(ours_using(none, "%s%d%f%% and %"), "%s%d%f% and %");
+    EXPECT_EQ(ours_using(format_conversions_for<char*, long, float>, "%s %ld %.1f", const_cast<char*>("x"), -3L, 0.25f),
+              "x -3 0.2");
+}
+
+// The short writer of %f and %F alone writes what the full one does.
+TEST(Format, FixedOnlyWriterMatchesTheCLibrary)
+{
+    const char* const formats[] = {"%f", "%.0f", "%.2f", "%#.0f", "%+f", "% f", "%12.3f", "%-12.3f|", "%012.3f",
+                                   "%F", "%.100f"};
+    std::mt19937_64 rng(121);
+    for (int i = 0; i < 3000; ++i) {
+        uint64_t bits = rng();
+        if (i % 3 == 0) // near 1 too, where the title's version lies
+            bits = 0x3FF0000000000000u + (bits >> 12);
+        double v;
+        std::memcpy(&v, &bits, 8);
+        const char* f = formats[size_t(i) % (sizeof formats / sizeof *formats)];
+        EXPECT_EQ(ours_using(FORMAT_FIXED_ONLY, f, v), libc(f, v)) << f << " of bits " << std::hex << bits;
+    }
+    EXPECT_EQ(ours_using(FORMAT_FIXED_ONLY, "%.2f %e %g %s", 1.21), "1.21 %e %g %s");
+    EXPECT_EQ(ours_using(FORMAT_FIXED_ONLY, "%f %F", __builtin_inf(), -__builtin_nan("")), "inf -NAN");
 }
 
 } // namespace

@@ -1,14 +1,30 @@
 #!/bin/sh
-# `make run` (tools/run_in_dosbox.sh) with a machine type DOSBox does not
+# `make run` (scripts/run_in_dosbox.sh) with a machine type DOSBox does not
 # have: status 64 and one line naming the valid types, before DOSBox starts.
+# The same with PC=dosbox-x, whose runner names its own machine types and
+# processors, and with a PC that run_in_dosbox does not know.
 tool="$1"
 . "$(dirname "$0")/cli_harness.sh"
-tool_run() { sh "$tool" "$@"; }
 : >"$tmp/VIDPROBE.COM"
 : >"$tmp/SCRDUMP.COM"
 
+# expect_refused PC CPU MACHINE PATTERN: status 64, nothing on stdout and
+# one line on stderr that PATTERN matches.
+expect_refused() {
+    tool_run() { PC=$pc CPU=$cpu sh "$tool" "$@"; }
+    pc=$1 cpu=$2
+    expect_error 64 "$tmp" /bin/false "$3"
+    check "PC $1, processor '$2', machine '$3': the line names the valid ones" grep -q "$4" "$tmp/err"
+}
+
 for machine in bogus "" VGAONLY "svga_s3 ega"; do
-    expect_error 64 "$tmp" /bin/false "$machine"
-    check "machine '$machine': the line names the valid types" grep -q 'one of: .*svga_s3' "$tmp/err"
+    expect_refused dosbox 386 "$machine" 'one of: .*svga_s3'
 done
+for machine in bogus "" VGAONLY "hercules mda"; do
+    expect_refused dosbox-x 386 "$machine" 'not a DOSBox-X machine type (one of: mda .*svga_s3'
+done
+for cpu in 8088 286x 80386; do
+    expect_refused dosbox-x "$cpu" mda 'not a DOSBox-X processor type (one of: .*8086 .*286 .*386'
+done
+expect_refused qemu 386 svga_s3 'not a PC to run it on (dosbox or dosbox-x)'
 finish

@@ -7,7 +7,7 @@ FREESTANDING_FLAGS := -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-s
 
 # Size tuning on top of -Os.  Each flag stays because VIDPROBE.COM packs
 # smaller with it: beside it, the packed bytes it saves against the rest of
-# the set (tools/flag_study.sh measures them again on the code of the day).
+# the set (scripts/flag_study.sh measures them again on the code of the day).
 DOS_SIZE_FLAGS :=
 DOS_SIZE_FLAGS += -fno-tree-loop-optimize      # 62: no loop rewrites (ivopts, unswitching) that grow short loops
 DOS_SIZE_FLAGS += -fno-expensive-optimizations # 94: no extra CSE and combine rounds, which trade bytes for speed

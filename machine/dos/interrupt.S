@@ -3,18 +3,51 @@
 # is 32 bits (calll / retl), the one argument (the RegisterSet's address)
 # comes in EAX, and EBX, ESI, EDI, EBP, DS and ES must come back unchanged.
 #
-# RegisterSet: ax 0, bx 2, cx 4, dx 6, si 8, di 10, bp 12, es 14, ds 16,
-# carry 18.  BP and ES go in like any other register; DS goes in last.
-# The record lies in the stack segment (tiny model: SS = DS), so the
-# results are stored through SS, whatever the interrupt left in DS and ES.
+# The entries are the machine services of machine.h themselves, under the
+# names the compiler gives them: bios_video(RegisterSet&) (int 10h),
+# bios_keyboard(RegisterSet&) (int 16h) and dos_call(RegisterSet&)
+# (int 21h).  Each entry pushes the address of its own "int n; ret" and goes on into
+# the one body that all share, which loads the registers from the record
+# (BP and ES like any other, DS last), calls that int and stores the
+# results.  The record lies in the stack segment (tiny model: SS = DS), so
+# the results are stored through SS, whatever the interrupt left in DS and
+# ES.
+
+#include "register_set.h"
+
+# The results are stored with stosw in the record's order.
+.if REGISTER_SET_AX != 0 || REGISTER_SET_BX != 2 || REGISTER_SET_CX != 4 || REGISTER_SET_DX != 6
+.error "RegisterSet: the stores of interrupt.S need ax, bx, cx and dx in this order"
+.endif
+.if REGISTER_SET_SI != 8 || REGISTER_SET_DI != 10 || REGISTER_SET_BP != 12 || REGISTER_SET_ES != 14
+.error "RegisterSet: the stores of interrupt.S need si, di, bp and es after dx"
+.endif
+.if REGISTER_SET_DS != 16 || REGISTER_SET_CARRY != 18
+.error "RegisterSet: the stores of interrupt.S need ds and carry after es"
+.endif
 
         .code16
         .text
 
-.macro INTERRUPT_CALL name, vector
+.macro INTERRUPT_ENTRY name, vector
         .globl \name
         .type \name, @function
 \name:
+        pushw   $1f
+        jmp     interrupt_call
+1:      int     $\vector
+        retw
+        .size \name, . - \name
+.endm
+
+        INTERRUPT_ENTRY _Z10bios_videoR11RegisterSet, 0x10
+        INTERRUPT_ENTRY _Z13bios_keyboardR11RegisterSet, 0x16
+        INTERRUPT_ENTRY _Z8dos_callR11RegisterSet, 0x21
+
+# The stack on entry: the entry's "int n; ret" (2 bytes), the caller's
+# return address (4).
+        .type interrupt_call, @function
+interrupt_call:
         pushl   %ebp
         pushl   %ebx
         pushl   %esi
@@ -23,17 +56,19 @@
         pushw   %es
         movl    %eax, %ebx              # the RegisterSet
         pushw   %bx                     # kept for the way back
-        movw    0(%bx), %ax
-        movw    4(%bx), %cx
-        movw    6(%bx), %dx
-        movw    8(%bx), %si
-        movw    10(%bx), %di
-        movw    12(%bx), %bp
-        movw    14(%bx), %es
-        pushw   16(%bx)
-        movw    2(%bx), %bx
+        movw    REGISTER_SET_AX(%bx), %ax
+        movw    REGISTER_SET_CX(%bx), %cx
+        movw    REGISTER_SET_DX(%bx), %dx
+        movw    REGISTER_SET_SI(%bx), %si
+        movw    REGISTER_SET_DI(%bx), %di
+        movw    REGISTER_SET_BP(%bx), %bp
+        movw    REGISTER_SET_ES(%bx), %es
+        pushw   REGISTER_SET_DS(%bx)
+        movw    REGISTER_SET_BX(%bx), %bx
         popw    %ds
-        int     $\vector
+        # Above the record, ES and DS (6 bytes) and the four 32-bit
+        # registers (16) lies the entry's int.
+        callw   *%ss:22(%esp)
         # The results go into the record in its order with stosw, through
         # ES = SS; DI, ES, DS and the flags wait on the stack until their turn.
         pushfw
@@ -72,12 +107,8 @@
         popl    %esi
         popl    %ebx
         popl    %ebp
+        popw    %cx                     # the entry's int
         retl
-        .size \name, . - \name
-.endm
-
-        INTERRUPT_CALL dos_int10, 0x10
-        INTERRUPT_CALL dos_int16, 0x16
-        INTERRUPT_CALL dos_int21, 0x21
+        .size interrupt_call, . - interrupt_call
 
         .section .note.GNU-stack, "", @progbits

@@ -1,16 +1,25 @@
-// Machine services of the DOS build: software interrupts through the
+// Machine services of the DOS build: the software interrupts are the
 // thunks of interrupt.S, block moves with rep movsw and rep stosw (the byte
 // and word accesses are inline in machine.h).  Tiny model: the program's
 // data segment is DS.
 #include "machine/machine.h"
 
-extern "C" void dos_int10(RegisterSet* r);
-extern "C" void dos_int16(RegisterSet* r);
-extern "C" void dos_int21(RegisterSet* r);
+#include "machine/dos/register_set.h"
 
-void bios_video(RegisterSet& r) { dos_int10(&r); }
-void bios_keyboard(RegisterSet& r) { dos_int16(&r); }
-void dos_call(RegisterSet& r) { dos_int21(&r); }
+#include <stddef.h>
+
+// The thunks of interrupt.S reach the record's fields at the offsets of
+// register_set.h.
+static_assert(offsetof(RegisterSet, ax) == REGISTER_SET_AX);
+static_assert(offsetof(RegisterSet, bx) == REGISTER_SET_BX);
+static_assert(offsetof(RegisterSet, cx) == REGISTER_SET_CX);
+static_assert(offsetof(RegisterSet, dx) == REGISTER_SET_DX);
+static_assert(offsetof(RegisterSet, si) == REGISTER_SET_SI);
+static_assert(offsetof(RegisterSet, di) == REGISTER_SET_DI);
+static_assert(offsetof(RegisterSet, bp) == REGISTER_SET_BP);
+static_assert(offsetof(RegisterSet, es) == REGISTER_SET_ES);
+static_assert(offsetof(RegisterSet, ds) == REGISTER_SET_DS);
+static_assert(offsetof(RegisterSet, carry) == REGISTER_SET_CARRY);
 
 void copy_real_words(RealAddress dest, RealAddress src, uint16_t count)
 {

@@ -7,9 +7,7 @@
 //
 // VIDPROBE_RECORD_MACHINES=DIR writes the plain captures into DIR instead
 // of comparing them (make record-machines).
-#include "screen/geometry.h"
-#include "tests/capture_differential.h"
-#include "tests/differential.h"
+#include "tests/dosbox/dos_batch.h"
 #include "tests/dosbox/dosbox_session.h"
 #include "tests/vpcapt_cases.h"
 
@@ -20,74 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using capture_differential::SetUp;
-using capture_differential::set_ups;
-using differential::SCREEN_BYTES;
-
-
-// The batch lines that load the set-up's stand-ins, and those that take
-// them out again, the last loaded first.
-std::vector<std::string> loading(const SetUp& s)
-{
-    std::vector<std::string> lines;
-    for (vidprobe_cases::Stand stand : s.stands) {
-        vidprobe_cases::StandIn loaded = vidprobe_cases::stand_in(stand);
-        lines.push_back(loaded.program + " " + loaded.argument);
-    }
-    return lines;
-}
-
-std::vector<std::string> unloading(const SetUp& s)
-{
-    std::vector<std::string> lines;
-    for (auto stand = s.stands.rbegin(); stand != s.stands.rend(); ++stand)
-        lines.push_back(vidprobe_cases::stand_in(*stand).program + " OFF");
-    return lines;
-}
-
-void add(std::vector<std::string>& lines, const std::vector<std::string>& more)
-{
-    lines.insert(lines.end(), more.begin(), more.end());
-}
-
-// Set-up i: C<i>.CAP the capture, P<i>.TXT VPCAPT's report and V<i>.TXT its
-// status, E<i>.TXT VIDPROBE's status and S<i>.BIN the screen it left.
-std::vector<std::string> session_lines()
-{
-    std::vector<std::string> l;
-    for (size_t i = 0; i < set_ups().size(); ++i) {
-        const SetUp& s = set_ups()[i];
-        add(l, loading(s));
-        l.push_back("CLS");
-        if (s.bottom_row)
-            add(l, std::vector<std::string>(24, "ECHO."));
-        l.push_back("VPCAPT " + dosbox::numbered("C", i, ".CAP") + " > " + dosbox::numbered("P", i, ".TXT"));
-        l.push_back(dosbox::save_errorlevel(dosbox::numbered("V", i, ".TXT")));
-        l.push_back("VIDPROBE");
-        l.push_back(dosbox::save_errorlevel(dosbox::numbered("E", i, ".TXT")));
-        l.push_back("SCRDUMP " + dosbox::numbered("S", i, ".BIN"));
-        add(l, unloading(s));
-    }
-    // A file that cannot be created: VPCAPT says so on the screen.
-    l.push_back("CLS");
-    l.push_back("VPCAPT NOSUCH\\C.CAP");
-    l.push_back(dosbox::save_errorlevel("BADNAME.TXT"));
-    l.push_back("SCRDUMP BADNAME.BIN");
-    return l;
-}
-
-void check_replay(const std::string& machine, const fs::path& folder, size_t i)
-{
-    EXPECT_EQ(dosbox::read_number(folder / dosbox::numbered("V", i, ".TXT")), 0) << "VPCAPT's status";
-    EXPECT_EQ(dosbox::read_file(folder / dosbox::numbered("P", i, ".TXT")),
-              capture_differential::captured_line(dosbox::numbered("C", i, ".CAP")));
-    std::string dump = dosbox::read_file(folder / dosbox::numbered("S", i, ".BIN"));
-    ASSERT_EQ(dump.size(), SCREEN_BYTES + 4) << "SCRDUMP wrote no screen";
-    dump.resize(SCREEN_BYTES + 2); // the cursor's shape is each BIOS's own
-    capture_differential::expect_replays_as("dosbox " + machine, folder / dosbox::numbered("C", i, ".CAP"),
-                                            dosbox::read_number(folder / dosbox::numbered("E", i, ".TXT")), dump,
-                                            folder / dosbox::numbered("O", i, ".TXT"));
-}
 
 // The plain set-up's capture against the one kept for this machine type.
 void check_recorded(const std::string& machine, const fs::path& capture)
@@ -102,22 +32,6 @@ void check_recorded(const std::string& machine, const fs::path& capture)
         << " machine: look at the difference, then make record-machines";
 }
 
-void check_bad_name(const fs::path& folder)
-{
-    EXPECT_EQ(dosbox::read_number(folder / "BADNAME.TXT"), 73);
-    std::string screen = dosbox::read_file(folder / "BADNAME.BIN");
-    ASSERT_EQ(screen.size(), SCREEN_BYTES + 4) << "SCRDUMP wrote no screen";
-    std::string first_row, second_row;
-    for (size_t col = 0; col < 80; ++col) {
-        first_row.push_back(screen[col * 2]);
-        second_row.push_back(screen[ROW_BYTES + col * 2]);
-    }
-    std::string line = "VPCAPT: cannot create NOSUCH\\C.CAP";
-    EXPECT_EQ(first_row, line + std::string(80 - line.size(), ' '));
-    EXPECT_EQ(second_row, std::string(80, ' '));
-    EXPECT_EQ(screen[SCREEN_BYTES], 1) << "the cursor on the next row";
-}
-
 class CaptureOnDosbox : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CaptureOnDosbox, ReplaysAsVidprobeRanThere)
@@ -127,16 +41,12 @@ TEST_P(CaptureOnDosbox, ReplaysAsVidprobeRanThere)
     s.folder = dosbox::fresh_folder("capture-" + s.machine);
     for (const char* program : {"VPCAPT.COM", "VIDPROBE.COM", "SCRDUMP.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"})
         dosbox::copy_program(s, program);
-    s.lines = session_lines();
+    s.lines = dos_batch::capture_lines();
     std::string problem;
     ASSERT_TRUE(dosbox::run(s, problem)) << problem;
 
-    for (size_t i = 0; i < set_ups().size(); ++i) {
-        SCOPED_TRACE(set_ups()[i].name);
-        check_replay(s.machine, s.folder, i);
-    }
+    dos_batch::expect_captures_replay(s.folder, "dosbox " + s.machine);
     check_recorded(s.machine, s.folder / "C1.CAP");
-    check_bad_name(s.folder);
     if (!HasFailure())
         dosbox::remove_folder(s.folder);
 }

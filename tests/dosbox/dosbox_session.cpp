@@ -75,12 +75,16 @@ bool run(const Session& s, std::string& problem)
         for (const std::string& line : s.lines)
             bat << line << "\r\n";
     }
-    std::string command = "sh '" VIDPROBE_SOURCE_DIR "/tools/dosbox_run.sh' '" + s.folder.string() + "' '" + s.machine +
-                          "' '" + s.cycles + "' " + std::to_string(s.timeout_seconds);
+    std::string timeout = std::to_string(s.timeout_seconds);
+    std::string folder = "'" + s.folder.string() + "'";
+    bool x = s.emulator == Emulator::dosbox_x;
+    std::string command =
+        x ? "node '" VIDPROBE_SOURCE_DIR "/scripts/dosboxx/run.js' " + folder + " '" + s.machine + "' '" + s.cputype + "' " + timeout
+          : "sh '" VIDPROBE_SOURCE_DIR "/scripts/dosbox_run.sh' " + folder + " '" + s.machine + "' '" + s.cycles + "' " + timeout;
     int status = std::system(command.c_str());
     if (status != 0) {
-        problem = "dosbox on " + s.machine + " ended with status " + std::to_string(WEXITSTATUS(status)) +
-                  " (see " + (s.folder / "dosbox.log").string() + ")";
+        problem = std::string(x ? "DOSBox-X" : "dosbox") + " on " + s.machine + " ended with status " +
+                  std::to_string(WEXITSTATUS(status)) + " (see " + (s.folder / (x ? "dosboxx.log" : "dosbox.log")).string() + ")";
         return false;
     }
     return true;

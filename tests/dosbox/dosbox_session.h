@@ -1,6 +1,7 @@
 // Running DOS programs in a headless DOSBox: one session is one batch file
 // on one machine type, in a fresh folder mounted as C:, run by the
-// project's one DOSBox runner, tools/dosbox_run.sh.
+// project's one DOSBox runner, scripts/dosbox_run.sh, or by its DOSBox-X
+// runner, scripts/dosboxx/run.js.
 #ifndef VIDPROBE_TESTS_DOSBOX_SESSION_H
 #define VIDPROBE_TESTS_DOSBOX_SESSION_H
 
@@ -18,12 +19,16 @@ inline const std::vector<const char*> MACHINE_TYPES = {
     "ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000", "hercules",
 };
 
+enum class Emulator { dosbox, dosbox_x };
+
 struct Session {
-    std::string machine;            // DOSBox's machine type
+    Emulator emulator = Emulator::dosbox;
+    std::string machine;            // the emulator's machine type
     std::filesystem::path folder;   // mounted as C:
     std::vector<std::string> lines; // the batch file RUN.BAT
     int timeout_seconds = 120;
-    std::string cycles = "max";
+    std::string cycles = "max";     // DOSBox's; DOSBox-X runs at a fixed speed of its own
+    std::string cputype = "386";    // DOSBox-X's processor type
 };
 
 // The simulated PC set up as DOSBox is where PCs differ: its BIOS fills a
@@ -43,8 +48,8 @@ void remove_folder(const std::filesystem::path& folder);
 // Copies a built DOS program into the folder.
 void copy_program(const Session& s, const std::string& file);
 
-// Runs the session through tools/dosbox_run.sh; false when DOSBox failed or
-// did not end in time.
+// Runs the session through its emulator's runner; false when the emulator
+// failed or did not end in time.
 bool run(const Session& s, std::string& problem);
 
 // Runs PROGRAM ARGS in the session's folder through ERRTO.COM, which takes

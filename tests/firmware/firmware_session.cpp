@@ -35,11 +35,11 @@ bool installed(const Machine& m, std::string& problem)
     const char* program = m.emulator == Emulator::qemu ? "qemu-system-i386" : "bochs";
     std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
-        problem = std::string(program) + " is not installed (tools/setup.sh installs it)";
+        problem = std::string(program) + " is not installed (scripts/setup.sh installs it)";
         return false;
     }
     if (m.emulator == Emulator::bochs && (!fs::exists(BOCHS_BIOS) || !fs::exists(m.vga_rom))) {
-        problem = "the Bochs BIOS or the LGPL VGABIOS is not installed (tools/setup.sh installs them)";
+        problem = "the Bochs BIOS or the LGPL VGABIOS is not installed (scripts/setup.sh installs them)";
         return false;
     }
     return true;

@@ -13,15 +13,7 @@ namespace {
 
 using namespace firmware;
 
-void video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
-{
-    RegisterSet r = registers_cleared();
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    bios_video(r);
-}
+void video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) { bios_video_dx(ax, bx, cx, dx); }
 
 // The monitor's teletype measurement, on the simulated PC.
 int scroll_fill(sim::MachineConfig c)

@@ -62,12 +62,7 @@ call RUN.BAT
 exit
 CONF
 
-# IF ERRORLEVEL n holds for n and above, so going up the last one that holds
-# is the value.  (A redirection on an IF line would create the file even
-# when the IF does not hold, so the value goes through EL.)
-n=0
-while [ $n -le 255 ]; do printf 'IF ERRORLEVEL %d SET EL=%d\r\n' $n $n; n=$((n + 1)); done >"$dir/SAVEEL.BAT"
-printf 'ECHO %%EL%%>%%1\r\n' >>"$dir/SAVEEL.BAT"
+sh "$(dirname "$0")/save_errorlevel.sh" >"$dir/SAVEEL.BAT"
 
 # A DOSBox hung in the program it runs does not heed SIGTERM: KILL it 5
 # seconds later.

@@ -3,7 +3,7 @@
 # built with all of DOS_SIZE_FLAGS, then with each one left out, then with
 # each flag given on the command line added; the packed and the image size
 # of each build, and the difference from the first.  Builds go to
-# build/study/ in parallel.  Usage: tools/flag_study.sh [candidate flag...]
+# build/study/ in parallel.  Usage: scripts/flag_study.sh [candidate flag...]
 cd "$(dirname "$0")/.." || exit 1
 flags=$(make -s -f machine/dos/flags.mk -f - print-size-flags <<'MAKE'
 print-size-flags: ; @echo $(DOS_SIZE_FLAGS)

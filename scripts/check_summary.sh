@@ -6,7 +6,7 @@
 results="$1"
 line=""
 passed=0; failed=0; skipped=0; reasons=""
-for suite in test:unit sanitize:sanitized dosbox:DOSBox firmware:"QEMU and Bochs"; do
+for suite in test:unit sanitize:sanitized dosbox:DOSBox firmware:"QEMU and Bochs" dosboxx:DOSBox-X; do
     file="$results/${suite%%:*}.xml"
     name="${suite#*:}"
     [ -f "$file" ] || continue

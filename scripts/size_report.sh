@@ -8,14 +8,12 @@
 # uses it.  Data counts for the object that defines its symbol.
 # Usage: size_report.sh COM IMAGE ELF OBJDIR OBJECT...
 GOAL=4096
-ON_THE_WAY=4800
 com="$1"; image="$2"; elf="$3"; objdir="$4"; shift 4
 
 packed=$(wc -c <"$com")
 unpacked=$(wc -c <"$image")
 to_go() { [ "$1" -le "$2" ] && echo "met" || echo "$(($1 - $2)) bytes to go"; }
-printf '%s: %d bytes packed; goal %d (%s), %d on the way (%s)\n' "$com" "$packed" \
-    "$GOAL" "$(to_go "$packed" "$GOAL")" "$ON_THE_WAY" "$(to_go "$packed" "$ON_THE_WAY")"
+printf '%s: %d bytes packed; goal %d (%s)\n' "$com" "$packed" "$GOAL" "$(to_go "$packed" "$GOAL")"
 data="${com%.COM}.lz"
 [ -f "$data" ] && printf '  the 8086 unpacking stub %d bytes, the packed image %d\n' "$((packed - $(wc -c <"$data")))" "$(wc -c <"$data")"
 printf '%s: %d bytes, the image that the unpacking stub restores\n' "$image" "$unpacked"

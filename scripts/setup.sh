@@ -4,6 +4,7 @@
 # them without a group).  Quiet when everything is there already.
 #   build     the host build and the DOS programs
 #   dosbox    running the DOS programs in DOSBox, on FAT disk images too
+#   dosboxx   running them in DOSBox-X, under node (scripts/dosboxx/)
 #   firmware  running them on QEMU's and Bochs's own firmware
 #   fonts     the console and CJK fonts of the screen pictures
 #   dist      packing and unpacking the release zip
@@ -30,6 +31,9 @@ need_group() {
             need dosbox dosbox
             need /usr/sbin/mkfs.fat dosfstools # the small FAT disks of the tests
             need mcopy mtools ;;
+        dosboxx)
+            need node nodejs
+            need npm npm ;;
         firmware)
             need qemu-system-i386 qemu-system-x86
             need bochs bochs
@@ -43,11 +47,11 @@ need_group() {
             need zip zip
             need unzip unzip ;;
         *)
-            echo "setup: no group '$1' (build, dosbox, firmware, fonts, dist)" >&2
+            echo "setup: no group '$1' (build, dosbox, dosboxx, firmware, fonts, dist)" >&2
             exit 64 ;;
     esac
 }
-[ $# = 0 ] && set -- build dosbox firmware fonts dist
+[ $# = 0 ] && set -- build dosbox dosboxx firmware fonts dist
 for group in "$@"; do need_group "$group"; done
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" != 0 ]; then

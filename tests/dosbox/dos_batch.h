@@ -1,0 +1,67 @@
+// The batch files that the DOSBox and the DOSBox-X tests run, and the
+// checks of what they leave: both emulators run DOS, so the same batch file
+// asks both the same, and the files it writes are read back the same way.
+// Each batch file runs many cases one after another in one session; the
+// caller runs it (dosbox::run) and then calls the matching check, which
+// reports through the test's expectations.
+#ifndef VIDPROBE_TESTS_DOSBOX_DOS_BATCH_H
+#define VIDPROBE_TESTS_DOSBOX_DOS_BATCH_H
+
+#include "sim/sim_pc.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dos_batch {
+
+// ---- VIDPROBE's case table (tests/vidprobe_cases.h) ---------------------------
+
+// MACHINFO INFO.BIN, then every case: its stand-in loaded, the cursor
+// brought to its start row, VIDPROBE, its ERRORLEVEL, the screen, what the
+// Chinese stand-in was asked.  Needs VIDPROBE, SCRDUMP, MACHINFO, ZUNOSTUB
+// and DISPSTUB.
+std::vector<std::string> vidprobe_lines();
+
+// The simulated PC that shows the probes what MACHINFO wrote into INFO.BIN
+// (differential::config_for); false when it wrote nothing.
+bool machine_config(const std::filesystem::path& folder, sim::MachineConfig& config);
+
+// Expects every case's results in `folder` to be the simulated PC's, that
+// PC being `base` with the case's stand-in, start row and redirection; `pc`
+// names the machine in failure messages.  The exit statuses of the plain
+// and the Chinese cases, for the test's summary line.
+struct Statuses {
+    int plain = -1;
+    int chinese = -1;
+};
+Statuses expect_vidprobe_cases(const std::filesystem::path& folder, const sim::MachineConfig& base,
+                               const std::string& pc);
+
+// ---- VPCAPT against VIDPROBE (tests/capture_differential.h) ---------------------
+
+// Every set-up captured by VPCAPT into C<i>.CAP and then run by VIDPROBE,
+// and a capture into a file that cannot be created.  Needs VPCAPT,
+// VIDPROBE, SCRDUMP, ZUNOSTUB and DISPSTUB.
+std::vector<std::string> capture_lines();
+
+// Expects each capture replayed to give what VIDPROBE gave, and VPCAPT to
+// have refused the bad name.  C1.CAP is the plain set-up's capture.
+void expect_captures_replay(const std::filesystem::path& folder, const std::string& pc);
+
+// ---- the library scripts (tests/scripts) -------------------------------------
+
+// Every library script in a folder of its own (D01, D02, ...), named for
+// the text segment the adapter shows, played by SCRPLAY after SETMODE, its
+// status and screen kept.  Needs SCRPLAY, SCRDUMP and SETMODE.
+std::vector<std::string> library_lines(const std::filesystem::path& folder, sim::Adapter adapter);
+
+// Expects every script to have given what it gives on the simulated PC
+// `sim_pc` (the adapter's segment as above): status, output, every dump,
+// the screen at the end.
+void expect_library_scripts(const std::filesystem::path& folder, const sim::MachineConfig& sim_pc,
+                            const std::string& pc);
+
+} // namespace dos_batch
+
+#endif

@@ -1,0 +1,50 @@
+#include "tests/dosboxx/dosboxx_machines.h"
+
+#include <fstream>
+
+namespace dosboxx {
+
+const std::vector<std::string>& machine_types()
+{
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> names;
+        std::ifstream list(VIDPROBE_SOURCE_DIR "/scripts/dosboxx/machines.txt");
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty() && line[0] != '#')
+                names.push_back(line);
+        return names;
+    }();
+    return all;
+}
+
+std::string test_name(const std::string& machine)
+{
+    std::string name;
+    for (char c : machine)
+        name += c == '+' ? std::string("plus") : std::string(1, c);
+    return name;
+}
+
+dosbox::Session session(const std::string& machine, const std::string& cputype,
+                        const std::vector<const char*>& programs)
+{
+    dosbox::Session s;
+    s.emulator = dosbox::Emulator::dosbox_x;
+    s.machine = machine;
+    s.cputype = cputype;
+    s.timeout_seconds = 60;
+    s.folder = dosbox::fresh_folder("x-" + test_name(machine) + "-" + cputype);
+    for (const char* program : programs)
+        dosbox::copy_program(s, program);
+    return s;
+}
+
+void model_dosbox_x(sim::MachineConfig& c, const std::string& machine)
+{
+    c.teletype_fill = sim::TeletypeFill::ibm_lgpl;
+    c.colour_keeps_b000_memory = machine == "tandy";
+    if (c.adapter == sim::Adapter::mga)
+        c.cursor_shape = 0x0607;
+}
+
+} // namespace dosboxx

@@ -1,0 +1,124 @@
+// VIDPROBE.COM on DOSBox-X, which has what no other PC of these tests has:
+// adapters without an EGA or VGA BIOS (MDA, Hercules, CGA, PCjr, Tandy),
+// on which VIDPROBE gives the monochrome answer (3), and processors older
+// than a 386, on which it refuses to run.
+//
+// On a 386, every case of the table on every machine type, one session a
+// type, against the simulated PC set up from what MACHINFO wrote there, as
+// on DOSBox, QEMU and Bochs.  On an 8086 and an 80286, the refusal: one
+// line, "This program needs a 386 or later processor.", exit status 0,
+// nothing at all with NOMSG; the simulated PC has no processor to model,
+// so the line is compared with the start-up code's own text.
+#include "screen/geometry.h"
+#include "tests/differential.h"
+#include "tests/dosbox/dos_batch.h"
+#include "tests/dosboxx/dosboxx_machines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using differential::SCREEN_BYTES;
+
+class VidprobeOnDosboxX : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(VidprobeOnDosboxX, BehavesAsOnTheSimulatedPc)
+{
+    const std::string& machine = GetParam();
+    dosbox::Session s = dosboxx::session(
+        machine, "386", {"VIDPROBE.COM", "SCRDUMP.COM", "MACHINFO.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"});
+    s.lines = dos_batch::vidprobe_lines();
+    std::string problem;
+    ASSERT_TRUE(dosbox::run(s, problem)) << problem;
+
+    sim::MachineConfig base;
+    ASSERT_TRUE(dos_batch::machine_config(s.folder, base)) << "MACHINFO wrote no INFO.BIN";
+    dosboxx::model_dosbox_x(base, machine);
+    dos_batch::Statuses seen = dos_batch::expect_vidprobe_cases(s.folder, base, "DOSBox-X");
+
+    std::printf("[ DOSBox-X ] %-24s exit status %d, with the Chinese system %d\n", machine.c_str(), seen.plain,
+                seen.chinese);
+    if (!HasFailure())
+        dosbox::remove_folder(s.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, VidprobeOnDosboxX, ::testing::ValuesIn(dosboxx::machine_types()),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                             return dosboxx::test_name(p.param) + "_386";
+                         });
+
+// ---- the refusal on an older processor ---------------------------------------------
+
+const char OLD_PROCESSOR_LINE[] = "This program needs a 386 or later processor.";
+
+struct Refusal {
+    const char* name;
+    const char* tail;
+    bool redirected;
+    bool says_so;
+};
+
+const Refusal REFUSALS[] = {
+    {"plain", "", false, true},
+    {"help", " /?", false, true},
+    {"redirected", "", true, true},
+    {"nomsg", " NOMSG", false, false},
+    {"nomsg_redirected", " nomsg", true, false},
+};
+
+// A screen cleared with attribute 07h, `line` on its first row, the cursor
+// at the start of the row below it (or at the top without a line).
+std::string screen_with(const std::string& line)
+{
+    std::string page;
+    for (size_t i = 0; i < SCREEN_BYTES / 2; ++i)
+        page += std::string(1, i < line.size() ? line[i] : ' ') + "\x07";
+    page.push_back(line.empty() ? 0 : 1);
+    page.push_back(0);
+    return page;
+}
+
+using Processor = std::tuple<std::string, const char*>;
+
+class RefusalOnDosboxX : public ::testing::TestWithParam<Processor> {};
+
+TEST_P(RefusalOnDosboxX, SaysItNeedsA386UnlessSilentAndExitsWithZero)
+{
+    const auto& [machine, cputype] = GetParam();
+    dosbox::Session s = dosboxx::session(machine, cputype, {"VIDPROBE.COM", "SCRDUMP.COM"});
+    for (size_t i = 0; i < std::size(REFUSALS); ++i) {
+        const Refusal& r = REFUSALS[i];
+        s.lines.push_back("CLS");
+        s.lines.push_back(std::string("VIDPROBE") + r.tail + (r.redirected ? " > " + dosbox::numbered("R", i, ".TXT") : ""));
+        s.lines.push_back(dosbox::save_errorlevel(dosbox::numbered("E", i, ".TXT")));
+        s.lines.push_back("SCRDUMP " + dosbox::numbered("S", i, ".BIN"));
+    }
+    std::string problem;
+    ASSERT_TRUE(dosbox::run(s, problem)) << problem;
+
+    for (size_t i = 0; i < std::size(REFUSALS); ++i) {
+        const Refusal& r = REFUSALS[i];
+        SCOPED_TRACE(r.name);
+        std::string said = r.says_so ? std::string(OLD_PROCESSOR_LINE) : "";
+        EXPECT_EQ(dosbox::read_number(s.folder / dosbox::numbered("E", i, ".TXT")), 0);
+        if (r.redirected) {
+            EXPECT_EQ(dosbox::read_file(s.folder / dosbox::numbered("R", i, ".TXT")), said.empty() ? "" : said + "\r\n");
+        }
+        std::string screen = dosbox::read_file(s.folder / dosbox::numbered("S", i, ".BIN")).substr(0, SCREEN_BYTES + 2);
+        std::string expected = screen_with(r.redirected ? "" : said);
+        EXPECT_EQ(screen, expected) << differential::screen_difference("DOSBox-X", screen, expected);
+    }
+    if (!HasFailure())
+        dosbox::remove_folder(s.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, RefusalOnDosboxX,
+                         ::testing::Combine(::testing::Values("mda", "hercules", "cga", "tandy", "ega", "svga_s3"),
+                                            ::testing::Values("8086", "286")),
+                         [](const ::testing::TestParamInfo<Processor>& p) {
+                             return std::get<0>(p.param) + "_" + std::get<1>(p.param);
+                         });
+
+} // namespace
