@@ -69,7 +69,7 @@ TEST(CaptureOnDosbox, TwentyEightRowsReplayAsVidprobeRanThere)
         s.lines.push_back("CLS");
         s.lines.push_back("ROWS28");
         if (i == 1)
-            add(s.lines, std::vector<std::string>(27, "ECHO."));
+            s.lines.insert(s.lines.end(), 27, "ECHO.");
         s.lines.push_back("VPCAPT " + dosbox::numbered("C", i, ".CAP") + " > " + dosbox::numbered("P", i, ".TXT"));
         s.lines.push_back(dosbox::save_errorlevel(dosbox::numbered("V", i, ".TXT")));
         s.lines.push_back("VIDPROBE");
@@ -81,7 +81,7 @@ TEST(CaptureOnDosbox, TwentyEightRowsReplayAsVidprobeRanThere)
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i == 0 ? "top row" : "bottom row");
         EXPECT_EQ(dosbox::read_file(s.folder / dosbox::numbered("C", i, ".CAP")).substr(11, 1), "\x1B") << "28 rows captured";
-        check_replay(s.machine, s.folder, i);
+        dos_batch::expect_capture_replays(s.folder, i, "dosbox " + s.machine);
     }
     if (!HasFailure())
         dosbox::remove_folder(s.folder);

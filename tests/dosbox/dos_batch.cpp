@@ -221,6 +221,8 @@ void expect_captures_replay(const fs::path& folder, const std::string& pc)
     check_bad_name(folder);
 }
 
+void expect_capture_replays(const fs::path& folder, size_t i, const std::string& pc) { check_replay(pc, folder, i); }
+
 std::vector<std::string> library_lines(const fs::path& folder, sim::Adapter adapter)
 {
     std::vector<std::string> l;

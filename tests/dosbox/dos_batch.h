@@ -49,6 +49,11 @@ std::vector<std::string> capture_lines();
 // have refused the bad name.  C1.CAP is the plain set-up's capture.
 void expect_captures_replay(const std::filesystem::path& folder, const std::string& pc);
 
+// The same for capture i (from 0) alone: VPCAPT's status in V<i>.TXT and
+// its line in P<i>.TXT, the capture C<i>.CAP, VIDPROBE's status in E<i>.TXT
+// and its screen in S<i>.BIN.
+void expect_capture_replays(const std::filesystem::path& folder, size_t i, const std::string& pc);
+
 // ---- the library scripts (tests/scripts) -------------------------------------
 
 // Every library script in a folder of its own (D01, D02, ...), named for
