@@ -1,5 +1,6 @@
 #include "tests/dosbox/dosbox_session.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,19 @@ void remove_folder(const fs::path& folder)
 void copy_program(const Session& s, const std::string& file)
 {
     fs::copy_file(dos_programs() / file, s.folder / file, fs::copy_options::overwrite_existing);
+}
+
+long command_number(const std::string& command, int base)
+{
+    std::FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr)
+        return -1;
+    char text[32] = {};
+    bool read = std::fgets(text, sizeof text, out) != nullptr;
+    pclose(out);
+    char* end = nullptr;
+    long n = read ? std::strtol(text, &end, base) : -1;
+    return read && end != text ? n : -1;
 }
 
 bool run_taking_errors(Session& s, const std::string& program, const std::vector<std::string>& args, int& status,

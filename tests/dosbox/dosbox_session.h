@@ -66,6 +66,10 @@ std::string numbered(const char* prefix, size_t i, const char* extension);
 // The batch line that writes the ERRORLEVEL, 0..255 exactly, to FILE.
 std::string save_errorlevel(const std::string& file);
 
+// The number that a shell command prints first, read in `base` (10, 16);
+// -1 when it prints none.
+long command_number(const std::string& command, int base);
+
 // A file of the session's folder: its bytes, or "" when missing.
 std::string read_file(const std::filesystem::path& path);
 // The number a file holds as text, or -1.

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -36,13 +35,7 @@ void write_file(const fs::path& path, const std::string& bytes)
 long free_bytes(const fs::path& image)
 {
     std::string command = "mdir -i '" + image.string() + "' :: | sed -n 's/ *\\([0-9 ]*\\) bytes free/\\1/p' | tr -d ' '";
-    std::FILE* out = popen(command.c_str(), "r");
-    long n = -1;
-    if (out == nullptr || std::fscanf(out, "%ld", &n) != 1)
-        n = -1;
-    if (out != nullptr)
-        pclose(out);
-    return n;
+    return dosbox::command_number(command, 10);
 }
 
 // A file of the image, copied out ("" when it is not there).

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -56,13 +55,7 @@ long paragraphs_needed(const std::string& program)
 {
     std::filesystem::path elf = dosbox::dos_programs() / (program.substr(0, program.find('.')) + ".elf");
     std::string command = "nm -P '" + elf.string() + "' 2>/dev/null | sed -n 's/^__paragraphs_needed A \\([0-9a-f]*\\).*/\\1/p'";
-    std::FILE* out = popen(command.c_str(), "r");
-    long n = -1;
-    if (out == nullptr || std::fscanf(out, "%lx", &n) != 1)
-        n = -1;
-    if (out != nullptr)
-        pclose(out);
-    return n;
+    return dosbox::command_number(command, 16);
 }
 
 void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
