@@ -141,7 +141,7 @@ old_processor_message:
         .ascii  "This program needs a 386 or later processor.\r\n$"
 #ifndef MEMORY_CHECKED_BY_STUB
 no_memory_message:
-        .ascii  "Not enough memory for this program.\r\n"
+        .ascii  "This program needs more memory.\r\n"
 no_memory_message_end:
 #endif
 

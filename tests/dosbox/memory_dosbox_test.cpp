@@ -3,7 +3,9 @@
 // rest of the program's segment (but its top, as many bytes as the
 // program's environment takes, where DOSBox itself pushes when it starts a
 // program), the program is loaded into the hole, and it
-// must either run or refuse with one line and EXIT_NO_MEMORY, and in both
+// must either run or refuse with one line and EXIT_NO_MEMORY (VIDPROBE.COM,
+// whose unpacking stub checks, with status 0 and, given NOMSG, no line:
+// its statuses are adapters to a batch file), and in both
 // cases leave the memory chain and the guard block as they were (MEMHOLE
 // writes them before and after).  Its line is
 // read from the screen (SCRDUMP.COM), not through ERRTO.COM, which would
@@ -24,9 +26,10 @@ struct MemoryCase {
     int hole_kib;
     const char* ran; // its line on row 0 when it has the memory it needs
     const char* made; // the file it writes then ("" none)
+    int ran_status = 0;
+    const char* refused = "This program needs more memory."; // its line on row 0 when short
+    int refused_status = EXIT_NO_MEMORY;
 };
-
-const std::string NO_MEMORY = "Not enough memory for this program.";
 
 // Whether each row runs or is refused follows from what the program needs
 // (its ELF's __paragraphs_needed), so that the table holds as the programs
@@ -44,9 +47,13 @@ const MemoryCase MEMORY_CASES[] = {
     {"Scrplay46", "SCRPLAY.COM", "S.SCR", 46, "", "D.BIN"},
     {"Scrplay52", "SCRPLAY.COM", "S.SCR", 52, "", "D.BIN"},
     {"Hello12", "HELLO.COM", "", 12, "", ""}, // the kit's example, which needs 17 KiB and more
-    {"Vidprobe6", "VIDPROBE.COM", "NOMSG", 6, "", ""},
-    {"Vidprobe9", "VIDPROBE.COM", "NOMSG", 9, "", ""},
-    {"Vidprobe12", "VIDPROBE.COM", "NOMSG", 12, "", ""},
+    // VIDPROBE's stub needs the larger of the image's need (the ELF's) and
+    // its own copy's, which lies below it while the BSS and the stack
+    // outweigh the packed data.  2: the VGA of vgaonly.
+    {"Vidprobe6", "VIDPROBE.COM", "NOMSG", 6, "", "", 2, "", 0},
+    {"Vidprobe9", "VIDPROBE.COM", "NOMSG", 9, "", "", 2, "", 0},
+    {"Vidprobe12", "VIDPROBE.COM", "NOMSG", 12, "", "", 2, "", 0},
+    {"Vidprobe16", "VIDPROBE.COM", "NOMSG", 16, "", "", 2, "", 0},
 };
 
 // The paragraphs the program asks of its block, from its ELF beside it;
@@ -74,8 +81,6 @@ class MemoryOnDosbox : public ::testing::TestWithParam<MemoryCase> {};
 TEST_P(MemoryOnDosbox, RunsOrRefusesAndWritesNothingOutsideItsBlock)
 {
     const MemoryCase& c = GetParam();
-    if (std::string(c.program) == "VIDPROBE.COM")
-        GTEST_SKIP() << "VIDPROBE.COM's unpacking stub makes this check; these rows are enabled when it does";
     dosbox::Session s;
     s.machine = "vgaonly";
     s.folder = dosbox::fresh_folder(std::string("memory-") + c.name);
@@ -105,14 +110,15 @@ TEST_P(MemoryOnDosbox, RunsOrRefusesAndWritesNothingOutsideItsBlock)
     bool short_of_memory = needed < 0 || hole < needed;
     int status = dosbox::read_number(s.folder / "EL.TXT");
     if (!fits && !short_of_memory) // within its environment's size of the border: either
-        short_of_memory = status == EXIT_NO_MEMORY;
+        short_of_memory = status == c.refused_status;
     std::string screen = dosbox::read_file(s.folder / "SCREEN.BIN");
     ASSERT_GE(screen.size(), 160u) << "SCRDUMP wrote no screen";
     std::string row0;
     for (size_t col = 0; col < 80; ++col)
         row0.push_back(screen[col * 2]);
-    std::string line = short_of_memory ? NO_MEMORY : c.ran;
-    EXPECT_EQ(status, short_of_memory ? EXIT_NO_MEMORY : 0) << c.program << " needs " << needed << " paragraphs";
+    std::string line = short_of_memory ? c.refused : c.ran;
+    EXPECT_EQ(status, short_of_memory ? c.refused_status : c.ran_status)
+        << c.program << " needs " << needed << " paragraphs";
     EXPECT_EQ(row0, line + std::string(80 - line.size(), ' '));
     std::string before = dosbox::read_file(s.folder / "BEFORE.BIN");
     // The guard: the rest of the segment the program was loaded into.
