@@ -9,6 +9,7 @@
 // of comparing them (make record-machines).
 #include "tests/dosbox/dos_batch.h"
 #include "tests/dosbox/dosbox_session.h"
+#include "tests/dosbox/table_case.h"
 #include "tests/vpcapt_cases.h"
 
 #include <gtest/gtest.h>
@@ -94,19 +95,12 @@ class VpcaptOnDosbox : public ::testing::TestWithParam<testing_support::VpcaptCa
 TEST_P(VpcaptOnDosbox, GivesTheStatusTheLineAndTheFiles)
 {
     const testing_support::VpcaptCase& c = GetParam();
-    dosbox::Session s;
-    s.machine = "vgaonly";
-    s.folder = dosbox::fresh_folder(std::string("vpcapt-") + c.name);
-    testing_support::set_up_folder(c, s.folder);
-    int status = -1;
-    std::string errors, problem;
-    ASSERT_TRUE(dosbox::run_taking_errors(s, "VPCAPT.COM", c.args, status, errors, problem)) << problem;
-
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ(errors, c.error.empty() ? "" : c.error + "\r\n");
-    testing_support::expect_files(c, s.folder);
+    fs::path folder = dosbox::expect_table_case(c, "VPCAPT.COM");
+    if (folder.empty())
+        return;
+    testing_support::expect_files(c, folder);
     if (!HasFailure())
-        dosbox::remove_folder(s.folder);
+        dosbox::remove_folder(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, VpcaptOnDosbox, ::testing::ValuesIn(testing_support::vpcapt_cases()),

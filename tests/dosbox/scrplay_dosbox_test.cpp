@@ -1,6 +1,6 @@
 // SCRPLAY.COM in DOSBox on the bad-input table of tests/scrplay_cases.h,
 // the table the host tool scrplay passes too.
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/dosbox/table_case.h"
 #include "tests/scrplay_cases.h"
 
 namespace {
@@ -12,21 +12,14 @@ class ScrplayOnDosbox : public ::testing::TestWithParam<ScrplayCase> {};
 TEST_P(ScrplayOnDosbox, GivesTheStatusAndOneLineOnStderr)
 {
     const ScrplayCase& c = GetParam();
-    dosbox::Session s;
-    s.machine = "vgaonly";
-    s.folder = dosbox::fresh_folder(std::string("scrplay-") + c.name);
-    testing_support::set_up_folder(c, s.folder);
-    int status = -1;
-    std::string errors, problem;
-    ASSERT_TRUE(dosbox::run_taking_errors(s, "SCRPLAY.COM", c.args, status, errors, problem)) << problem;
-
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ(errors, c.error.empty() ? "" : c.error + "\r\n");
+    std::filesystem::path folder = dosbox::expect_table_case(c, "SCRPLAY.COM");
+    if (folder.empty())
+        return;
     if (!c.kept.empty()) {
-        EXPECT_EQ(dosbox::read_file(s.folder / c.kept), testing_support::entry_text(c, c.kept)) << c.kept << " changed";
+        EXPECT_EQ(dosbox::read_file(folder / c.kept), testing_support::entry_text(c, c.kept)) << c.kept << " changed";
     }
     if (!HasFailure())
-        dosbox::remove_folder(s.folder);
+        dosbox::remove_folder(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayOnDosbox, ::testing::ValuesIn(testing_support::scrplay_cases()),

@@ -1,0 +1,41 @@
+// A table case of a DOS program's command line (tests/vpcapt_cases.h,
+// tests/scrplay_cases.h) run in DOSBox, as the host build runs the same
+// table on the simulated PC.
+#ifndef VIDPROBE_TESTS_DOSBOX_TABLE_CASE_H
+#define VIDPROBE_TESTS_DOSBOX_TABLE_CASE_H
+
+#include "tests/case_folder.h"
+#include "tests/dosbox/dosbox_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace dosbox {
+
+// The case's folder made, PROGRAM run there on vgaonly with the case's
+// arguments, and its exit status and its one line on standard error
+// expected as the case says.  Gives the folder, for the case's own checks
+// of its files (empty when DOSBox did not run).
+template <typename Case>
+std::filesystem::path expect_table_case(const Case& c, const std::string& program)
+{
+    Session s;
+    s.machine = "vgaonly";
+    s.folder = fresh_folder(program.substr(0, program.find('.')) + "-" + c.name);
+    testing_support::set_up_folder(c, s.folder);
+    int status = -1;
+    std::string errors, problem;
+    if (!run_taking_errors(s, program, c.args, status, errors, problem)) {
+        ADD_FAILURE() << problem;
+        return {};
+    }
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(errors, c.error.empty() ? "" : c.error + "\r\n");
+    return s.folder;
+}
+
+} // namespace dosbox
+
+#endif
