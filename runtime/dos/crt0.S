@@ -72,10 +72,15 @@ memory_checked:
 
         # A 386 or later.
         cld
+        # BSS cleared a word at a time (half the iterations), then its
+        # odd byte, if any.
         mov     $__bss_start, %di
         mov     $__bss_end, %cx
         sub     %di, %cx
-        xor     %al, %al
+        xor     %ax, %ax
+        shr     $1, %cx
+        rep stosw
+        adc     %cx, %cx
         rep stosb
         movzwl  %sp, %esp
         andl    $0xFFFC, %esp
