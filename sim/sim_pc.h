@@ -59,7 +59,7 @@ struct MachineConfig {
     int cursor_shape = -1;          // start line << 8 | end line at start (-1: the BIOS's usual)
     // A captured machine's answer to the functionality/state call (int 10h
     // AX = 1B00h): its AL, and the 64 bytes it wrote when that is 1Bh
-    // (sim/capture_machine.cpp); -1: the adapter's BIOS answers.
+    // (install_captured_answers puts it in front of the BIOS); -1: the adapter's BIOS answers.
     int state_al = -1;
     std::vector<uint8_t> state_record;
     bool stdout_redirected = false; // standard output goes to a file
