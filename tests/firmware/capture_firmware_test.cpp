@@ -3,10 +3,9 @@
 // standard output to a file, as "VPCAPT C.CAP > FILE" would send it) and
 // VIDPROBE runs on the screen; on the host, the capture replayed must give
 // VIDPROBE's exit status and screen there.  Every set-up runs in mode 3,
-// and a few in mode 7 too, where the capture's text segment makes the
-// replay a monochrome adapter that answers as the VGA BIOS did.  On Bochs,
-// whose VGA ROM is a file the test hands it, the capture must hold that ROM
-// too.
+// and a few in mode 7 too, which the capture replays as a VGA in mode 7.
+// On Bochs, whose VGA ROM is a file the test hands it, the capture must
+// hold that ROM too.
 #include "capture/capture_format.h"
 #include "tests/capture_differential.h"
 #include "tests/dosbox/dosbox_session.h"
