@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <tuple>
 
@@ -101,8 +100,6 @@ TEST_P(CaptureOnFirmware, ReplaysAsVidprobeRanThere)
                                             screen_and_cursor(r), folder / "OUTPUT.TXT");
     if (!HasFailure())
         fs::remove_all(folder);
-    std::printf("[ firmware ] %-12s %-28s mode %d: exit status %d\n", machine.name.c_str(), s.name, mode,
-                r.exits[vpcapt + 1].status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, CaptureOnFirmware,
