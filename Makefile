@@ -280,13 +280,13 @@ pictures: $(BUILD)/CMakeCache.txt | setup
 # build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
 # manual (docs/vidprobe.txt) and the licence; dated by the last commit.
 DIST := $(BUILD)/dist
-DIST_VERSION := 1.21
+DIST_VERSION := $(shell sed -n 's/^constexpr double VIDPROBE_VERSION = \([0-9.]*\);$$/\1/p' app/version.h)
 DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
 DIST_SITE ?= unpublished
 dist: SETUP_GROUPS := build dist
 dist: $(DIST)/VIDPROBE.ZIP
 $(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
-		scripts/make_dist.sh | setup
+		app/version.h scripts/make_dist.sh | setup
 	@echo "  ZIP     $@"
 	@sh scripts/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
 

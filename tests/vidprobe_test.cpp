@@ -1,12 +1,14 @@
 // VIDPROBE from its entry routine to its exit status, on simulated PCs.
 #include "screen/geometry.h"
 #include "app/banner.h"
+#include "app/version.h"
 #include "app/vidprobe.h"
 #include "runtime/host/startup.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -16,7 +18,15 @@ namespace {
 
 int run(sim::SimPC& pc, const std::vector<std::string>& args = {}) { return host_start(pc, vidprobe_program, args); }
 
-const std::string TITLE = "VIDPROBE 1.21  -  display adapter and Chinese system detector";
+// The version as the title's %.2f shows it.
+std::string version_text()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", VIDPROBE_VERSION);
+    return text;
+}
+
+const std::string TITLE = "VIDPROBE " + version_text() + "  -  display adapter and Chinese system detector";
 const std::string DATE_LINE = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
 
 sim::MachineConfig chinese(sim::MachineConfig c)
