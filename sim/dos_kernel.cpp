@@ -294,6 +294,8 @@ struct DosKernel {
         succeed(r, write || kind == DeviceKind::clock ? r.cx : 0);
     }
 
+    // DOS takes 128 bytes at most; host paths, which the host tools hand
+    // over as they are, may be longer.
     static std::string dos_name(SimPC& pc, RealAddress at)
     {
         std::string name;
@@ -328,15 +330,7 @@ struct DosKernel {
 
     static std::string path_at(SimPC& pc, RealAddress at)
     {
-        std::string name;
-        // DOS takes 128 bytes at most; host paths, which the host tools
-        // hand over as they are, may be longer.
-        for (uint16_t i = 0; i < PATH_BYTES_MAX; ++i) {
-            char c = char(pc.peek(SimPC::linear(real_offset(at, i))));
-            if (c == '\0')
-                break;
-            name.push_back(c);
-        }
+        std::string name = dos_name(pc, at);
         if (!name.empty() && name[0] == '/')
             return name;
         return pc.config_.directory + "/" + name;
