@@ -265,6 +265,11 @@ struct CriticalError {
 // puts back the vector it replaces when the program ends.
 void machine_fail_critical_errors();
 const CriticalError& machine_critical_error();
+#if defined(VIDPROBE_DOS)
+// machine/dos/interrupt.S's int 24h handler and the record it keeps.
+extern "C" char critical_error_handler[];
+extern "C" CriticalError machine_critical_error_record;
+#endif
 
 // Ends the process with an exit status (int 21h function 4Ch); the console
 // flushes standard output before it calls this.

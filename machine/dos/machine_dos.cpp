@@ -133,8 +133,6 @@ RealAddress real_address_of(const void* data)
 }
 
 // interrupt.S's int 24h handler stores what DOS said here, through CS.
-extern "C" CriticalError machine_critical_error_record;
-extern "C" char critical_error_handler[];
 CriticalError machine_critical_error_record;
 
 void machine_fail_critical_errors()
