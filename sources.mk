@@ -29,7 +29,7 @@ RUNTIME_DOS_SRC := runtime/dos/startup.cpp
 RUNTIME_HOST_SRC := runtime/host/startup.cpp
 
 # The host side: the machine services over the simulated PC.
-SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
+SIM_SRC := machine/host/machine_host.cpp sim/dos_devices.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
 	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp
 
 # BENCH.COM, the library's benchmark (DOS only: `make bench`).

@@ -105,8 +105,14 @@ int scrplay_main(int argc, char** argv)
     script_name[n] = '\0';
     int handle = dos_open_read(real_address_of(script_name));
     if (handle < 0) {
-        report_error("cannot open the script %s", script_name);
+        const char* cause = dos_critical_error_words();
+        report_error("cannot open the script %s%s%s", script_name, *cause != '\0' ? ": " : "", cause);
         return EXIT_NO_INPUT;
+    }
+    if (dos_handle_is_device(handle)) { // a device reads for ever, or waits for a key
+        dos_close(handle);
+        report_error("the script %s is a DOS device, not a file", script_name);
+        return EXIT_USAGE;
     }
     int status = play_file(handle);
     dos_close(handle);

@@ -49,9 +49,8 @@ inline std::vector<ScrplayCase> scrplay_cases()
          {"A.SCR", "B.SCR"}, {}, 64, "scrplay: one script at a time" + usage},
         {"MissingScript", {}, {"NONE.SCR"}, {}, 66, "scrplay: cannot open the script NONE.SCR"},
         {"FolderAsScript", {subfolder("D")}, {"D"}, {}, 66, "scrplay: cannot open the script D"},
-        // DOS's NUL device reads as zero bytes for ever.
-        {"EndlessZeroBytes", {}, {"NUL"}, {"/dev/zero"}, 65,
-         "scrplay: line 1: a NUL byte, which a script line cannot hold"},
+        // A device is no script: it reads for ever (NUL) or waits for a key (CON).
+        {"DeviceAsScript", {}, {"NUL"}, {}, 64, "scrplay: the script NUL is a DOS device, not a file"},
         {"NulByteInALine", {script("scr_clear_screen\nscr_cl\0ear 1\nscr_clear_screen\n"s)}, {"S.SCR"}, {}, 65,
          "scrplay: line 2: a NUL byte, which a script line cannot hold"},
         {"OverlongLineWithoutEnd", {script(std::string(600, 'x'))}, {"S.SCR"}, {}, 65,

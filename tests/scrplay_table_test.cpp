@@ -46,6 +46,15 @@ TEST_P(ScrplayTool, GivesTheStatusAndOneLineOnStderr)
 INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayTool, ::testing::ValuesIn(testing_support::scrplay_cases()),
                          testing_support::case_name<ScrplayCase>);
 
+// A host file that reads as zero bytes for ever is a file, not a device:
+// its first line ends at the first NUL byte.
+TEST(ScrplayEndlessFile, EndsAtItsFirstLine)
+{
+    int status = std::system("'" SCRPLAY_TOOL "' --color=never /dev/zero >/dev/null 2>/dev/null </dev/null");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 65);
+}
+
 // A script that calls every routine of the table once, each argument of
 // its kind, plays to its end; the routines that give a value write it.
 TEST(ScrplayList, EveryRoutinePlaysWithArgumentsOfItsKinds)
