@@ -280,15 +280,19 @@ pictures: $(BUILD)/CMakeCache.txt | setup
 # ---- the release ------------------------------------------------------------------
 
 # build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
-# manual (docs/vidprobe.txt) and the licence; dated by the last commit.
+# manual (docs/vidprobe.txt), the script reference (docs/scrplay.txt), two
+# sample scripts, the licence and the sources; dated by the last commit.
+# DIST_SITE is the project's address in the manual and the package
+# description: a placeholder that says so until the project has one.  The
+# zip is made again each time, as the sources it holds may have changed.
 DIST := $(BUILD)/dist
 DIST_VERSION := 1.21
 DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
-DIST_SITE ?= unpublished
+DIST_SITE ?= (none yet: this copy was made before VIDPROBE had an address)
 dist: SETUP_GROUPS := build dist
 dist: $(DIST)/VIDPROBE.ZIP
-$(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
-		scripts/make_dist.sh | setup
+.PHONY: $(DIST)/VIDPROBE.ZIP
+$(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM | setup
 	@echo "  ZIP     $@"
 	@sh scripts/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
 
