@@ -3,7 +3,8 @@
 # 8.3 names with DOS dates, the programs byte for byte the built ones, and
 # text files in code page 437 with CR LF line ends, at most 79 columns and
 # no Markdown, each its source's text; the manual and the package
-# description give the same address.  dist_cli.sh [DOSDIR [ZIP]]: the DOS
+# description give the same address, and the changelog's newest release is
+# the package's version.  dist_cli.sh [DOSDIR [ZIP]]: the DOS
 # programs' folder (VIDPROBE_DOS_DIR unless given) and the zip (beside it,
 # in ../dist).
 dosdir="${1:-$VIDPROBE_DOS_DIR}"
@@ -53,6 +54,10 @@ check "DEMO.SCR is the library script demo.scr" source_text DOC/VIDPROBE/DEMO.SC
 for field in Title Version Entered-date Description Keywords Author Primary-site Platforms Copying-policy; do
     check "VIDPROBE.LSM has $field" grep -q "^$field: *[^ ]" "$tmp/tree/APPINFO/VIDPROBE.LSM"
 done
+version=$(sed -n 's/^Version: *\(.*\)\r$/\1/p' "$tmp/tree/APPINFO/VIDPROBE.LSM")
+newest=$(sed -n 's/^## \([^ ]*\).*/\1/p' "$sources/CHANGELOG.md" | head -1)
+check "CHANGELOG.md's newest release is the package's version '$version', not '$newest'" \
+    sh -c "[ -n '$version' ] && [ '$newest' = '$version' ]"
 check "VIDPROBE.LSM begins with Begin3 and ends with End" \
     sh -c "[ \"\$(head -1 '$tmp/tree/APPINFO/VIDPROBE.LSM')\" = \"\$(printf 'Begin3\r')\" ] && [ \"\$(tail -1 '$tmp/tree/APPINFO/VIDPROBE.LSM')\" = \"\$(printf 'End\r')\" ]"
 
