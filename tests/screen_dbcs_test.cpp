@@ -231,9 +231,8 @@ TEST_F(Frames, BottomRightCornerOfTheScreenGoesStraightIntoMemory)
     EXPECT_EQ(shadow(24 * ROW_BYTES + 158), 0x7D);
 }
 
-// The single-byte frame: code page 437's box characters over the cells
-// the double-byte frame covers with the same arguments, so that a program
-// can draw either.
+// The single-byte frame: code page 437's box characters, its right side in
+// column right + 1, where the double-byte frame's right-hand glyphs end.
 TEST_F(Frames, SingleByteFrame)
 {
     scr_frame_single(2, 10, 6, 20, 0x1E);
@@ -246,6 +245,10 @@ TEST_F(Frames, SingleByteFrame)
         for (int c = 11; c <= 20; ++c)
             EXPECT_EQ(video_char(r, c), uint8_t('A' + (r * 80 + c) % 26)) << "inside untouched";
     }
+    scr_frame_single(15, 5, 14, 9, 0x2F); // bottom above top: nothing
+    scr_frame_single(15, 9, 16, 8, 0x2F); // right left of left: nothing
+    EXPECT_EQ(video_char(15, 5), uint8_t('A' + (15 * 80 + 5) % 26));
+    EXPECT_EQ(video_char(15, 9), uint8_t('A' + (15 * 80 + 9) % 26));
 }
 
 // Its sides are one cell wide where the glyphs' are two: the same outline,
@@ -294,10 +297,6 @@ TEST_F(Frames, SingleByteFrameAtTheScreensLastCellDoesNotScroll)
     EXPECT_EQ(video_char(24, 79), 0xD9);
     EXPECT_EQ(video_attr(24, 79), 0x2F);
     EXPECT_EQ(glyph_at(0, 0), "AB") << "the screen did not scroll";
-    scr_frame_single(5, 5, 4, 9, 0x2F); // bottom above top: nothing
-    scr_frame_single(5, 9, 6, 8, 0x2F); // right left of left: nothing
-    EXPECT_EQ(video_char(5, 5), uint8_t('A' + (5 * 80 + 5) % 26));
-    EXPECT_EQ(video_char(5, 9), uint8_t('A' + (5 * 80 + 9) % 26));
 }
 
 } // namespace
