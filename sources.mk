@@ -5,7 +5,9 @@
 # The detection utility and its probes.  The program_entry.cpp files are the
 # programs' entry routines in both builds (machine/program.h).
 APP_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp app/program_entry.cpp
-PROBE_SRC := probe/adapter.cpp probe/chinese.cpp probe/chip.cpp
+# The Chinese system's presence query is in the library kit too.
+CHINESE_SRC := probe/chinese.cpp
+PROBE_SRC := probe/adapter.cpp $(CHINESE_SRC) probe/chip.cpp
 
 # VPCAPT, which records what the probes see of a PC.
 CAPTURE_SRC := capture/vpcapt.cpp capture/program_entry.cpp

@@ -216,6 +216,8 @@ const Routine ROUTINES[] = {
      [](const Arg* a) { scr_repair_edges(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3])); }},
     {"scr_frame", "top left bottom right attr",
      [](const Arg* a) { scr_frame(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); }},
+    {"scr_frame_single", "top left bottom right attr",
+     [](const Arg* a) { scr_frame_single(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); }},
     {"dump", "name", [](const Arg* a) { call_status = dump(a[0].word, playing_line); }},
 };
 

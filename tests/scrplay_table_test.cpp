@@ -85,8 +85,22 @@ TEST(ScrplayList, EveryRoutinePlaysWithArgumentsOfItsKinds)
         fs::remove_all(folder);
 }
 
-// The README's reference of the script language is what scrplay --list
-// prints from the player's table, so the two cannot drift apart.
+// The script language's references, the README's and the DOS user's
+// (docs/scrplay.txt, SCRPLAY.TXT in the release), are what scrplay --list
+// prints from the player's table, so that none can drift apart.
+std::string printed_list()
+{
+    std::FILE* list = popen("'" SCRPLAY_TOOL "' --list", "r");
+    std::string printed;
+    if (list == nullptr)
+        return printed;
+    char chunk[512];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, list)) > 0;)
+        printed.append(chunk, n);
+    EXPECT_EQ(pclose(list), 0);
+    return printed;
+}
+
 TEST(ScrplayList, IsTheReadmesScriptLanguage)
 {
     std::string readme = file_text(fs::path(VIDPROBE_SOURCE_DIR) / "README.md");
@@ -96,15 +110,22 @@ TEST(ScrplayList, IsTheReadmesScriptLanguage)
     start += opening.size();
     size_t end = readme.find("```", start);
     ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start, end - start), printed_list());
+}
 
-    std::FILE* list = popen("'" SCRPLAY_TOOL "' --list", "r");
-    ASSERT_NE(list, nullptr);
-    std::string printed;
-    char chunk[512];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, list)) > 0;)
-        printed.append(chunk, n);
-    EXPECT_EQ(pclose(list), 0);
-    EXPECT_EQ(readme.substr(start, end - start), printed);
+// There the list is the indented lines that follow its heading's paragraph.
+TEST(ScrplayList, IsTheDosReferencesScriptLanguage)
+{
+    std::istringstream manual(file_text(fs::path(VIDPROBE_SOURCE_DIR) / "docs/scrplay.txt"));
+    std::string line, listed;
+    while (std::getline(manual, line) && line != "The routines") {
+    }
+    ASSERT_TRUE(manual) << "docs/scrplay.txt has no heading \"The routines\"";
+    while (std::getline(manual, line) && line.rfind("  ", 0) != 0) {
+    }
+    for (; manual && line.rfind("  ", 0) == 0; std::getline(manual, line))
+        listed += line.substr(2) + "\n";
+    EXPECT_EQ(listed, printed_list());
 }
 
 } // namespace
