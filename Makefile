@@ -286,7 +286,7 @@ DIST_SITE ?= unpublished
 dist: SETUP_GROUPS := build dist
 dist: $(DIST)/VIDPROBE.ZIP
 $(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
-		scripts/make_dist.sh | setup
+		scripts/make_dist.sh scripts/dos_text.sh | setup
 	@echo "  ZIP     $@"
 	@sh scripts/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
 

@@ -4,7 +4,7 @@
 # of an error's one line, and the summary that ends the test.
 passes=0
 failures=0
-tmp=$(mktemp -d)
+tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 
 pass() { passes=$((passes + 1)); }

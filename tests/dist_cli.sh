@@ -28,13 +28,16 @@ done
 for text in APPINFO/VIDPROBE.LSM DOC/VIDPROBE/VIDPROBE.TXT DOC/VIDPROBE/LICENSE.TXT; do
     f="$tmp/tree/$text"
     check "$text: every line ends in CR LF" sh -c "[ -s '$f' ] && [ -z \"\$(tail -c 1 '$f' | tr -d '\n')\" ] && ! LC_ALL=C grep -qv \"\$(printf '\r')\\\$\" '$f'"
+    check "$text: and in one CR (no CR CR LF)" [ "$(tr -cd '\r' <"$f" | wc -c)" = "$(tr -cd '\n' <"$f" | wc -c)" ]
     check "$text: no other control bytes" sh -c "! LC_ALL=C tr -d '\r\n' <'$f' | LC_ALL=C grep -q '[[:cntrl:]]'"
     check "$text: at most 79 columns" sh -c "[ \$(LC_ALL=C tr -d '\r' <'$f' | LC_ALL=C awk '{ if (length(\$0) > m) m = length(\$0) } END { print m + 0 }') -le 79 ]"
     check "$text: no Markdown" sh -c "! LC_ALL=C grep -Eq '^#|\`\`\`|\*\*|\]\(|^\|' '$f'"
 done
-# Code page 437 read back as UTF-8 is the source's text, with LF.
+# Code page 437 read back as UTF-8 is the source's text (checked out with
+# LF or with CR LF line ends).
 iconv -f CP437 -t UTF-8 "$tmp/tree/DOC/VIDPROBE/VIDPROBE.TXT" | tr -d '\r' >"$tmp/manual"
-check "VIDPROBE.TXT is docs/vidprobe.txt in code page 437" cmp -s "$tmp/manual" "$(dirname "$0")/../docs/vidprobe.txt"
+tr -d '\r' <"$(dirname "$0")/../docs/vidprobe.txt" >"$tmp/source"
+check "VIDPROBE.TXT is docs/vidprobe.txt in code page 437" cmp -s "$tmp/manual" "$tmp/source"
 for field in Title Version Entered-date Description Keywords Author Primary-site Platforms Copying-policy; do
     check "VIDPROBE.LSM has $field" grep -q "^$field: *[^ ]" "$tmp/tree/APPINFO/VIDPROBE.LSM"
 done
