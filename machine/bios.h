@@ -63,6 +63,15 @@ constexpr uint8_t DOS_IOCTL = 0x44; // AL = 0: device information
 constexpr uint8_t DOS_EXIT = 0x4C;
 constexpr uint8_t DOS_RENAME = 0x56; // DS:DX to ES:DI; the new name must not exist
 
+// The error codes in AX, carry set, that these functions give.
+constexpr uint16_t DOS_ERROR_INVALID_FUNCTION = 1;
+constexpr uint16_t DOS_ERROR_FILE_NOT_FOUND = 2;
+constexpr uint16_t DOS_ERROR_PATH_NOT_FOUND = 3;
+constexpr uint16_t DOS_ERROR_TOO_MANY_FILES = 4;
+constexpr uint16_t DOS_ERROR_ACCESS_DENIED = 5;
+constexpr uint16_t DOS_ERROR_INVALID_HANDLE = 6;
+constexpr uint16_t DOS_ERROR_READ_FAULT = 0x1E;
+
 // AX for a function number and its subfunction.
 constexpr uint16_t function_ax(uint8_t ah, uint8_t al = 0)
 {

@@ -26,13 +26,6 @@ constexpr uint16_t DEVICE_INFO_CON = 0x80D3;  // device, console input and outpu
 constexpr uint16_t DEVICE_INFO_FILE = 0x0002; // a file on drive C:
 constexpr uint16_t FIRST_FILE_HANDLE = 5;     // 0..4: the standard devices
 constexpr size_t FILES_MAX = 15;
-constexpr uint16_t ERROR_INVALID_FUNCTION = 1;
-constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
-constexpr uint16_t ERROR_PATH_NOT_FOUND = 3;
-constexpr uint16_t ERROR_TOO_MANY_FILES = 4;
-constexpr uint16_t ERROR_ACCESS_DENIED = 5;
-constexpr uint16_t ERROR_INVALID_HANDLE = 6;
-constexpr uint16_t ERROR_READ_FAULT = 0x1E;
 constexpr int NO_FILE = -1;
 constexpr uint16_t PATH_BYTES_MAX = 4096;
 
@@ -48,18 +41,29 @@ void succeed(RegisterSet& r, uint16_t ax)
     r.carry = 0;
 }
 
-uint16_t dos_error(int host_errno)
+// A name's folder is there (a name without one is in the current folder).
+bool folder_exists(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat st;
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// DOS's error for what the host said about `path`: a file missing from a
+// folder that is there, or a folder missing on the way to it.
+uint16_t dos_error(int host_errno, const std::string& path)
 {
     switch (host_errno) {
     case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
+        return folder_exists(path) ? DOS_ERROR_FILE_NOT_FOUND : DOS_ERROR_PATH_NOT_FOUND;
     case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
+        return DOS_ERROR_PATH_NOT_FOUND;
     case EMFILE:
     case ENFILE:
-        return ERROR_TOO_MANY_FILES;
+        return DOS_ERROR_TOO_MANY_FILES;
     default:
-        return ERROR_ACCESS_DENIED;
+        return DOS_ERROR_ACCESS_DENIED;
     }
 }
 
@@ -138,9 +142,10 @@ struct DosKernel {
 
     static void open(SimPC& pc, RegisterSet& r, int flags)
     {
-        int fd = open_file(file_name(pc, r), flags);
+        std::string path = file_name(pc, r);
+        int fd = open_file(path, flags);
         if (fd == NO_FILE) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, path));
             return;
         }
         for (size_t i = 0; i < pc.files_.size(); ++i) {
@@ -152,7 +157,7 @@ struct DosKernel {
         }
         if (pc.files_.size() == FILES_MAX) {
             ::close(fd);
-            fail(r, ERROR_TOO_MANY_FILES);
+            fail(r, DOS_ERROR_TOO_MANY_FILES);
             return;
         }
         pc.files_.push_back(fd);
@@ -165,11 +170,11 @@ struct DosKernel {
         std::string path = file_name(pc, r);
         struct stat st;
         if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         if (::unlink(path.c_str()) != 0) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, path));
             return;
         }
         succeed(r, 0);
@@ -182,11 +187,11 @@ struct DosKernel {
         std::string to = path_at(pc, real_address(r.es, r.di));
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         if (::rename(from.c_str(), to.c_str()) != 0) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, from));
             return;
         }
         succeed(r, 0);
@@ -196,12 +201,12 @@ struct DosKernel {
     {
         int fd = file(pc, r.bx);
         if (fd == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         pc.files_[r.bx - FIRST_FILE_HANDLE] = NO_FILE;
         if (::close(fd) != 0) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         succeed(r, 0);
@@ -212,7 +217,7 @@ struct DosKernel {
     {
         int fd = file(pc, r.bx);
         if (fd == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         std::string bytes(r.cx, '\0');
@@ -222,7 +227,7 @@ struct DosKernel {
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                fail(r, ERROR_READ_FAULT);
+                fail(r, DOS_ERROR_READ_FAULT);
                 return;
             }
             if (n == 0)
@@ -255,7 +260,7 @@ struct DosKernel {
         uint16_t handle = r.bx;
         int fd = file(pc, handle);
         if (handle > 2 && fd == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         std::string bytes;
@@ -281,11 +286,11 @@ struct DosKernel {
     static void ioctl(SimPC& pc, RegisterSet& r)
     {
         if (low_byte(r.ax) != 0x00) {
-            fail(r, ERROR_INVALID_FUNCTION);
+            fail(r, DOS_ERROR_INVALID_FUNCTION);
             return;
         }
         if (r.bx > 2 && file(pc, r.bx) == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         bool device = r.bx <= 2 && !is_redirected(pc, r.bx);
@@ -328,7 +333,7 @@ void SimPC::dos(RegisterSet& r)
     case DOS_EXIT:
         exit_program(low_byte(r.ax));
     default:
-        fail(r, ERROR_INVALID_FUNCTION);
+        fail(r, DOS_ERROR_INVALID_FUNCTION);
         break;
     }
 }
