@@ -55,7 +55,7 @@ Identity identity_of(const std::string& path)
     return file_identity(st, name);
 }
 
-std::string described(const NamedFile& f) { return f.path.empty() ? "standard output" : f.option + " '" + f.path + "'"; }
+std::string described(const NamedFile& f) { return f.path.empty() ? "standard output" : f.what + " '" + f.path + "'"; }
 
 bool write_all(int fd, const std::vector<uint8_t>& bytes)
 {
@@ -107,7 +107,8 @@ bool write_through(const std::string& path, const std::vector<uint8_t>& bytes)
 
 // An existing file (a link's target, the link kept): its successor is
 // written beside it, with its permissions, and renamed over it when whole.
-// A file the user may not write is refused as writing it would be.
+// A file the user may not write is refused as writing it would be; one in
+// a folder where nothing can be created beside it is written through.
 bool replace(const std::string& path, const struct stat& old, const std::vector<uint8_t>& bytes)
 {
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -125,7 +126,7 @@ bool replace(const std::string& path, const struct stat& old, const std::vector<
     temporary.push_back('\0');
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno == EACCES && write_through(target, bytes);
     ::fchmod(fd, old.st_mode & 07777);
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
         // Only root gives a file away: the successor stays the user's.

@@ -10,10 +10,10 @@
 
 namespace tools {
 
-// A file a tool reads or writes, with the option that named it ("--rom");
-// an empty path is the tool's standard output.
+// A file a tool reads or writes, with the words its error line names it
+// by ("the --rom file"); an empty path is the tool's standard output.
 struct NamedFile {
-    std::string option;
+    std::string what;
     std::string path;
 };
 
