@@ -197,10 +197,13 @@ long hex_value(const char* text, size_t count)
 bool parse_hex_glyph(const std::string& line, uint32_t& code, Glyph& g)
 {
     size_t colon = line.find(':');
-    size_t digits = colon == std::string::npos ? 0 : line.size() - colon - 1;
-    if (colon == 0 || colon > 8 || (digits != 32 && digits != 64) || hex_value(line.data(), colon) < 0)
+    if (colon == std::string::npos || colon == 0 || colon > 8)
         return false;
-    code = uint32_t(hex_value(line.data(), colon));
+    size_t digits = line.size() - colon - 1;
+    long value = hex_value(line.data(), colon);
+    if (value < 0 || (digits != 32 && digits != 64))
+        return false;
+    code = uint32_t(value);
     g.wide = digits == 64;
     size_t per_row = g.wide ? 4 : 2;
     for (size_t y = 0; y < GLYPH_HEIGHT; ++y) {
