@@ -292,7 +292,8 @@ DIST_SITE ?= (none yet: this copy was made before VIDPROBE had an address)
 dist: SETUP_GROUPS := build dist
 dist: $(DIST)/VIDPROBE.ZIP
 .PHONY: $(DIST)/VIDPROBE.ZIP
-$(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM | setup
+$(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
+		app/version.h scripts/make_dist.sh scripts/dos_text.sh | setup
 	@echo "  ZIP     $@"
 	@sh scripts/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
 

@@ -41,6 +41,6 @@ BENCH_SRC := bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp
 # (the command is packer/compack.cpp).
 PACKER_SRC := packer/compack_format.cpp packer/compack_parse.cpp packer/match_finder.cpp
 
-# What the host tools share: their command lines, the screen as a person
-# sees it, captured PCs and the explanation of a run.
-TOOL_SRC := tools/cli.cpp tools/screen_text.cpp tools/capture_machine.cpp tools/explain.cpp
+# What the host tools share: their command lines and files, the screen as a
+# person sees it, captured PCs and the explanation of a run.
+TOOL_SRC := tools/cli.cpp tools/output_file.cpp tools/screen_text.cpp tools/capture_machine.cpp tools/explain.cpp

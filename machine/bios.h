@@ -65,6 +65,16 @@ constexpr uint8_t DOS_IOCTL = 0x44; // AL = 0: device information
 constexpr uint8_t DOS_EXIT = 0x4C;
 constexpr uint8_t DOS_RENAME = 0x56; // DS:DX to ES:DI; the new name must not exist
 
+// The error codes in AX, carry set, that these functions give.
+constexpr uint16_t DOS_ERROR_INVALID_FUNCTION = 1;
+constexpr uint16_t DOS_ERROR_FILE_NOT_FOUND = 2;
+constexpr uint16_t DOS_ERROR_PATH_NOT_FOUND = 3;
+constexpr uint16_t DOS_ERROR_TOO_MANY_FILES = 4;
+constexpr uint16_t DOS_ERROR_ACCESS_DENIED = 5;
+constexpr uint16_t DOS_ERROR_INVALID_HANDLE = 6;
+constexpr uint16_t DOS_ERROR_READ_FAULT = 0x1E;
+constexpr uint16_t DOS_ERROR_FAIL_ON_INT24 = 0x53; // a critical error its handler failed
+
 constexpr uint8_t CRITICAL_ERROR_VECTOR = 0x24;
 constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080; // DX bit 7 of IOCTL 4400h: a character device
 // int 24h: AH bit 7 set for an error that is not a disk's (a character

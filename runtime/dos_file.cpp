@@ -103,10 +103,12 @@ int dos_create(RealAddress name)
     return result(r);
 }
 
-int dos_open_read(RealAddress name)
+int dos_open_read(RealAddress name, uint16_t* error)
 {
     RegisterSet r = with_name(function_ax(DOS_OPEN), name);
     dos_call(r);
+    if (r.carry && error != nullptr)
+        *error = r.ax;
     return result(r);
 }
 

@@ -15,9 +15,10 @@ constexpr int DOS_STDERR = 2;
 // DOS asking the user (machine_fail_critical_errors); the first such call
 // installs the handler.
 //
-// A handle (0 or more), or -1 when DOS refused.
+// A handle (0 or more), or -1 when DOS refused; dos_open_read then gives
+// DOS's error code in *error when asked (DOS_ERROR_*, machine/bios.h).
 int dos_create(RealAddress name);
-int dos_open_read(RealAddress name);
+int dos_open_read(RealAddress name, uint16_t* error = nullptr);
 // Bytes transferred, or -1.  A write of fewer bytes than asked means the
 // disk is full.
 int dos_read(int handle, RealAddress buffer, uint16_t count);

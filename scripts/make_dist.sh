@@ -6,17 +6,19 @@
 # every text in code page 437 with CR LF line ends, every file dated DATE
 # (YYYY-MM-DD) so that the same sources give the same zip.  SITE is the
 # project's address, which the manual and the package description give.
-set -e
+# Stops at the first step that fails, with one line on stderr.
+set -eu
 dosdir="$1"; zip="$2"; version="$3"; date="$4"; site="$5"
 here=$(cd "$(dirname "$0")/.." && pwd)
-stage=$(mktemp -d)
-sources=$(mktemp -d)
+stage=$(mktemp -d) || exit # mktemp's line says why (TMPDIR, say)
+sources=$(mktemp -d) || { rm -rf "$stage"; exit 1; }
 trap 'rm -rf "$stage" "$sources"' EXIT
 
-# UTF-8 with LF line ends to code page 437 with CR LF ones; a character that
-# code page 437 does not have stops the build.
-dos_text() { # from to
-    iconv -f UTF-8 -t CP437 "$1" | sed 's/$/\r/' >"$2"
+# UTF-8 to code page 437 with CR LF line ends; a character that code page
+# 437 lacks stops the build, naming the file (NAME: FROM's path in the
+# checkout unless given) and the line.
+dos_text() { # from to [name]
+    sh "$here/scripts/dos_text.sh" "$1" "$2" "${3:-${1#"$here"/}}"
 }
 
 # The manual with the project's address in the place marked @SITE@.
@@ -54,7 +56,7 @@ Platforms:      DOS (2 or later, 386 or later processor)
 Copying-policy: MIT
 End
 LSM
-dos_text "$stage/lsm" "$stage/APPINFO/VIDPROBE.LSM"
+dos_text "$stage/lsm" "$stage/APPINFO/VIDPROBE.LSM" "APPINFO/VIDPROBE.LSM (from DIST_VERSION, DIST_DATE and DIST_SITE)"
 rm "$stage/lsm"
 
 # The sources: every file git keeps or would keep, as the tree stands (at a

@@ -43,14 +43,6 @@ constexpr uint16_t DEVICE_INFO_CON = 0x80D3;  // device, console input and outpu
 constexpr uint16_t DEVICE_INFO_FILE = 0x0002; // a file on drive C:
 constexpr uint16_t FIRST_FILE_HANDLE = 5;     // 0..4: the standard devices
 constexpr size_t FILES_MAX = 15;
-constexpr uint16_t ERROR_INVALID_FUNCTION = 1;
-constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
-constexpr uint16_t ERROR_PATH_NOT_FOUND = 3;
-constexpr uint16_t ERROR_TOO_MANY_FILES = 4;
-constexpr uint16_t ERROR_ACCESS_DENIED = 5;
-constexpr uint16_t ERROR_INVALID_HANDLE = 6;
-constexpr uint16_t ERROR_READ_FAULT = 0x1E;
-constexpr uint16_t ERROR_FAIL_ON_INT24 = 0x53;
 constexpr uint8_t DRIVE_C = 2;
 // AH of int 24h: the answers allowed (fail 08h, retry 10h, ignore 20h),
 // and for a disk where the error lies (directory 04h, data 06h) and
@@ -76,18 +68,29 @@ void succeed(RegisterSet& r, uint16_t ax)
     r.carry = 0;
 }
 
-uint16_t dos_error(int host_errno)
+// A name's folder is there (a name without one is in the current folder).
+bool folder_exists(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat st;
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// DOS's error for what the host said about `path`: a file missing from a
+// folder that is there, or a folder missing on the way to it.
+uint16_t dos_error(int host_errno, const std::string& path)
 {
     switch (host_errno) {
     case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
+        return folder_exists(path) ? DOS_ERROR_FILE_NOT_FOUND : DOS_ERROR_PATH_NOT_FOUND;
     case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
+        return DOS_ERROR_PATH_NOT_FOUND;
     case EMFILE:
     case ENFILE:
-        return ERROR_TOO_MANY_FILES;
+        return DOS_ERROR_TOO_MANY_FILES;
     default:
-        return ERROR_ACCESS_DENIED;
+        return DOS_ERROR_ACCESS_DENIED;
     }
 }
 
@@ -220,7 +223,7 @@ struct DosKernel {
     static void fail_critically(SimPC& pc, RegisterSet& r, uint8_t ah, uint8_t code, uint16_t dosbox_error)
     {
         if (critical_error(pc, ah, code))
-            fail(r, pc.config_.dos == Dos::kernel ? ERROR_FAIL_ON_INT24 : dosbox_error);
+            fail(r, pc.config_.dos == Dos::kernel ? DOS_ERROR_FAIL_ON_INT24 : dosbox_error);
         else
             succeed(r, 0);
     }
@@ -231,7 +234,7 @@ struct DosKernel {
     {
         if (!pc.config_.write_protected)
             return false;
-        fail_critically(pc, r, CRITICAL_DIRECTORY_WRITE, CRITICAL_WRITE_PROTECTED, ERROR_ACCESS_DENIED);
+        fail_critically(pc, r, CRITICAL_DIRECTORY_WRITE, CRITICAL_WRITE_PROTECTED, DOS_ERROR_ACCESS_DENIED);
         return true;
     }
 
@@ -261,7 +264,7 @@ struct DosKernel {
             return false;
         uint16_t handle = take_handle(pc, DEVICE_FD);
         if (handle == 0) {
-            fail(r, ERROR_TOO_MANY_FILES);
+            fail(r, DOS_ERROR_TOO_MANY_FILES);
             return true;
         }
         pc.device_handles_[handle] = device;
@@ -278,7 +281,7 @@ struct DosKernel {
                                                : kind == DeviceKind::other && pc.config_.dos == Dos::kernel;
         if (fails) {
             uint8_t code = kind == DeviceKind::clock ? CLOCK_BAD_LENGTH : CRITICAL_NOT_READY;
-            fail_critically(pc, r, uint8_t(CRITICAL_DEVICE | write), code, ERROR_ACCESS_DENIED);
+            fail_critically(pc, r, uint8_t(CRITICAL_DEVICE | write), code, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         if (write && kind == DeviceKind::console) {
@@ -342,15 +345,16 @@ struct DosKernel {
             return;
         if ((flags & O_CREAT) && refused_as_write_protected(pc, r))
             return;
-        int fd = open_file(file_name(pc, r), flags);
+        std::string path = file_name(pc, r);
+        int fd = open_file(path, flags);
         if (fd == NO_FILE) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, path));
             return;
         }
         uint16_t handle = take_handle(pc, fd);
         if (handle == 0) {
             ::close(fd);
-            fail(r, ERROR_TOO_MANY_FILES);
+            fail(r, DOS_ERROR_TOO_MANY_FILES);
             return;
         }
         succeed(r, handle);
@@ -360,7 +364,7 @@ struct DosKernel {
     static void remove(SimPC& pc, RegisterSet& r)
     {
         if (!device_named(pc.config_, dos_name(pc, real_address(r.ds, r.dx))).empty()) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         if (refused_as_write_protected(pc, r))
@@ -368,11 +372,11 @@ struct DosKernel {
         std::string path = file_name(pc, r);
         struct stat st;
         if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         if (::unlink(path.c_str()) != 0) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, path));
             return;
         }
         succeed(r, 0);
@@ -387,11 +391,11 @@ struct DosKernel {
         std::string to = path_at(pc, real_address(r.es, r.di));
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         if (::rename(from.c_str(), to.c_str()) != 0) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, from));
             return;
         }
         succeed(r, 0);
@@ -401,7 +405,7 @@ struct DosKernel {
     {
         int fd = file(pc, r.bx);
         if (fd == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         pc.files_[r.bx - FIRST_FILE_HANDLE] = NO_FILE;
@@ -410,7 +414,7 @@ struct DosKernel {
             return;
         }
         if (::close(fd) != 0) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         succeed(r, 0);
@@ -421,7 +425,7 @@ struct DosKernel {
     {
         int fd = file(pc, r.bx);
         if (fd == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         if (is_device(pc, r.bx))
@@ -433,7 +437,7 @@ struct DosKernel {
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                fail(r, ERROR_READ_FAULT);
+                fail(r, DOS_ERROR_READ_FAULT);
                 return;
             }
             if (n == 0)
@@ -466,13 +470,13 @@ struct DosKernel {
         uint16_t handle = r.bx;
         int fd = file(pc, handle);
         if (handle > 2 && fd == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         if (is_device(pc, handle))
             return device_transfer(pc, r, true);
         if (fd != NO_FILE && pc.config_.write_protected) {
-            fail_critically(pc, r, CRITICAL_DATA_WRITE, CRITICAL_WRITE_PROTECTED, ERROR_ACCESS_DENIED);
+            fail_critically(pc, r, CRITICAL_DATA_WRITE, CRITICAL_WRITE_PROTECTED, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         std::string bytes;
@@ -498,11 +502,11 @@ struct DosKernel {
     static void ioctl(SimPC& pc, RegisterSet& r)
     {
         if (low_byte(r.ax) != 0x00) {
-            fail(r, ERROR_INVALID_FUNCTION);
+            fail(r, DOS_ERROR_INVALID_FUNCTION);
             return;
         }
         if (r.bx > 2 && file(pc, r.bx) == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         bool device = r.bx <= 2 && !is_redirected(pc, r.bx);
@@ -553,7 +557,7 @@ void SimPC::dos(RegisterSet& r)
     case DOS_EXIT:
         exit_program(low_byte(r.ax));
     default:
-        fail(r, ERROR_INVALID_FUNCTION);
+        fail(r, DOS_ERROR_INVALID_FUNCTION);
         break;
     }
 }

@@ -32,14 +32,20 @@ for text in APPINFO/VIDPROBE.LSM DOC/VIDPROBE/VIDPROBE.TXT DOC/VIDPROBE/SCRPLAY.
     DOC/VIDPROBE/WINDOW.SCR DOC/VIDPROBE/DEMO.SCR; do
     f="$tmp/tree/$text"
     check "$text: every line ends in CR LF" sh -c "[ -s '$f' ] && [ -z \"\$(tail -c 1 '$f' | tr -d '\n')\" ] && ! LC_ALL=C grep -qv \"\$(printf '\r')\\\$\" '$f'"
+    check "$text: and in one CR (no CR CR LF)" [ "$(tr -cd '\r' <"$f" | wc -c)" = "$(tr -cd '\n' <"$f" | wc -c)" ]
     check "$text: no other control bytes" sh -c "! LC_ALL=C tr -d '\r\n' <'$f' | LC_ALL=C grep -q '[[:cntrl:]]'"
     check "$text: at most 79 columns" sh -c "[ \$(LC_ALL=C tr -d '\r' <'$f' | LC_ALL=C awk '{ if (length(\$0) > m) m = length(\$0) } END { print m + 0 }') -le 79 ]"
     case "$text" in *.SCR) continue ;; esac # a script's comments begin with #
     check "$text: no Markdown" sh -c "! LC_ALL=C grep -Eq '^#|\`\`\`|\*\*|\]\(|^\|' '$f'"
 done
-# Code page 437 read back as UTF-8 is the source's text, with LF; the
-# manual's @SITE@ is the package description's address.
-source_text() { iconv -f CP437 -t UTF-8 "$tmp/tree/$1" | tr -d '\r' >"$tmp/text"; cmp -s "$tmp/text" "$2"; }
+# Code page 437 read back as UTF-8 is the source's text (checked out with
+# LF or with CR LF line ends); the manual's @SITE@ is the package
+# description's address.
+source_text() {
+    iconv -f CP437 -t UTF-8 "$tmp/tree/$1" | tr -d '\r' >"$tmp/text"
+    tr -d '\r' <"$2" >"$tmp/source"
+    cmp -s "$tmp/text" "$tmp/source"
+}
 site=$(sed -n 's/^Primary-site: *\(.*\)\r$/\1/p' "$tmp/tree/APPINFO/VIDPROBE.LSM")
 check "VIDPROBE.LSM gives an address" [ -n "$site" ]
 sources="$(dirname "$0")/.."

@@ -10,7 +10,7 @@
 # The kit is $VIDPROBE_DOS_DIR/sdk (make dos-sdk), build/dos/sdk by default.
 sdk="${VIDPROBE_DOS_DIR:-build/dos}/sdk"
 lib="$sdk/lib/libvidscreen.a"
-tmp=$(mktemp -d)
+tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 if [ ! -f "$lib" ] || [ ! -f "$sdk/lib/crt0.o" ] || [ ! -d "$sdk/include" ]; then
     echo "FAIL: no library kit in $sdk (make dos-sdk first)"

@@ -35,7 +35,8 @@ TEST_P(ScrplayTool, GivesTheStatusAndOneLineOnStderr)
     int status = std::system((command + " >out.txt 2>err.txt </dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
-    EXPECT_EQ(file_text(folder / "err.txt"), c.error.empty() ? "" : c.error + "\n");
+    const std::string& error = c.host_error.empty() ? c.error : c.host_error;
+    EXPECT_EQ(file_text(folder / "err.txt"), error.empty() ? "" : error + "\n");
     if (!c.kept.empty()) {
         EXPECT_EQ(file_text(folder / c.kept), testing_support::entry_text(c, c.kept)) << c.kept << " changed";
     }
