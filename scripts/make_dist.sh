@@ -32,7 +32,7 @@ for program in VIDPROBE VPCAPT SCRPLAY; do
     cp "$dosdir/$program.COM" "$stage/BIN/$program.COM"
 done
 with_site "$here/docs/vidprobe.txt" "$stage/manual"
-dos_text "$stage/manual" "$stage/DOC/VIDPROBE/VIDPROBE.TXT"
+dos_text "$stage/manual" "$stage/DOC/VIDPROBE/VIDPROBE.TXT" "docs/vidprobe.txt (with DIST_SITE at @SITE@)"
 rm "$stage/manual"
 dos_text "$here/docs/scrplay.txt" "$stage/DOC/VIDPROBE/SCRPLAY.TXT"
 # The samples are library scripts that the tests play on every PC.

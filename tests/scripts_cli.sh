@@ -61,7 +61,7 @@ expect_error 66 "$tmp/missing.txt" "$tmp/out.txt"
 tool_run() { timeout 20 sh "$scripts/make_dist.sh" "$@"; }
 expect_error 65 "$tmp/dos" "$tmp/zip/VIDPROBE.ZIP" 1.0 2024-01-01 'Zürich € mirror'
 check "a site that code page 437 lacks: named, $(cat "$tmp/err")" \
-    grep -q '^dos_text: APPINFO/VIDPROBE.LSM .*line [0-9]*: a character that code page 437 lacks$' "$tmp/err"
+    grep -q '^dos_text: [^ ]* (.*DIST_SITE.*) line [0-9]*: a character that code page 437 lacks$' "$tmp/err"
 check "a site that code page 437 lacks: no zip" [ ! -e "$tmp/zip/VIDPROBE.ZIP" ]
 
 finish
