@@ -137,9 +137,26 @@ bool is_dos_device_name(const char* path)
 
 bool dos_handle_is_device(int handle) { return handle_is_device(handle); }
 
+// The name as DOS is asked about it: a device's name as users write it,
+// with a colon after it ("CON:", "CLOCK$:"), which FreeDOS takes for no
+// device and no file, without its colon.  A drive's own colon stays.
+RealAddress without_final_colon(RealAddress name)
+{
+    int n = 0;
+    for (; n <= DOS_PATH_MAX; ++n) {
+        temporary_name[n] = static_cast<char>(read_real_byte(real_offset(name, static_cast<uint16_t>(n))));
+        if (temporary_name[n] == '\0')
+            break;
+    }
+    if (n > DOS_PATH_MAX || n <= 2 || temporary_name[n - 1] != ':')
+        return name;
+    temporary_name[n - 1] = '\0';
+    return real_address_of(temporary_name);
+}
+
 bool dos_names_device(RealAddress name)
 {
-    int handle = dos_open_read(name);
+    int handle = dos_open_read(without_final_colon(name));
     if (handle < 0)
         return false;
     bool device = handle_is_device(handle);

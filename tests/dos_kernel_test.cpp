@@ -162,12 +162,44 @@ TEST(KernelCriticalError, DosAsksTheUserWhenNoHandlerAnswers)
     EXPECT_NE(pc.asked_user.find("Abort, Retry, Ignore, Fail?"), std::string::npos);
 }
 
+// A handler that fails the call sees what FreeDOS shows it for a create on
+// a write-protected disk (a write, no area of the disk named, drive C:,
+// error 0), and the call fails with its own error, access denied.
+TEST(KernelCriticalError, FailedCreateGivesTheCallsOwnError)
+{
+    DosFolder folder("fail");
+    sim::MachineConfig m = kernel_machine();
+    m.directory = folder.path().string();
+    m.write_protected = true;
+    sim::SimPC pc(m);
+    RegisterSet seen = registers_cleared();
+    pc.set_routine(real_address(0x60, 0), [&](RegisterSet& r) {
+        seen = r;
+        set_low_byte(r.ax, CRITICAL_FAIL);
+        return true;
+    });
+    const uint8_t vector[] = {0x00, 0x00, 0x60, 0x00};
+    for (uint32_t i = 0; i < 4; ++i)
+        pc.poke(CRITICAL_ERROR_VECTOR * 4 + i, vector[i]);
+    pc.poke(0x500, 'N');
+    pc.poke(0x501, 0);
+    RegisterSet c = registers_cleared();
+    c.ax = function_ax(DOS_CREATE);
+    c.ds = 0x50;
+    pc.interrupt(0x21, c);
+    EXPECT_EQ(seen.ax, 0x3902);
+    EXPECT_EQ(seen.di, CRITICAL_WRITE_PROTECTED);
+    EXPECT_TRUE(c.carry);
+    EXPECT_EQ(c.ax, DOS_ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(folder.empty());
+}
+
 // Every name DOS takes for a character device is refused before anything
 // is read or written, whatever the list of names knows.
 TEST(KernelDevices, VpcaptRefusesEveryDevice)
 {
-    for (const char* name : {"CLOCK$", "clock$.cap", "EMMXXXX0", "SUB\\EMMXXXX0.CAP", "CON:", "NUL:", "CON ", "C O N",
-                             "CON .CAP", "COM3"}) {
+    for (const char* name : {"CLOCK$", "clock$.cap", "EMMXXXX0", "SUB\\EMMXXXX0.CAP", "CON:", "NUL:", "CLOCK$:",
+                             "CON ", "CON .CAP", "COM3"}) {
         DosFolder folder("devices");
         sim::MachineConfig m = kernel_machine();
         m.directory = folder.path().string();
@@ -184,6 +216,20 @@ TEST(KernelDevices, VpcaptRefusesEveryDevice)
             EXPECT_FALSE((ah == DOS_WRITE && call.in.bx != 2) || ah == DOS_READ || ah == DOS_CREATE) << name;
         }
     }
+}
+
+// Blanks inside a name are the name's own, as a kernel compares it: "C O N"
+// is a file, which VPCAPT writes.
+TEST(KernelDevices, BlanksInsideANameMakeAFile)
+{
+    DosFolder folder("blanks");
+    sim::MachineConfig m = kernel_machine();
+    m.directory = folder.path().string();
+    m.stdout_redirected = true;
+    m.stderr_captured = true;
+    sim::SimPC pc(m);
+    EXPECT_EQ(host_start(pc, vpcapt_program, {"C O N"}), 0) << pc.error_output;
+    EXPECT_EQ(fs::file_size(folder.path() / "C O N"), 65664u);
 }
 
 TEST(KernelDevices, ScrplayRefusesADeviceAsScriptOrDump)
