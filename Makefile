@@ -75,10 +75,28 @@ $(DOSDIR)/obj/%.o: %.S machine/dos/flags.mk | setup
 	@echo "  AS16    $<"
 	@g++ $(DOS_ASFLAGS) $(DOS_LINE_INFO) -MMD -MP -c $< -o $@
 
-$(DOSDIR)/obj/runtime/dos/crt0_packed.o: runtime/dos/crt0.S machine/dos/flags.mk | setup
+# The constants of the C++ headers that a nasm source NAME.asm uses, as its
+# NAME_facts.inc: NAME_facts.cpp compiled to assembly, each ASM_FACT line
+# kept as an equ (machine/dos/asm_facts.h).
+$(DOSDIR)/obj/%_facts.inc: %_facts.cpp machine/dos/asm_facts.h machine/dos/flags.mk | setup
 	@mkdir -p $(dir $@)
-	@echo "  AS16    $< (packed)"
-	@g++ $(DOS_ASFLAGS) $(DOS_LINE_INFO) -DMEMORY_CHECKED_BY_STUB -c $< -o $@
+	@echo "  FACTS   $<"
+	@g++ $(DOS_CXXFLAGS) -I. -MMD -MP -MT $@ -MF $(@:.inc=.d) -S -o $@.s $<
+	@sed -n 's/^->\([A-Za-z0-9_]*\) \(.*\)$$/\1 equ \2/p' $@.s >$@ && rm -f $@.s
+
+# nasm objects: included files from the source's own folder and its facts
+# (named as prerequisites: nasm's -MD leaves them out while it assembles);
+# the source named by its whole path, which its line table keeps whole.
+DOS_NASM = nasm -f elf32 -g -F dwarf -I $(dir $<) -I $(DOSDIR)/obj/$(dir $<)
+START_FACTS := $(DOSDIR)/obj/runtime/dos/start_facts.inc
+$(DOSDIR)/obj/runtime/dos/crt0.o: runtime/dos/crt0.asm runtime/dos/guard.inc $(START_FACTS) | setup
+	@echo "  NASM    $<"
+	@$(DOS_NASM) -o $@ $(abspath $<)
+
+# VIDPROBE.COM's start-up: its unpacking stub has guarded it.
+$(DOSDIR)/obj/runtime/dos/crt0_packed.o: runtime/dos/crt0.asm runtime/dos/guard.inc $(START_FACTS) | setup
+	@echo "  NASM    $< (started by the unpacking stub)"
+	@$(DOS_NASM) -DSTARTED_BY_STUB -o $@ $(abspath $<)
 
 BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SCREEN_SRC) $(DOS_COMMON_SRC) $(BENCH_SRC))
 
@@ -108,7 +126,7 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 # packed as small as the stub's count of instructions allows: a NOMSG run
 # is to take at most 50 000 from load to exit (a rep iteration counted as
 # one), about 3 200 of them the program's (`make bench-start` counts them).
-STUB_MOST_INSTRUCTIONS := 46500
+STUB_MOST_INSTRUCTIONS := 45500
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@
 
@@ -116,12 +134,15 @@ $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 $(BUILD)/compack: packer/compack.cpp $(PACKER_SRC) $(wildcard packer/*.h) | $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) --target compack >/dev/null
 
-$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.asm Makefile
+# The stub is told the image's need from its link (com.ld's __paragraphs_needed).
+image_symbol = 0x$$(nm $(DOSDIR)/VIDPROBE.elf | awk '$$3 == "$(1)" { print $$1 }')
+$(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.asm runtime/dos/guard.inc $(START_FACTS) \
+		Makefile
 	@echo "  PACK    $@"
 	@$(BUILD)/compack --most-instructions $(STUB_MOST_INSTRUCTIONS) $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
-	@nasm -f bin -DIMAGE_INFO='"$(DOSDIR)/VIDPROBE.inc"' -DIMAGE_DATA='"$(DOSDIR)/VIDPROBE.lz"' \
-		-DIMAGE_MEMORY=0x$$(nm $(DOSDIR)/VIDPROBE.elf | awk '$$3 == "__bss_end" { print $$1 }') \
-		-o $@ packer/unpack.asm
+	@nasm -f bin -I runtime/dos/ -I $(DOSDIR)/obj/runtime/dos/ \
+		-DIMAGE_INFO='"$(DOSDIR)/VIDPROBE.inc"' -DIMAGE_DATA='"$(DOSDIR)/VIDPROBE.lz"' \
+		-DIMAGE_PARAGRAPHS=$(call image_symbol,__paragraphs_needed) -o $@ packer/unpack.asm
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
 # resident stand-ins for the Chinese system and the display service, a

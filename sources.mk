@@ -23,7 +23,7 @@ PLAYER_SRC := player/routines.cpp player/script_line.cpp player/scrplay_main.cpp
 # The machine services on DOS.
 MACHINE_DOS_SRC := machine/dos/machine_dos.cpp machine/dos/runtime.cpp
 
-# The start-up code: from the start-up object (runtime/dos/crt0.S) to a
+# The start-up code: from the start-up object (runtime/dos/crt0.asm) to a
 # program's entry routine and back out, on DOS and over the simulated PC.
 RUNTIME_DOS_SRC := runtime/dos/startup.cpp
 RUNTIME_HOST_SRC := runtime/host/startup.cpp

@@ -25,6 +25,9 @@ DOS_DIR = os.environ.get("VIDPROBE_DOS_DIR", "build/dos")
 PROCESSOR_MESSAGE = b"This program needs a 386 or later processor.\r\n"
 MEMORY_MESSAGE = b"This program needs more memory.\r\n"
 WHOLE_SEGMENT = 0x9000
+# The stub's include folders: the start-up guard and its facts, as make builds them.
+STUB_INCLUDES = ["-I", os.path.join(os.path.dirname(os.path.abspath(STUB)), "..", "runtime", "dos", ""),
+                 "-I", os.path.join(DOS_DIR, "obj", "runtime", "dos", "")]
 
 
 def run(com, tail="", cpu=386, block=WHOLE_SEGMENT, expect=None, stop_at_image=False):
@@ -50,12 +53,13 @@ def bss_end(elf):
 
 
 def pack(image, work, name, options=()):
-    """A .COM of `image` behind the real stub, the image's memory its own."""
+    """A .COM of `image` behind the real stub, needing its image and a 4 KiB stack."""
     img, lz, inc, com = (os.path.join(work, name + ext) for ext in (".img", ".lz", ".inc", ".com"))
     write(img, image)
     subprocess.run([COMPACK, *options, img, lz, inc], check=True)
-    subprocess.run(["nasm", "-f", "bin", f"-DIMAGE_INFO=\"{inc}\"", f"-DIMAGE_DATA=\"{lz}\"",
-                    f"-DIMAGE_MEMORY={0x100 + len(image)}", "-o", com, STUB], check=True)
+    paragraphs = (0x100 + len(image) + 4096 + 15) // 16
+    subprocess.run(["nasm", "-f", "bin", *STUB_INCLUDES, f"-DIMAGE_INFO=\"{inc}\"", f"-DIMAGE_DATA=\"{lz}\"",
+                    f"-DIMAGE_PARAGRAPHS={paragraphs}", "-o", com, STUB], check=True)
     return com, img
 
 
@@ -103,7 +107,7 @@ class Vidprobe(unittest.TestCase):
                 self.assertEqual(m.outside, set())
         with self.subTest(block="too small on an old processor"):
             m = run(self.com, cpu=286, block=need - 1)
-            self.assertEqual((m.status, bytes(m.output)), (0, PROCESSOR_MESSAGE))
+            self.assertEqual((m.status, bytes(m.output)), (0, MEMORY_MESSAGE))
 
     def smallest_block(self):
         low, high = 0x10, 0x1000  # refused, accepted

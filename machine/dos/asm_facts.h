@@ -1,0 +1,12 @@
+// Constants of the C++ headers for the nasm sources, so that each stands
+// in one place, as Linux's asm-offsets does it: a facts file (NAME_facts.cpp,
+// beside the nasm source that includes NAME_facts.inc) includes the headers
+// and names each constant with ASM_FACT inside a function; the build
+// compiles it with the DOS flags to assembly, never to an object, and keeps
+// each "->NAME VALUE" line as "NAME equ VALUE" (the Makefile's _facts.inc rule).
+#ifndef VIDPROBE_MACHINE_DOS_ASM_FACTS_H
+#define VIDPROBE_MACHINE_DOS_ASM_FACTS_H
+
+#define ASM_FACT(name, value) asm volatile("\n->" #name " %c0" : : "i"(value))
+
+#endif
