@@ -43,7 +43,7 @@ class Stop(Exception):
 
 
 class DosMachine:
-    def __init__(self, program, tail, cpu, block, expected_image, stop_at_image):
+    def __init__(self, program, tail, cpu, block, expected_image, stop_at_image, tail_length=None):
         self.uc = Uc(UC_ARCH_X86, UC_MODE_16)
         self.uc.mem_map(0, 0x100000)
         self.cpu = cpu
@@ -61,14 +61,16 @@ class DosMachine:
         self.image_check = "not reached"
         self.outside = set()
         self.written = set()
-        self.load(program, tail)
+        self.load(program, tail, len(tail) if tail_length is None else tail_length)
 
-    def load(self, program, tail):
+    # The tail's length byte is its length unless given (a program that
+    # starts another may give any).
+    def load(self, program, tail, tail_length):
         base = PSP * 16
         psp = bytearray(256)
         psp[0:2] = b"\xCD\x20"
         psp[2:4] = (PSP + (self.block_end // 16 - PSP)).to_bytes(2, "little")
-        psp[0x80] = len(tail)
+        psp[0x80] = tail_length
         psp[0x81:0x81 + len(tail) + 1] = tail + b"\r"
         self.uc.mem_write(base, bytes(psp))
         self.uc.mem_write(base + 0x100, program)

@@ -30,9 +30,9 @@ STUB_INCLUDES = ["-I", os.path.join(os.path.dirname(os.path.abspath(STUB)), ".."
                  "-I", os.path.join(DOS_DIR, "obj", "runtime", "dos", "")]
 
 
-def run(com, tail="", cpu=386, block=WHOLE_SEGMENT, expect=None, stop_at_image=False):
-    machine = emulator.DosMachine(read(com), tail.encode(), cpu, block, read(expect) if expect else None,
-                                  stop_at_image)
+def run(com, tail="", cpu=386, block=WHOLE_SEGMENT, expect=None, stop_at_image=False, tail_length=None):
+    machine = emulator.DosMachine(read(com), tail.encode("latin-1"), cpu, block, read(expect) if expect else None,
+                                  stop_at_image, tail_length)
     machine.run()
     return machine
 
@@ -87,6 +87,25 @@ class Vidprobe(unittest.TestCase):
                     self.assertEqual((m.status, bytes(m.output)), (0, said))
                     self.assertEqual(m.image_check, "not reached")
                     self.assertEqual(m.outside, set())
+
+    def test_nomsg_is_the_first_word_as_the_program_splits_it(self):
+        # (tail, its length byte if not its length, silent): the stub's word
+        # before unpacking and the program's own from its command-line split.
+        cases = [
+            (" nomsg", None, True), ("\tNoMsG\t/?", None, True), (' "nomsg"', None, True),
+            (' no"MS"g', None, True), (' "nomsg', None, True), (' "nomsg" x', None, True),
+            (' "" nomsg', None, False), (' "nomsg x"', None, False), (" nomsg/?", None, False),
+            (" nomsgx", None, False), (" /nomsg", None, False), (" nom", None, False), ("", None, False),
+            (" nomsg\0x", None, True), (" nom\0sg", None, False), (" \0nomsg", None, False),
+            (" nomsgx", 6, True), (" nomsg", 4, False), (" nomsg\rx", 8, True),
+            (" " * 122 + "nomsg", None, True),  # 127 bytes: the carriage return lies past the tail
+            (" " * 123 + "nomsg", 128, False),  # the first 127 bytes hold "nomsg" cut short
+        ]
+        for tail, length, silent in cases:
+            for cpu in (386, 286):
+                with self.subTest(tail=tail, length=length, cpu=cpu):
+                    m = run(self.com, tail, cpu=cpu, tail_length=length)
+                    self.assertEqual(m.output == b"", silent, bytes(m.output[:60]))
 
     def test_a_block_too_small_is_refused_and_nothing_outside_it_is_written(self):
         need = self.smallest_block()
