@@ -54,9 +54,12 @@ DOS_LINE_INFO := -g
 
 DOS_COMMON_SRC := $(RUNTIME_SRC) $(RUNTIME_DOS_SRC) $(MACHINE_DOS_SRC)
 START_OBJ  := $(DOSDIR)/obj/runtime/dos/crt0.o $(DOSDIR)/obj/machine/dos/interrupt.o
-# VIDPROBE.COM's unpacking stub checks the memory for its program.
+# VIDPROBE.COM's unpacking stub guards its program, and starts its 8086
+# path on a processor before the 386.
 STUB_START_OBJ := $(DOSDIR)/obj/runtime/dos/crt0_packed.o $(DOSDIR)/obj/machine/dos/interrupt.o
-VIDPROBE_OBJ := $(STUB_START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
+VIDPROBE_8086_OBJ := $(DOSDIR)/obj/app/vidprobe_8086.o
+VIDPROBE_OBJ := $(STUB_START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(APP_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC)) \
+	$(VIDPROBE_8086_OBJ)
 SCRPLAY_OBJ  := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(PLAYER_SRC) $(SCREEN_SRC) $(DOS_COMMON_SRC))
 VPCAPT_OBJ   := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(CAPTURE_SRC) $(PROBE_SRC) $(DOS_COMMON_SRC))
 
@@ -93,6 +96,10 @@ $(DOSDIR)/obj/runtime/dos/crt0.o: runtime/dos/crt0.asm runtime/dos/guard.inc $(S
 	@echo "  NASM    $<"
 	@$(DOS_NASM) -o $@ $(abspath $<)
 
+$(VIDPROBE_8086_OBJ): app/vidprobe_8086.asm $(DOSDIR)/obj/app/vidprobe_8086_facts.inc | setup
+	@echo "  NASM    $<"
+	@$(DOS_NASM) -o $@ $(abspath $<)
+
 # VIDPROBE.COM's start-up: its unpacking stub has guarded it.
 $(DOSDIR)/obj/runtime/dos/crt0_packed.o: runtime/dos/crt0.asm runtime/dos/guard.inc $(START_FACTS) | setup
 	@echo "  NASM    $< (started by the unpacking stub)"
@@ -102,9 +109,10 @@ BENCH_OBJ := $(START_OBJ) $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SCREEN_SRC) $(DOS
 
 DOS_LD := $(DOS_LTO_LINK) $(DOS_WARNINGS) -T machine/dos/com.ld
 
+# The 8086 path is the stub's to call: nothing in the image calls it.
 $(DOSDIR)/VIDPROBE.elf: $(VIDPROBE_OBJ) machine/dos/com.ld
 	@echo "  LD16    $@"
-	@$(DOS_LD) -Wl,-Map,$(DOSDIR)/VIDPROBE.map -o $@ $(VIDPROBE_OBJ)
+	@$(DOS_LD) -Wl,-Map,$(DOSDIR)/VIDPROBE.map -Wl,--undefined=vidprobe_8086 -o $@ $(VIDPROBE_OBJ)
 
 $(DOSDIR)/BENCH.elf: $(BENCH_OBJ) machine/dos/com.ld
 	@echo "  LD16    $@"
@@ -134,7 +142,8 @@ $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 $(BUILD)/compack: packer/compack.cpp $(PACKER_SRC) $(wildcard packer/*.h) | $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) --target compack >/dev/null
 
-# The stub is told the image's need from its link (com.ld's __paragraphs_needed).
+# The stub is told the image's need from its link (com.ld's
+# __paragraphs_needed) and where its 8086 path starts.
 image_symbol = 0x$$(nm $(DOSDIR)/VIDPROBE.elf | awk '$$3 == "$(1)" { print $$1 }')
 $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.asm runtime/dos/guard.inc $(START_FACTS) \
 		Makefile
@@ -142,7 +151,8 @@ $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.as
 	@$(BUILD)/compack --most-instructions $(STUB_MOST_INSTRUCTIONS) $< $(DOSDIR)/VIDPROBE.lz $(DOSDIR)/VIDPROBE.inc
 	@nasm -f bin -I runtime/dos/ -I $(DOSDIR)/obj/runtime/dos/ \
 		-DIMAGE_INFO='"$(DOSDIR)/VIDPROBE.inc"' -DIMAGE_DATA='"$(DOSDIR)/VIDPROBE.lz"' \
-		-DIMAGE_PARAGRAPHS=$(call image_symbol,__paragraphs_needed) -o $@ packer/unpack.asm
+		-DIMAGE_PARAGRAPHS=$(call image_symbol,__paragraphs_needed) \
+		-DOLD_PROCESSOR_ENTRY=$(call image_symbol,vidprobe_8086) -o $@ packer/unpack.asm
 
 # Test-only DOS programs: a screen dump, the probes' view of the machine,
 # resident stand-ins for the Chinese system and the display service, a

@@ -2,17 +2,20 @@
 ; compressed by packer/compack in the format of packer/compack.h, follows
 ; it.  Before anything is unpacked the stub guards the program as the
 ; start-up code guards others (runtime/dos/guard.inc): the stack in the
-; block, the memory, the processor; the image is 386 code.  Then it copies
-; its decoder and the data above where the image will lie, unpacks the
-; image to 100h and jumps there with AX as DOS left it; the image then
-; starts as if DOS had loaded it.  Of what DOS sets up for a .COM it takes
-; only CS = DS = ES = SS, the block's top at PSP:0002, the stack and AX;
-; every register it uses it sets itself.
+; block, then the memory.  Then it copies its decoder and the data above
+; where the image will lie, unpacks the image to 100h and starts it with
+; AX as DOS left it: on a 386 at 100h, as if DOS had loaded it; on an
+; older processor, which cannot run the image's 386 code, at the image's
+; 8086 entry, with BX the handle of standard output, or 0 when the first
+; word of the command line is "nomsg".  Of what DOS sets up for a .COM it
+; takes only CS = DS = ES = SS, the block's top at PSP:0002, the stack and
+; AX; every register it uses it sets itself.
 ;
 ; Built with IMAGE_INFO (the packer's include file: IMAGE_BYTES),
-; IMAGE_DATA (the packed data) and IMAGE_PARAGRAPHS (the block the image
-; needs for its BSS and stack: com.ld's __paragraphs_needed), and with the
-; folders of guard.inc and start_facts.inc to include from.
+; IMAGE_DATA (the packed data), IMAGE_PARAGRAPHS (the block the image
+; needs for its BSS and stack: com.ld's __paragraphs_needed) and
+; OLD_PROCESSOR_ENTRY (the image's 8086 entry), and with the folders of
+; guard.inc and start_facts.inc to include from.
         cpu     8086
         org     100h
 
@@ -38,12 +41,12 @@ start:  cld
         cmp     bx, NEED_PARAGRAPHS
         jb      short_of_memory
         JUMP_IF_386 .on_a_386
-        call    output_handle
-        mov     dx, processor_refusal
-        mov     cx, PROCESSOR_REFUSAL_BYTES
-        jmp     refuse
+        call    output_handle           ; BX, which the decoder keeps
+        mov     dx, OLD_PROCESSOR_ENTRY
+        jmp     .unpack
 .on_a_386:
         mov     dx, 100h
+.unpack:
         push    dx                      ; where the image starts
         push    ax
         mov     si, unpack
@@ -52,7 +55,7 @@ start:  cld
         rep movsw
         jmp     HIGH
 
-; A refusal: one line, unless the first word is "nomsg", and exit
+; Too little memory: one line, unless the first word is "nomsg", and exit
 ; status 0.  For VIDPROBE a status of 0 is "not classified", the only one
 ; that no batch file takes for an adapter (they read any other as one), so
 ; a PC that cannot run it is told apart from every adapter, as when it
@@ -61,7 +64,7 @@ short_of_memory:
         call    output_handle
         mov     dx, memory_refusal
         mov     cx, MEMORY_REFUSAL_BYTES
-refuse: mov     al, 0
+        mov     al, 0
         SAY_AND_EXIT
 
 ; BX: DOS_STDOUT, or 0 when the first word of the command tail is "nomsg"
@@ -114,7 +117,6 @@ output_handle:
 option_word:
         db      "nomsg", 0
         MEMORY_REFUSAL
-        PROCESSOR_REFUSAL
 
 ; The next bit into CF, from the word of bits in DX: a 1 below its last
 ; bit marks where it ends; when only that is left, the next word comes
@@ -159,7 +161,7 @@ unpack: mov     si, HIGH + (data - unpack)
         jmp     .copy
 .unpacked:
         pop     ax
-        ret                             ; to the image at 100h
+        ret                             ; to the image, at its entry
 
 ; A number into CX: from 1, before each further bit a 1, after the last a 0.
 number: mov     cx, 1

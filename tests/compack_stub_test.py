@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The real unpacking stub (packer/unpack.asm) under the instruction-counting
 emulator (scripts/count_instructions.py): VIDPROBE.COM unpacks to its linked
-image byte for byte and runs to its exit; an old processor and a block too
-small are refused before anything is unpacked, and nothing outside the
-program's block is ever written; the format's edge cases come back byte for
-byte from images packed here.
+image byte for byte and runs to its exit; a block too small is refused
+before anything is unpacked, and nothing outside the program's block is
+ever written; its "nomsg" is the program's; the format's edge cases come
+back byte for byte from images packed here.  (tests/vidprobe_8086_test.py
+holds the processors before the 386.)
 
   compack_stub_test.py COMPACK STUB.ASM   (the DOS programs in VIDPROBE_DOS_DIR,
                                          or build/dos; `make dosbox-test` runs it)
@@ -22,7 +23,6 @@ import count_instructions as emulator  # noqa: E402
 
 COMPACK, STUB = sys.argv[1:3]
 DOS_DIR = os.environ.get("VIDPROBE_DOS_DIR", "build/dos")
-PROCESSOR_MESSAGE = b"This program needs a 386 or later processor.\r\n"
 MEMORY_MESSAGE = b"This program needs more memory.\r\n"
 WHOLE_SEGMENT = 0x9000
 # The stub's include folders: the start-up guard and its facts, as make builds them.
@@ -53,13 +53,14 @@ def bss_end(elf):
 
 
 def pack(image, work, name, options=()):
-    """A .COM of `image` behind the real stub, needing its image and a 4 KiB stack."""
+    """A .COM of `image` behind the real stub, needing its image and a 4 KiB
+    stack, and with no 8086 path: it is run on a 386 only."""
     img, lz, inc, com = (os.path.join(work, name + ext) for ext in (".img", ".lz", ".inc", ".com"))
     write(img, image)
     subprocess.run([COMPACK, *options, img, lz, inc], check=True)
     paragraphs = (0x100 + len(image) + 4096 + 15) // 16
     subprocess.run(["nasm", "-f", "bin", *STUB_INCLUDES, f"-DIMAGE_INFO=\"{inc}\"", f"-DIMAGE_DATA=\"{lz}\"",
-                    f"-DIMAGE_PARAGRAPHS={paragraphs}", "-o", com, STUB], check=True)
+                    f"-DIMAGE_PARAGRAPHS={paragraphs}", "-DOLD_PROCESSOR_ENTRY=100h", "-o", com, STUB], check=True)
     return com, img
 
 
@@ -77,16 +78,6 @@ class Vidprobe(unittest.TestCase):
                 self.assertGreater(m.counts["stub"][0], 0)
                 self.assertGreater(m.counts["program"][0], 0)
                 self.assertEqual(m.output == b"", tail == " NOMSG")
-
-    def test_an_old_processor_is_refused_before_anything_is_unpacked(self):
-        for cpu in (8086, 286):
-            for tail, said in ((" nOmSg", b""), (" NOMSG /?", b""), ("", PROCESSOR_MESSAGE),
-                               (" NOMSGX", PROCESSOR_MESSAGE), (" /?", PROCESSOR_MESSAGE)):
-                with self.subTest(cpu=cpu, tail=tail):
-                    m = run(self.com, tail, cpu=cpu, expect=self.image)
-                    self.assertEqual((m.status, bytes(m.output)), (0, said))
-                    self.assertEqual(m.image_check, "not reached")
-                    self.assertEqual(m.outside, set())
 
     def test_nomsg_is_the_first_word_as_the_program_splits_it(self):
         # (tail, its length byte if not its length, silent): the stub's word

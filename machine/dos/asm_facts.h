@@ -7,6 +7,7 @@
 #ifndef VIDPROBE_MACHINE_DOS_ASM_FACTS_H
 #define VIDPROBE_MACHINE_DOS_ASM_FACTS_H
 
-#define ASM_FACT(name, value) asm volatile("\n->" #name " %c0" : : "i"(value))
+// A long, so that a byte above 7Fh or a word above 7FFFh is not written negative.
+#define ASM_FACT(name, value) asm volatile("\n->" #name " %c0" : : "i"(static_cast<long>(value)))
 
 #endif

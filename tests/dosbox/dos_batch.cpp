@@ -142,8 +142,15 @@ std::set<std::string> bin_files(const fs::path& folder)
 std::vector<std::string> vidprobe_lines()
 {
     std::vector<std::string> l{"MACHINFO INFO.BIN"};
-    for (size_t i = 0; i < vidprobe_cases::CASES.size(); ++i)
-        add_case(l, i, vidprobe_cases::CASES[i]);
+    add(l, vidprobe_case_lines(vidprobe_cases::CASES));
+    return l;
+}
+
+std::vector<std::string> vidprobe_case_lines(const std::vector<vidprobe_cases::Case>& cases)
+{
+    std::vector<std::string> l;
+    for (size_t i = 0; i < cases.size(); ++i)
+        add_case(l, i, cases[i]);
     return l;
 }
 

@@ -8,6 +8,7 @@
 #define VIDPROBE_TESTS_DOSBOX_DOS_BATCH_H
 
 #include "sim/sim_pc.h"
+#include "tests/vidprobe_cases.h"
 
 #include <filesystem>
 #include <string>
@@ -22,6 +23,11 @@ namespace dos_batch {
 // Chinese stand-in was asked.  Needs VIDPROBE, SCRDUMP, MACHINFO, ZUNOSTUB
 // and DISPSTUB.
 std::vector<std::string> vidprobe_lines();
+
+// The same for the cases given, without MACHINFO: case i's files are
+// E<i+1>.TXT, S<i+1>.BIN, R<i+1>.TXT (when redirected) and Z<i+1>.LOG (with
+// the Chinese stand-in).
+std::vector<std::string> vidprobe_case_lines(const std::vector<vidprobe_cases::Case>& cases);
 
 // The simulated PC that shows the probes what MACHINFO wrote into INFO.BIN
 // (differential::config_for); false when it wrote nothing.
