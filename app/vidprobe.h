@@ -52,7 +52,4 @@ extern const char* const ADAPTER_MEANINGS[ADAPTER_PARTS];
 extern const char RESULT_FORMAT[];
 extern const char RESULT_FORMAT_CHINESE[];
 
-// The help text, as written (console_put_line adds one more newline).
-extern const char HELP_TEXT[];
-
 #endif

@@ -60,7 +60,8 @@ class Stop(Exception):
 
 
 class DosMachine:
-    def __init__(self, program, tail, cpu, block, expected_image, stop_at_image, tail_length=None, pc=None):
+    def __init__(self, program, tail, cpu, block, expected_image, stop_at_image, tail_length=None, pc=None,
+                 redirected=False):
         self.uc = Uc(UC_ARCH_X86, UC_MODE_16)
         self.uc.mem_map(0, 0x100000)
         self.cpu = cpu
@@ -72,6 +73,7 @@ class DosMachine:
         self.counts = {"stub": [0, 0], "program": [0, 0]}
         self.phase = "stub"
         self.pc = pc or Pc()
+        self.redirected = redirected  # standard output a file, not the console
         self.asked = []  # what the probes ask, in order: interrupts and memory read
         self.handing_over = False
         self.last_opcode = None
@@ -225,7 +227,7 @@ class DosMachine:
             self.set(UC_X86_REG_AX, count)
             self.set_carry(False)
         elif ax == 0x4400:
-            self.set(UC_X86_REG_DX, 0x80D3)  # the console device
+            self.set(UC_X86_REG_DX, 0x0002 if self.redirected else 0x80D3)  # a file on C:, or the console
             self.set_carry(False)
         elif ah == 0x30:
             self.set(UC_X86_REG_AX, 0x0005)

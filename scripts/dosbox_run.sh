@@ -9,12 +9,14 @@
 #
 # It also writes DIR/SAVEEL.BAT: "CALL C:\SAVEEL.BAT FILE" right after a
 # program writes its ERRORLEVEL, 0..255 exactly, into FILE.
+set -eu
 dir="$1"; machine="$2"; cycles="${3:-max}"; timeout="${4:-120}"
 EXIT_USAGE=64    # runtime/sysexits.h
 EXIT_NO_INPUT=66
 
-# The machine types of DOSBox 0.74.
-MACHINES="hercules cga tandy pcjr ega vgaonly svga_s3 svga_et3000 svga_et4000 svga_paradise vesa_nolfb vesa_oldvbe"
+# The machine types of DOSBox 0.74, as the list beside this script gives them.
+MACHINES=$(sed -e '/^#/d' -e 's/[[:space:]].*//' "$(dirname "$0")/dosbox_machines.txt" | tr '\n' ' ')
+MACHINES=${MACHINES% }
 case " $MACHINES " in
     *" $machine "*) ;;
     *) echo "dosbox_run: '$machine' is not a DOSBox machine type (one of: $MACHINES)" >&2; exit $EXIT_USAGE ;;
@@ -66,9 +68,10 @@ sh "$(dirname "$0")/save_errorlevel.sh" >"$dir/SAVEEL.BAT"
 
 # A DOSBox hung in the program it runs does not heed SIGTERM: KILL it 5
 # seconds later.
-cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 "$timeout" \
-    dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null
-status=$?
+cd "$dir"
+status=0
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 "$timeout" \
+    dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null || status=$?
 if [ $status != 0 ]; then
     echo "dosbox_run: DOSBox on machine '$machine' ended with status $status (its messages: $dir/dosbox.log)" >&2
 fi

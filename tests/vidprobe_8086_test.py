@@ -4,8 +4,10 @@ emulator (scripts/count_instructions.py), against the same PC with a 386:
 the image's 8086 path asks the PC what the program's probes ask, in their
 order and with their registers, and ends with the program's status; with
 messages on it writes one line and then the program's own result line,
-with NOMSG nothing; the image it runs in is the linked one, untouched, and
-nothing outside the program's block is written.
+byte for byte as the program writes it into a redirected file (on the
+screen DOS's console expands its tab as the program's console does, which
+the DOSBox-X tests see), with NOMSG nothing; the image it runs in is the
+linked one, untouched, and nothing outside the program's block is written.
 
   vidprobe_8086_test.py   (the DOS programs in VIDPROBE_DOS_DIR, or build/dos)
 """
@@ -74,7 +76,8 @@ class VidprobeBefore386(unittest.TestCase):
     image = read(os.path.join(DOS_DIR, "VIDPROBE.IMG"))
 
     def run_on(self, pc, cpu, tail):
-        machine = emulator.DosMachine(self.com, tail.encode(), cpu, 0x9000, self.image, False, pc=pc)
+        machine = emulator.DosMachine(self.com, tail.encode(), cpu, 0x9000, self.image, False, pc=pc,
+                                      redirected=True)
         machine.run()
         return machine
 
