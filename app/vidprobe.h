@@ -30,16 +30,13 @@ PROGRAM_MAIN(vidprobe);
 // checks for a VGA.
 ResultCode adapter_part(uint16_t adapter_class);
 
-// The adapter parts, 0 to 6: the name that the result line shows and what
-// the part means (for vidprobe-sim's explanation; the DOS program never
-// reads the meanings, so they are not in it).  Parts 4, 5 and 6 are the
-// chip checks' (probe/chip.h), in their order.
+// The adapter parts, 0 to 6, by the name the result line shows.  Parts 4,
+// 5 and 6 are the chip checks' (probe/chip.h), in their order.
 constexpr int ADAPTER_PARTS = 7;
 constexpr int ADAPTER_NAME_BYTES = 14;
 constexpr ResultCode FIRST_CHIP_PART = 4;
 static_assert(FIRST_CHIP_PART + CHIP_CHECK_COUNT == ADAPTER_PARTS, "a part for each chip check");
 extern const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES];
-extern const char* const ADAPTER_MEANINGS[ADAPTER_PARTS];
 
 // The help text, as written (console_put_line adds one more newline).
 extern const char HELP_TEXT[];

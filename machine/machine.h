@@ -26,6 +26,7 @@
 
 #include "machine/calling_convention.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 #if defined(VIDPROBE_DOS)
@@ -54,26 +55,34 @@ inline RealAddress real_offset(RealAddress a, uint16_t bytes)
     return real_address(a.segment, static_cast<uint16_t>(a.offset + bytes));
 }
 
-// The registers given to and returned by a software interrupt.  The byte
-// halves are reached with the helpers below (AH is high_byte(r.ax)).
+// The registers given to and returned by a software interrupt; AX to DX
+// with their byte halves.  A call sets AX whole when both halves are fixed
+// (r.ax = function_ax(F, S), machine/bios.h) and by halves when AL carries
+// a value (r.ah = F; r.al = character).
 struct RegisterSet {
-    uint16_t ax, bx, cx, dx, si, di, bp, es;
-    uint16_t ds;   // used by DOS calls only (int 21h DS:DX)
-    uint8_t carry; // returned carry flag: DOS's error flag, which the file handles
-                   // read; the firmware's is never looked at
+    union { uint16_t ax; struct { uint8_t al, ah; }; };
+    union { uint16_t bx; struct { uint8_t bl, bh; }; };
+    union { uint16_t cx; struct { uint8_t cl, ch; }; };
+    union { uint16_t dx; struct { uint8_t dl, dh; }; };
+    uint16_t si, di, bp, es;
+    uint16_t ds;   // DOS calls only (int 21h DS:DX)
+    uint8_t carry; // the returned carry flag: DOS's error flag; the firmware's is never read
 };
+static_assert(offsetof(RegisterSet, ah) == 1 && offsetof(RegisterSet, bh) == 3 && offsetof(RegisterSet, ch) == 5 &&
+                  offsetof(RegisterSet, dh) == 7,
+              "the high half is the second byte of its word");
 
+// The bytes of a word in memory, low byte first.
 inline uint8_t low_byte(uint16_t w) { return static_cast<uint8_t>(w & 0xFF); }
 inline uint8_t high_byte(uint16_t w) { return static_cast<uint8_t>(w >> 8); }
 inline uint16_t make_word(uint8_t high, uint8_t low)
 {
     return static_cast<uint16_t>((high << 8) | low);
 }
-inline void set_low_byte(uint16_t& w, uint8_t v) { w = make_word(high_byte(w), v); }
-inline void set_high_byte(uint16_t& w, uint8_t v) { w = make_word(v, low_byte(w)); }
 
-// A RegisterSet with every register zero.  Called, not inlined: the DOS
-// program is smaller with one copy of the clearing than with one at each call.
+// A RegisterSet with every register zero, so that a call sets only the
+// registers it names.  Called, not inlined: one copy of the clearing is
+// smaller than one at each call.
 [[gnu::noinline]] inline RegisterSet registers_cleared()
 {
     RegisterSet r;

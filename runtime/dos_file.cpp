@@ -4,10 +4,10 @@
 
 namespace {
 
-RegisterSet with_buffer(uint16_t ax, RealAddress data)
+RegisterSet with_buffer(uint8_t function, RealAddress data)
 {
     RegisterSet r = registers_cleared();
-    r.ax = ax;
+    r.ax = function_ax(function);
     r.ds = data.segment;
     r.dx = data.offset;
     return r;
@@ -16,9 +16,9 @@ RegisterSet with_buffer(uint16_t ax, RealAddress data)
 int result(const RegisterSet& r) { return r.carry ? -1 : r.ax; }
 
 // Functions 3Fh and 40h: count bytes between a handle and a buffer.
-int transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count)
+int transfer(uint8_t function, int handle, RealAddress buffer, uint16_t count)
 {
-    RegisterSet r = with_buffer(ax, buffer);
+    RegisterSet r = with_buffer(function, buffer);
     r.bx = static_cast<uint16_t>(handle);
     r.cx = count;
     dos_call(r);
@@ -63,24 +63,24 @@ bool part_is(const char* part, const char* name)
 
 int dos_create(RealAddress name)
 {
-    RegisterSet r = with_buffer(function_ax(DOS_CREATE), name); // CX = 0: a normal file
+    RegisterSet r = with_buffer(DOS_CREATE, name); // CX = 0: a normal file
     dos_call(r);
     return result(r);
 }
 
 int dos_open_read(RealAddress name)
 {
-    RegisterSet r = with_buffer(function_ax(DOS_OPEN), name);
+    RegisterSet r = with_buffer(DOS_OPEN, name); // AL = 0: for reading
     dos_call(r);
     return result(r);
 }
 
-int dos_read(int handle, RealAddress buffer, uint16_t count) { return transfer(function_ax(DOS_READ), handle, buffer, count); }
-int dos_write(int handle, RealAddress buffer, uint16_t count) { return transfer(function_ax(DOS_WRITE), handle, buffer, count); }
+int dos_read(int handle, RealAddress buffer, uint16_t count) { return transfer(DOS_READ, handle, buffer, count); }
+int dos_write(int handle, RealAddress buffer, uint16_t count) { return transfer(DOS_WRITE, handle, buffer, count); }
 
 int dos_delete(RealAddress name)
 {
-    RegisterSet r = with_buffer(function_ax(DOS_DELETE), name);
+    RegisterSet r = with_buffer(DOS_DELETE, name);
     dos_call(r);
     return r.carry ? -1 : 0;
 }
@@ -123,7 +123,7 @@ bool dos_finish_replacement(const char* name, bool written)
     if (written) {
         RealAddress target = real_address_of(const_cast<char*>(name));
         bool old_deleted = dos_delete(target) == 0; // there may be no old file
-        RegisterSet r = with_buffer(function_ax(DOS_RENAME), temporary);
+        RegisterSet r = with_buffer(DOS_RENAME, temporary);
         r.es = target.segment;
         r.di = target.offset;
         dos_call(r);

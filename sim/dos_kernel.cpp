@@ -280,7 +280,7 @@ struct DosKernel {
 
     static void ioctl(SimPC& pc, RegisterSet& r)
     {
-        if (low_byte(r.ax) != 0x00) {
+        if (r.al != 0x00) {
             fail(r, ERROR_INVALID_FUNCTION);
             return;
         }
@@ -296,7 +296,7 @@ struct DosKernel {
 
 void SimPC::dos(RegisterSet& r)
 {
-    switch (high_byte(r.ax)) {
+    switch (r.ah) {
     case DOS_GET_VERSION: // 5.0
         r.ax = 0x0005;
         r.bx = 0;
@@ -305,7 +305,7 @@ void SimPC::dos(RegisterSet& r)
         DosKernel::open(*this, r, O_RDWR | O_CREAT | O_TRUNC);
         break;
     case DOS_OPEN:
-        DosKernel::open(*this, r, open_flags(low_byte(r.ax)));
+        DosKernel::open(*this, r, open_flags(r.al));
         break;
     case DOS_CLOSE:
         DosKernel::close(*this, r);
@@ -326,7 +326,7 @@ void SimPC::dos(RegisterSet& r)
         DosKernel::rename(*this, r);
         break;
     case DOS_EXIT:
-        exit_program(low_byte(r.ax));
+        exit_program(r.al);
     default:
         fail(r, ERROR_INVALID_FUNCTION);
         break;

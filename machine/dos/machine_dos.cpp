@@ -4,6 +4,7 @@
 // data segment is DS.
 #include "machine/machine.h"
 
+#include "machine/bios.h"
 #include "machine/dos/register_set.h"
 
 #include <stddef.h>
@@ -133,6 +134,6 @@ RealAddress real_address_of(const void* data)
 
 void machine_exit(uint8_t status)
 {
-    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | status)) : "memory");
+    asm volatile("int $0x21" : : "a"(function_ax(DOS_EXIT, status)) : "memory");
     __builtin_unreachable();
 }
