@@ -38,7 +38,4 @@ constexpr ResultCode FIRST_CHIP_PART = 4;
 static_assert(FIRST_CHIP_PART + CHIP_CHECK_COUNT == ADAPTER_PARTS, "a part for each chip check");
 extern const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES];
 
-// The help text, as written (console_put_line adds one more newline).
-extern const char HELP_TEXT[];
-
 #endif
