@@ -1,11 +1,6 @@
 // VIDPROBE's entry routine: probes the machine, shows the banner and the
-// help text, writes the result line and ends the process with the result
-// code as its exit status (ERRORLEVEL):
-//   Chinese part  10 when the ZUNO Chinese System is resident, else 0
-//   adapter part  1 EGA, 2 VGA (chip unknown), 3 MGA, 4 ET4000, 5 ET3000,
-//                 6 S3, 0 unclassified
-// The first argument "nomsg" (any letter case) silences all output; any
-// other first argument adds the help text.
+// help text, writes the result line and exits with the result code, the
+// Chinese part (10) plus the adapter part (README.md, "Exit codes").
 #ifndef VIDPROBE_APP_VIDPROBE_H
 #define VIDPROBE_APP_VIDPROBE_H
 

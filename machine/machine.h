@@ -1,26 +1,6 @@
-// Machine services: the only way the utility and the text-screen library
-// reach the PC.  Firmware interrupts are called with a RegisterSet; memory
-// is reached by real-mode segment:offset address.
-//
-// Two builds implement this header:
-//   - the DOS build (machine/dos/): a real int instruction, memory through
-//     a segment register, rep movsw / rep stosw;
-//   - the host build (machine/host/): the simulated PC of sim/.
-//
-// Real-mode addresses of the program's own data.  The firmware reaches a
-// text or a buffer by a segment:offset pair (ES:BP, ES:BX, DS:DX), so every
-// object that is handed to it, or that the screen library reaches through a
-// RealAddress, must have one.  The rule is the same in both builds: such an
-// object is a static declared PROGRAM_DATA, and real_address_of() gives its
-// address in the program's data segment.
-//   - On DOS (tiny model, CS = DS = SS) every object of the program lies in
-//     that segment; PROGRAM_DATA is empty and the address is DS:pointer.
-//   - In the host build PROGRAM_DATA places the object in the "progdata"
-//     section, which the simulated PC maps as conventional memory at
-//     segment PROGRAM_SEGMENT, the place where its DOS loaded the program.
-//     real_address_of() of anything else is a programming error and stops
-//     the host program with a message.
-// PROGRAM_DATA objects must not be const (one section holds them all).
+// Machine services: the firmware interrupts and real-mode memory, the only
+// way the programs reach the PC.  machine/dos/ implements them on DOS,
+// machine/host/ on the simulated PC of sim/.
 #ifndef VIDPROBE_MACHINE_MACHINE_H
 #define VIDPROBE_MACHINE_MACHINE_H
 
@@ -29,9 +9,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// Marks a static that is handed to the firmware or the screen library by
+// address (real_address_of).  Such statics must not be const.
 #if defined(VIDPROBE_DOS)
 #define PROGRAM_DATA
-#else
+#else // the simulated PC maps this section at the program's segment
 #define PROGRAM_DATA __attribute__((section("progdata"), used))
 #endif
 
@@ -97,13 +79,8 @@ void bios_video(RegisterSet& r);    // int 10h
 void bios_keyboard(RegisterSet& r); // int 16h
 void dos_call(RegisterSet& r);      // int 21h (standard output, files, process exit)
 
-// A video BIOS call that takes only AX, BX, CX and DX and gives back DX
-// (the cursor of AH = 03h), the registers of the calls the text console
-// makes for every character it places.  On DOS it is the int instruction
-// itself, with no RegisterSet and no thunk around it; EBP is kept (the
-// scroll functions of some BIOSes lose BP), and SI, DI and the rest of the
-// 32-bit registers the firmware may change.  In the host build it is
-// bios_video with the other registers zero, as registers_cleared gives them.
+// int 10h given AX to DX only, giving back DX: the console's calls for each
+// character, without a RegisterSet.  EBP is kept (some BIOSes' scroll loses BP).
 #if defined(VIDPROBE_DOS)
 inline uint16_t bios_video_dx(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
 {
@@ -257,7 +234,8 @@ inline uint16_t find_cell_at_most(RealAddress first, uint16_t count, uint8_t lim
     return find_byte_at_most<2>(first, count, limit);
 }
 
-// The real-mode address of a PROGRAM_DATA object (see above).
+// The real-mode address of a PROGRAM_DATA object; in the host build, of
+// anything else, a programming error that stops the program.
 RealAddress real_address_of(const void* data);
 
 // Ends the process with an exit status (int 21h function 4Ch); the console
