@@ -6,7 +6,7 @@
 #ifndef VIDPROBE_RUNTIME_COMMAND_TAIL_H
 #define VIDPROBE_RUNTIME_COMMAND_TAIL_H
 
-// Words after the first are dropped.
+// The most words a tail gives; the words after them are dropped.
 constexpr int COMMAND_WORDS_MAX = 64;
 
 // In a namespace of its own, so that a program linking the library kit
