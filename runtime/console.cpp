@@ -57,7 +57,7 @@ bool stdout_is_device()
 {
     if (stdout_kind == STDOUT_UNKNOWN) {
         RegisterSet r = registers_cleared();
-        r.ax = function_ax(DOS_IOCTL); // AL = 0: device information
+        r.ax = function_ax(DOS_IOCTL);
         r.bx = DOS_STDOUT;
         dos_call(r);
         stdout_kind = (r.dx & DEVICE_INFO_IS_DEVICE) ? STDOUT_DEVICE : STDOUT_FILE;

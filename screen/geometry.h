@@ -13,9 +13,9 @@
 // - a rectangle (vid_direct_clear, scr_clear_window, scr_fill_attr,
 //   scr_attr_box, vid_save_region, both restores, scr_repair_edges,
 //   scr_frame, scr_frame_single) is cut at the edges and never goes on
-//   into another row:
-//   scr_clear_window(0, 75, 0, 85, 0x70) blanks (0, 75..79).  An inverted
-//   or zero-sized one is empty; a save stores cells off the screen as 0;
+//   into another row: scr_clear_window(0, 75, 0, 85, 0x70) blanks
+//   (0, 75..79).  An inverted or zero-sized one is empty; a save stores
+//   cells off the screen as 0;
 // - a position off the screen (scr_cursor_move, scr_cell_class) reads as 0
 //   and does not move the cursor, and a byte sampled off it reads as 0.
 // No routine touches memory outside the 4000 bytes of the screen it works

@@ -5,7 +5,6 @@
 #include "machine/machine.h"
 #include "machine/bios.h"
 
-#include "machine/bios.h"
 #include "machine/dos/register_set.h"
 
 #include <stddef.h>
