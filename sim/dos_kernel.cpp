@@ -202,10 +202,11 @@ struct DosKernel {
         }
         for (int tries = 0; tries < CRITICAL_RETRIES_MAX; ++tries) {
             RegisterSet r = registers_cleared();
-            r.ax = make_word(ah, DRIVE_C);
+            r.ah = ah;
+            r.al = DRIVE_C;
             r.di = code;
             routine->second(r);
-            switch (low_byte(r.ax)) {
+            switch (r.al) {
             case 0: // ignore
                 return false;
             case 1: // retry: the error comes back
@@ -315,16 +316,16 @@ struct DosKernel {
 
     static void set_vector(SimPC& pc, RegisterSet& r)
     {
-        uint32_t at = uint32_t(low_byte(r.ax)) * 4;
-        pc.poke(at, low_byte(r.dx));
-        pc.poke(at + 1, high_byte(r.dx));
+        uint32_t at = uint32_t(r.al) * 4;
+        pc.poke(at, r.dl);
+        pc.poke(at + 1, r.dh);
         pc.poke(at + 2, low_byte(r.ds));
         pc.poke(at + 3, high_byte(r.ds));
     }
 
     static void get_vector(SimPC& pc, RegisterSet& r)
     {
-        uint32_t at = uint32_t(low_byte(r.ax)) * 4;
+        uint32_t at = uint32_t(r.al) * 4;
         r.bx = uint16_t(pc.peek(at) | pc.peek(at + 1) << 8);
         r.es = uint16_t(pc.peek(at + 2) | pc.peek(at + 3) << 8);
     }
@@ -501,7 +502,7 @@ struct DosKernel {
 
     static void ioctl(SimPC& pc, RegisterSet& r)
     {
-        if (low_byte(r.ax) != 0x00) {
+        if (r.al != 0x00) {
             fail(r, DOS_ERROR_INVALID_FUNCTION);
             return;
         }
@@ -519,7 +520,7 @@ struct DosKernel {
 
 void SimPC::dos(RegisterSet& r)
 {
-    switch (high_byte(r.ax)) {
+    switch (r.ah) {
     case DOS_SET_VECTOR:
         DosKernel::set_vector(*this, r);
         break;
@@ -534,7 +535,7 @@ void SimPC::dos(RegisterSet& r)
         DosKernel::open(*this, r, O_RDWR | O_CREAT | O_TRUNC);
         break;
     case DOS_OPEN:
-        DosKernel::open(*this, r, open_flags(low_byte(r.ax)));
+        DosKernel::open(*this, r, open_flags(r.al));
         break;
     case DOS_CLOSE:
         DosKernel::close(*this, r);
@@ -555,7 +556,7 @@ void SimPC::dos(RegisterSet& r)
         DosKernel::rename(*this, r);
         break;
     case DOS_EXIT:
-        exit_program(low_byte(r.ax));
+        exit_program(r.al);
     default:
         fail(r, DOS_ERROR_INVALID_FUNCTION);
         break;
