@@ -20,28 +20,30 @@
 
         section .text.vidprobe_8086 progbits alloc exec nowrite align=1
 vidprobe_8086:
-        ; The code and the request blocks zero, as the program's are at its
-        ; start: the start-up code that clears BSS has not run.
-        mov     di, state
-        mov     cx, (STATE_BYTES + 1) / 2
+        push    bx                      ; the handle, or 0
+        ; The request blocks zero, as the program's are at its start: the
+        ; start-up code that clears BSS has not run.
+        mov     di, blocks
+        mov     cx, (BLOCK_BYTES + 1) / 2
         xor     ax, ax
         rep stosw
-        mov     [output], bx
 
         ; The Chinese system (BX, CX, DX zero), and its request.
         mov     ah, VIDEO_CHINESE_QUERY
         xor     bx, bx
         xor     dx, dx
         int     10h
+        mov     dl, 0                   ; DL: the Chinese part
         test    bx, bx
         jz      .adapter
         mov     ax, VIDEO_CHINESE_REQUEST << 8 | CHINESE_REQUEST
         int     10h
-        mov     byte [code], CHINESE_PART
+        mov     dl, CHINESE_PART
+.adapter:
+        push    dx
 
         ; The adapter class: the resident display service, the video BIOS's
         ; functionality/state call, the EGA byte of the BIOS data area.
-.adapter:
         mov     bx, presence_block
         mov     word [bx], PRESENCE_BLOCK_BYTES
         mov     dx, RESIDENT_PRESENCE_QUERY
@@ -83,18 +85,15 @@ vidprobe_8086:
         cmp     ax, ADAPTER_VGA
         jne     .part
         call    vga_part
-.part:  add     [code], dl
-
-        mov     bx, [output]
+.part:  pop     ax
+        add     al, dl                  ; the code
+        pop     bx
+        push    ax
         test    bx, bx
         jz      .exit
-        mov     dx, needs_386
-        mov     cx, NEEDS_386_BYTES
-        call    write
 
-        ; The program's result line: its format, the adapter part's name in
-        ; place of the format's "%s".
-        mov     al, [code]
+        ; One line, then the program's result line: its format, the
+        ; adapter part's name in place of the format's "%s".
         mov     si, RESULT_FORMAT
         cmp     al, CHINESE_PART
         jb      .named
@@ -105,6 +104,9 @@ vidprobe_8086:
         mul     ah
         add     ax, ADAPTER_NAMES
         push    ax
+        mov     dx, needs_386
+        mov     cx, NEEDS_386_BYTES
+        call    write
         push    ds
         pop     es
         mov     di, si
@@ -123,7 +125,7 @@ vidprobe_8086:
         pop     dx
         inc     dx                      ; past the "s"
         call    write_text
-.exit:  mov     al, [code]
+.exit:  pop     ax
         mov     ah, DOS_EXIT
         int     21h
 
@@ -194,7 +196,7 @@ write_text:
         call    text_length
 ; CX bytes at DX on standard output.
 write:  mov     ah, DOS_WRITE
-        mov     bx, [output]
+        mov     bx, DOS_STDOUT
         int     21h
         ret
 
@@ -203,13 +205,10 @@ needs_386:
 NEEDS_386_BYTES equ $ - needs_386
 
         section .bss nobits alloc noexec write align=2
-state:
+blocks:
 presence_block: resb PRESENCE_BLOCK_BYTES
 class_block:    resb CLASS_BLOCK_BYTES
-code:           resb 1                  ; the result code
-STATE_BYTES equ $ - state
-        alignb  2
-output:         resw 1                  ; the handle of standard output, or 0
+BLOCK_BYTES equ $ - blocks
 state_buffer:   resb STATE_BUFFER_BYTES
 
         section .note.GNU-stack noalloc noexec nowrite progbits

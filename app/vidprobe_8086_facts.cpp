@@ -56,4 +56,5 @@ void vidprobe_8086_facts()
     // DOS.
     ASM_FACT(DOS_WRITE, DOS_WRITE);
     ASM_FACT(DOS_EXIT, DOS_EXIT);
+    ASM_FACT(DOS_STDOUT, DOS_STDOUT);
 }
