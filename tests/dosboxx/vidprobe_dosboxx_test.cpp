@@ -43,23 +43,16 @@ INSTANTIATE_TEST_SUITE_P(DOSBoxX, VidprobeOnPc, ::testing::ValuesIn(dosboxx_pcs(
 using vidprobe_cases::Case;
 using vidprobe_cases::Stand;
 
-// The runs that the 8086 path answers as the program: plain, silent,
-// redirected, each stand-in; every one from the top row.
-const std::vector<Case> BEFORE_386_CASES = {
-    {"plain", "", 1, false, Stand::none},
-    {"nomsg", " NOMSG", 1, false, Stand::none},
-    {"quoted_nomsg", " \"nomsg\"", 1, false, Stand::none},
-    {"help", " /?", 1, false, Stand::none},
-    {"redirected", "", 1, true, Stand::none},
-    {"redirected_nomsg", " nomsg", 1, true, Stand::none},
-    {"chinese", "", 1, false, Stand::chinese},
-    {"chinese_silent", " NoMsG", 1, false, Stand::chinese_8000h},
-    {"chinese_redirected", " /?", 1, true, Stand::chinese},
-    {"display_service_7", "", 1, true, Stand::display_7},
-    {"display_service_2", "", 1, false, Stand::display_2},
-    {"display_service_3", " nomsg", 1, false, Stand::display_3},
-    {"display_service_reversed", "", 1, false, Stand::display_reversed},
-};
+// The case table's runs from the top row: plain, silent, redirected, each
+// stand-in.
+std::vector<Case> before_386_cases()
+{
+    std::vector<Case> cases;
+    for (const Case& c : vidprobe_cases::CASES)
+        if (c.start_row == 1)
+            cases.push_back(c);
+    return cases;
+}
 
 const std::string NEEDS_386_LINE = "The banner needs a 386 or later processor.";
 
@@ -80,19 +73,20 @@ class Before386OnDosboxX : public ::testing::TestWithParam<std::string> {};
 TEST_P(Before386OnDosboxX, GivesThe386sStatusAndResultLine)
 {
     const std::string& machine = GetParam();
+    const std::vector<Case> cases = before_386_cases();
     std::vector<dosbox::Session> sessions;
     for (const char* cputype : {"386", "8086", "286"}) {
         sessions.push_back(dosboxx::session(machine, cputype,
                                             {"VIDPROBE.COM", "SCRDUMP.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"}));
-        sessions.back().lines = dos_batch::vidprobe_case_lines(BEFORE_386_CASES);
+        sessions.back().lines = dos_batch::vidprobe_case_lines(cases);
         std::string problem;
         ASSERT_TRUE(dosbox::run(sessions.back(), problem)) << cputype << ": " << problem;
     }
     const fs::path& on_386 = sessions[0].folder;
     for (size_t at = 1; at < sessions.size(); ++at) {
         const fs::path& old = sessions[at].folder;
-        for (size_t i = 0; i < BEFORE_386_CASES.size(); ++i) {
-            const Case& c = BEFORE_386_CASES[i];
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
             SCOPED_TRACE(sessions[at].cputype + " " + c.name);
             auto file = [&](const fs::path& folder, const char* prefix, const char* extension) {
                 return dosbox::read_file(folder / dosbox::numbered(prefix, i, extension));
