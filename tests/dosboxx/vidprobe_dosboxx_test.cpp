@@ -4,12 +4,12 @@
 // than a 386, on which the image's 8086 path answers for the program.
 //
 // On a 386, the VidprobeOnPc suite on every machine type, one session a
-// type.  On an 8086 and an 80286, which the simulated PC cannot stand for
-// (it runs the program's C++, not 8086 code), against the same machine
-// type with a 386: the same status, nothing written with NOMSG, and
-// otherwise one line saying that the banner needs a 386, then the 386's
-// result line, on the screen as in a redirected file; the same requests to
-// the Chinese system.
+// type.  On an 8086, an 80186 and an 80286, which the simulated PC cannot
+// stand for (it runs the program's C++, not 8086 code), against the same
+// machine type with a 386: the same status, nothing written with NOMSG,
+// and otherwise one line saying that the banner needs a 386, then the
+// 386's result line, on the screen as in a redirected file; the same
+// requests to the Chinese system.
 #include "screen/geometry.h"
 #include "tests/differential.h"
 #include "tests/dosbox/dos_batch.h"
@@ -38,7 +38,7 @@ std::vector<differential::Pc> dosboxx_pcs()
 
 INSTANTIATE_TEST_SUITE_P(DOSBoxX, VidprobeOnPc, ::testing::ValuesIn(dosboxx_pcs()), differential::pc_test_name);
 
-// ---- on an 8086 and an 80286 ---------------------------------------------------
+// ---- on an 8086, an 80186 and an 80286 -----------------------------------------
 
 using vidprobe_cases::Case;
 using vidprobe_cases::Stand;
@@ -68,14 +68,14 @@ std::string page_with(const std::string& line)
 
 class Before386OnDosboxX : public ::testing::TestWithParam<std::string> {};
 
-// The same batch file on the machine type with a 386, an 8086 and an
-// 80286: on the older two, the 386's status and its result line.
+// The same batch file on the machine type with a 386, an 8086, an 80186
+// and an 80286: on the older three, the 386's status and its result line.
 TEST_P(Before386OnDosboxX, GivesThe386sStatusAndResultLine)
 {
     const std::string& machine = GetParam();
     const std::vector<Case> cases = before_386_cases();
     std::vector<dosbox::Session> sessions;
-    for (const char* cputype : {"386", "8086", "286"}) {
+    for (const char* cputype : {"386", "8086", "80186", "286"}) {
         sessions.push_back(dosboxx::session(machine, cputype,
                                             {"VIDPROBE.COM", "SCRDUMP.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"}));
         sessions.back().lines = dos_batch::vidprobe_case_lines(cases);
