@@ -44,4 +44,4 @@ set(PACKER_SRC packer/compack_format.cpp packer/compack_parse.cpp packer/match_f
 # sees it, captured PCs and the explanation of a run; and the host start-up,
 # which runs a program on the simulated PC as DOS's start-up runs it.
 set(TOOL_SRC tools/cli.cpp tools/screen_text.cpp tools/capture_machine.cpp tools/explain.cpp)
-set(HOST_START_SRC runtime/host/startup.cpp)
+set(HOST_START_SRC tools/host_start.cpp)

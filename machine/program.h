@@ -11,7 +11,7 @@
 //     calls it by).
 //   - In the host build several programs share one executable (the tests
 //     run all of them), so PROGRAM_MAIN(name) defines name_program instead,
-//     and runtime/host/startup.h runs it on a simulated PC.
+//     and tools/host_start.h runs it on a simulated PC.
 #ifndef VIDPROBE_MACHINE_PROGRAM_H
 #define VIDPROBE_MACHINE_PROGRAM_H
 

@@ -2,7 +2,7 @@
 #include "screen/geometry.h"
 #include "app/banner.h"
 #include "app/vidprobe.h"
-#include "runtime/host/startup.h"
+#include "tools/host_start.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // and exits with VIDPROBE's exit status.
 #include "app/vidprobe.h"
 #include "machine/bios.h"
-#include "runtime/host/startup.h"
 #include "screen/geometry.h"
+#include "tools/host_start.h"
 #include "tools/capture_machine.h"
 #include "tools/explain.h"
 #include "tools/screen_text.h"

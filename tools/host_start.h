@@ -11,8 +11,8 @@
 // double-quoted, so that the routine gets them back as they were (a word
 // holding a double quote or a carriage return does not come back whole).
 // A host tail has no length limit; the PSP's is the DOS start-up's.
-#ifndef VIDPROBE_RUNTIME_HOST_STARTUP_H
-#define VIDPROBE_RUNTIME_HOST_STARTUP_H
+#ifndef VIDPROBE_TOOLS_HOST_START_H
+#define VIDPROBE_TOOLS_HOST_START_H
 
 #include "sim/sim_pc.h"
 
