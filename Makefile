@@ -21,7 +21,8 @@ SETUP_GROUPS ?=
 setup:
 	@sh scripts/setup.sh $(SETUP_GROUPS)
 
-# Each suite's results, read by the summary line of make check.
+# Each suite's results (its ctest's JUnit file, TARGET.xml), read by the
+# summary of make check.
 RESULTS := $(abspath $(BUILD))/results
 
 $(BUILD)/CMakeCache.txt: | setup
@@ -35,14 +36,14 @@ build: $(BUILD)/CMakeCache.txt
 
 # Tests labelled dos or dosbox need the DOS programs: dosbox-test runs them.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/test.xml
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/$@.xml
 
 $(ASAN)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVIDPROBE_SANITIZE=ON
 
 sanitize: $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
-	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/sanitize.xml
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/$@.xml
 
 # The text-screen library's fuzz test, long (make check runs it briefly).
 FUZZ_ITERATIONS ?= 300000
@@ -61,7 +62,7 @@ dos-sdk: $(BUILD)/CMakeCache.txt
 
 # The tests find the DOS programs in build/dos/ (CMakeLists.txt tells them).
 dosbox-test: build dos dist
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^(dos|dosbox)$$' --output-junit $(RESULTS)/dosbox.xml
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^(dos|dosbox)$$' --output-junit $(RESULTS)/$@.xml
 
 # DOSBox-X runs under node, from the emulators package that the runner's
 # lock file pins (installed into scripts/dosboxx/node_modules, not kept in git).
@@ -73,11 +74,11 @@ $(DOSBOXX_PACKAGES): scripts/dosboxx/package.json scripts/dosboxx/package-lock.j
 # The DOS programs on DOSBox-X's machine types and processors, many
 # sessions at once (each is one node process of a few hundred ms).
 dosboxx-test: build dos $(DOSBOXX_PACKAGES)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosboxx --output-junit $(RESULTS)/dosboxx.xml
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosboxx --output-junit $(RESULTS)/$@.xml
 
 # The same programs on QEMU and Bochs, each run a boot of the test disk.
 firmware-test: build dos
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L firmware --output-junit $(RESULTS)/firmware.xml
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L firmware --output-junit $(RESULTS)/$@.xml
 
 # The captures of DOSBox's machine types kept under tests/machines/, taken
 # again by the DOSBox capture test (after a change of DOSBox or of VPCAPT:
@@ -151,8 +152,15 @@ dist: $(BUILD)/CMakeCache.txt
 
 # ---- everything ------------------------------------------------------------------
 
-check: test sanitize dos-check dosbox-test firmware-test dosboxx-test
-	@sh scripts/check_summary.sh $(RESULTS)
+# Every suite runs, whatever the ones before it did; then the summary names
+# each test that failed and ends make check with a failure.
+CHECK_SUITES := test sanitize dos-check dosbox-test firmware-test dosboxx-test
+check:
+	@rm -rf $(RESULTS) && mkdir -p $(RESULTS)
+	@for suite in $(CHECK_SUITES); do \
+		$(MAKE) --no-print-directory $$suite; echo $$? >$(RESULTS)/$$suite.status; \
+	done
+	@sh scripts/check_summary.sh $(RESULTS) $(CHECK_SUITES)
 
 # The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
 # svga_et4000|hercules, ARGS=VIDPROBE's arguments.  PC=dosbox-x runs it in
