@@ -11,7 +11,7 @@ DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test dosboxx-test firmware-test record-machines check \
-	run run-sim size bench bench-start clean dist pictures run-programs
+	run run-sim size bench bench-start clean dist pictures
 
 all: build dos
 
@@ -162,8 +162,11 @@ check:
 	done
 	@sh scripts/check_summary.sh $(RESULTS) $(CHECK_SUITES)
 
+# ---- VIDPROBE run once ------------------------------------------------------------
+
 # The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
-# svga_et4000|hercules, ARGS=VIDPROBE's arguments.  PC=dosbox-x runs it in
+# svga_et4000|hercules|..., ARGS=VIDPROBE's arguments as typed at the DOS
+# prompt (a redirection too, which DOS makes).  PC=dosbox-x runs it in
 # DOSBox-X instead: MACHINE one of its machine types (mda, cga, pcjr, ...),
 # CPU its processor (8086, 286, 386, ...).
 MACHINE ?= svga_s3
@@ -172,23 +175,56 @@ ifeq ($(origin PC),default) # make's own PC names a Pascal compiler
 PC      := dosbox
 endif
 CPU     ?= 386
-# Builds, and installs, only what it runs; the build's messages go to
-# build/run.log, shown only when the build fails.
+# The same on the simulated PC: a VGA with an S3 ROM, or the PC that
+# SIM_ARGS, vidprobe-sim's options, set up.
+SIM_ARGS ?=
+
+# A setting given to run or run-sim that it does not take stops make with
+# one line, before anything is built: a mistyped name, another command's
+# setting, CPU without DOSBox-X, a redirection on the simulated PC.
+settings_given = $(foreach v,$(.VARIABLES),$(if $(filter command line,$(origin $(v))),$(v)))
+refuse_settings = $(foreach v,$(filter-out $(2) JOBS,$(settings_given)),\
+	$(error make $(1): $(v) is not a setting of make $(1) (its settings: $(2))))
+ifneq ($(filter run,$(MAKECMDGOALS)),)
+$(call refuse_settings,run,MACHINE ARGS PC CPU)
+ifeq ($(origin CPU):$(PC),command line:dosbox)
+$(error make run: CPU is the processor of DOSBox-X: it needs PC=dosbox-x too)
+endif
+endif
+ifneq ($(filter run-sim,$(MAKECMDGOALS)),)
+$(call refuse_settings,run-sim,ARGS SIM_ARGS)
+ifneq ($(findstring >,$(ARGS))$(findstring <,$(ARGS))$(findstring |,$(ARGS)),)
+$(error make run-sim: ARGS '$(ARGS)' holds a redirection, which DOS makes (make run); on the simulated PC SIM_ARGS='--stdout FILE' redirects)
+endif
+endif
+
+# A value as one word of the shell, whatever it holds.
+shell_word = '$(subst ','\'',$(1))'
+
+# Each builds, and installs, only what it runs; the build's messages go to
+# build/run.log, shown only when the build fails.  A usage error of the
+# runner (a machine type it does not know, a bad vidprobe-sim option) is
+# its one line and make's failure.
+RUN_LOG := $(BUILD)/run.log
 run: SETUP_GROUPS := build $(if $(filter dosbox-x,$(PC)),dosboxx,dosbox)
 run:
 	@mkdir -p $(BUILD)
-	@echo "Building VIDPROBE.COM and what runs it (messages in $(BUILD)/run.log)"
-	@$(MAKE) -s --no-print-directory run-programs SETUP_GROUPS='$(SETUP_GROUPS)' >$(BUILD)/run.log 2>&1 || \
-		{ tail -n 30 $(BUILD)/run.log; exit 1; }
-	@PC=$(PC) CPU=$(CPU) sh scripts/run_in_dosbox.sh $(DOSDIR) $(BUILD)/show-screen-dump $(MACHINE) $(ARGS)
+	@echo "Building VIDPROBE.COM and what runs it (messages in $(RUN_LOG))"
+	@{ $(MAKE) -s --no-print-directory $(BUILD)/CMakeCache.txt $(if $(filter dosbox-x,$(PC)),$(DOSBOXX_PACKAGES)) \
+		SETUP_GROUPS='$(SETUP_GROUPS)' && $(call cmake_build,VIDPROBE.COM SCRDUMP.COM show-screen-dump); } \
+		>$(RUN_LOG) 2>&1 || { tail -n 30 $(RUN_LOG); exit 1; }
+	@PC=$(call shell_word,$(PC)) CPU=$(call shell_word,$(CPU)) sh scripts/run_in_dosbox.sh $(DOSDIR) \
+		$(BUILD)/show-screen-dump $(call shell_word,$(MACHINE)) $(call shell_word,$(ARGS))
 
-run-programs: $(BUILD)/CMakeCache.txt $(if $(filter dosbox-x,$(PC)),$(DOSBOXX_PACKAGES))
-	$(call cmake_build,VIDPROBE.COM SCRDUMP.COM show-screen-dump)
-
-# The same on the simulated PC (a VGA with an S3 ROM unless SIM_ARGS say otherwise).
-SIM_ARGS ?=
-run-sim: build
-	@./$(BUILD)/vidprobe-sim $(SIM_ARGS) -- $(ARGS); status=$$?; echo "ERRORLEVEL $$status (simulated PC)"
+# VIDPROBE's arguments reach it as typed, split at blanks.
+run-sim: SETUP_GROUPS := build
+run-sim:
+	@mkdir -p $(BUILD)
+	@echo "Building vidprobe-sim (messages in $(RUN_LOG))"
+	@{ $(MAKE) -s --no-print-directory $(BUILD)/CMakeCache.txt SETUP_GROUPS='$(SETUP_GROUPS)' && \
+		$(call cmake_build,vidprobe-sim); } >$(RUN_LOG) 2>&1 || { tail -n 30 $(RUN_LOG); exit 1; }
+	@args=$(call shell_word,$(ARGS)); set -f; $(BUILD)/vidprobe-sim $(SIM_ARGS) -- $$args; status=$$?; \
+		[ $$status -lt 64 ] || exit $$status; echo "ERRORLEVEL $$status (simulated PC)"
 
 clean:
 	rm -rf $(BUILD)

@@ -112,6 +112,8 @@ void set_machine(const char* value)
     const std::string path = value;
     if (path.empty())
         cli::fail(EXIT_USAGE, "--machine needs a file name");
+    if (settings.machine_given)
+        cli::fail(EXIT_USAGE, "--machine given twice: one captured PC at a time");
     std::string problem;
     tools::CaptureFault fault = tools::CaptureFault::none;
     if (!tools::load_capture_file(path, settings.config, problem, &fault))
