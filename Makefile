@@ -11,7 +11,7 @@ DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test dosboxx-test firmware-test record-machines check \
-	run run-sim size bench bench-start clean dist pictures
+	run run-sim size bench bench-start clean dist pictures help
 
 all: build dos
 
@@ -225,6 +225,10 @@ run-sim:
 		$(call cmake_build,vidprobe-sim); } >$(RUN_LOG) 2>&1 || { tail -n 30 $(RUN_LOG); exit 1; }
 	@args=$(call shell_word,$(ARGS)); set -f; $(BUILD)/vidprobe-sim $(SIM_ARGS) -- $$args; status=$$?; \
 		[ $$status -lt 64 ] || exit $$status; echo "ERRORLEVEL $$status (simulated PC)"
+
+# The targets and the settings, one line each, from the README's tables.
+help:
+	@sh scripts/make_help.sh README.md
 
 clean:
 	rm -rf $(BUILD)
