@@ -141,7 +141,7 @@ pictures: $(BUILD)/CMakeCache.txt
 # build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
 # manual (docs/vidprobe.txt) and the licence; dated by the last commit.
 DIST := $(BUILD)/dist
-DIST_VERSION := 1.21
+DIST_VERSION := $(shell sed -n 's/^constexpr double VIDPROBE_VERSION = \([0-9.]*\);$$/\1/p' app/version.h)
 DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
 DIST_SITE ?= unpublished
 dist: SETUP_GROUPS := build dist
@@ -164,11 +164,11 @@ check:
 
 # ---- VIDPROBE run once ------------------------------------------------------------
 
-# The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
-# svga_et4000|hercules|..., ARGS=VIDPROBE's arguments as typed at the DOS
+# The real program in headless DOSBox: MACHINE one of the machine types of
+# scripts/dosbox_machines.txt, ARGS=VIDPROBE's arguments as typed at the DOS
 # prompt (a redirection too, which DOS makes).  PC=dosbox-x runs it in
-# DOSBox-X instead: MACHINE one of its machine types (mda, cga, pcjr, ...),
-# CPU its processor (8086, 286, 386, ...).
+# DOSBox-X instead: MACHINE one of scripts/dosboxx/machines.txt, CPU its
+# processor (8086, 286, 386, ...).
 MACHINE ?= svga_s3
 ARGS    ?=
 ifeq ($(origin PC),default) # make's own PC names a Pascal compiler
