@@ -141,7 +141,7 @@ pictures: $(BUILD)/CMakeCache.txt
 # build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
 # manual (docs/vidprobe.txt) and the licence; dated by the last commit.
 DIST := $(BUILD)/dist
-DIST_VERSION := $(shell sed -n 's/^constexpr double VIDPROBE_VERSION = \([0-9.]*\);$$/\1/p' app/version.h)
+DIST_VERSION = $(shell sed -n 's/^constexpr double VIDPROBE_VERSION = \([0-9.]*\);$$/\1/p' app/version.h)
 DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
 DIST_SITE ?= unpublished
 dist: SETUP_GROUPS := build dist
