@@ -84,8 +84,8 @@ firmware-test: build dos
 # again by the DOSBox capture test (after a change of DOSBox or of VPCAPT:
 # look at what changed before committing them).
 record-machines: build dos
-	VIDPROBE_DOS_DIR=$(abspath $(DOSDIR)) VIDPROBE_RECORD_MACHINES=$(abspath tests/machines) \
-		$(BUILD)/dosbox_tests --gtest_filter='*CaptureOnDosbox*'
+	VIDPROBE_RECORD_MACHINES=$(abspath tests/machines) \
+		ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^dosbox$$' -R CaptureOnDosbox
 
 # The DOS program has no x87 instruction, so it runs on a 386 without a
 # coprocessor, and holds the title only encoded; its formatter, built with
