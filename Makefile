@@ -92,7 +92,7 @@ record-machines: build dos
 # the DOS flags as a bare i386 Linux program (format-i386), writes what the
 # host's does.
 dos-check: dos build
-	$(call cmake_build,format-i386)
+	@$(call cmake_build,format-i386) >/dev/null
 	@sh scripts/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
 	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes packed"
 	@sh scripts/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
