@@ -139,11 +139,15 @@ pictures: $(BUILD)/CMakeCache.txt
 # ---- the release ------------------------------------------------------------------
 
 # build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
-# manual (docs/vidprobe.txt) and the licence; dated by the last commit.
+# manual (docs/vidprobe.txt), the script reference (docs/scrplay.txt), two
+# sample scripts, the licence and the sources; dated by the last commit.
+# DIST_SITE is the project's address in the manual and the package
+# description: a placeholder that says so until the project has one.  The
+# zip is made again each time, as the sources it holds may have changed.
 DIST := $(BUILD)/dist
 DIST_VERSION = $(shell sed -n 's/^constexpr double VIDPROBE_VERSION = \([0-9.]*\);$$/\1/p' app/version.h)
 DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
-DIST_SITE ?= unpublished
+DIST_SITE ?= (none yet: this copy was made before VIDPROBE had an address)
 dist: SETUP_GROUPS := build dist
 dist: $(BUILD)/CMakeCache.txt
 	@$(call cmake_build,VIDPROBE.COM VPCAPT.COM SCRPLAY.COM) >/dev/null

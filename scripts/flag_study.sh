@@ -5,7 +5,8 @@
 # of each build, and the difference from the first.  Builds go to
 # build/study/ in parallel, each a build of its own with the size flags
 # given to CMake.  Usage: scripts/flag_study.sh [candidate flag...]
-cd "$(dirname "$0")/.." || exit 1
+set -eu
+cd "$(dirname "$0")/.."
 flags=$(make -s -f machine/dos/flags.mk -f - print-size-flags <<'MAKE'
 print-size-flags: ; @echo $(DOS_SIZE_FLAGS)
 MAKE
