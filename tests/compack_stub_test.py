@@ -27,7 +27,7 @@ MEMORY_MESSAGE = b"This program needs more memory.\r\n"
 WHOLE_SEGMENT = 0x9000
 # The stub's include folders: the start-up guard and its facts, as make builds them.
 STUB_INCLUDES = ["-I", os.path.join(os.path.dirname(os.path.abspath(STUB)), "..", "runtime", "dos", ""),
-                 "-I", os.path.join(DOS_DIR, "obj", "runtime", "dos", "")]
+                 "-I", os.path.join(DOS_DIR, "facts", "")]
 
 
 def run(com, tail="", cpu=386, block=WHOLE_SEGMENT, expect=None, stop_at_image=False, tail_length=None):
