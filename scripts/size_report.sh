@@ -26,7 +26,7 @@ echo
 
 # "symbol object" for every symbol the objects define.
 for o in "$@"; do
-    name=$(echo "${o#*.dir/}" | sed 's/[.]\(cpp\|S\)[.]o$/.o/')
+    name=$(echo "${o#*.dir/}" | sed 's/[.]\(cpp\|S\|asm\)[.]o$/.o/')
     objdump -t "$o" | awk -v o="$name" '$NF != "" && / [.](text|data|rodata|bss|startup)/ { print $NF, o }'
 done | sort -u -k1,1 >"$work/owners"
 
