@@ -135,7 +135,8 @@ int vpcapt_main(int argc, char** argv)
     // Into a temporary file first: a full disk leaves an old capture whole.
     int handle = dos_create_replacement(file_name);
     if (handle < 0) {
-        say("VPCAPT: cannot create ", file_name, "");
+        bool read_only = handle == DOS_REPLACEMENT_READ_ONLY;
+        say(read_only ? "VPCAPT: " : "VPCAPT: cannot create ", file_name, read_only ? " is read-only" : "");
         return fail(EXIT_CANT_CREATE);
     }
     bool whole = write_capture(handle);

@@ -62,6 +62,16 @@ constexpr uint8_t DOS_DELETE = 0x41;
 constexpr uint8_t DOS_IOCTL = 0x44; // AL = 0: device information
 constexpr uint8_t DOS_EXIT = 0x4C;
 constexpr uint8_t DOS_RENAME = 0x56; // DS:DX to ES:DI; the new name must not exist
+constexpr uint8_t DOS_ATTRIBUTES = 0x43; // AL = 0: a file's attributes in CX
+constexpr uint8_t DOS_CREATE_NEW = 0x5B; // as 3Ch, but never over an existing file (DOS 3 on)
+
+// DOS's error codes (AX with the carry flag) and file attributes.
+constexpr uint16_t DOS_ERROR_FILE_NOT_FOUND = 0x02;
+constexpr uint16_t DOS_ERROR_ACCESS_DENIED = 0x05;
+constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50;
+constexpr uint16_t DOS_ATTR_READ_ONLY = 0x01;
+constexpr uint16_t DOS_ATTR_DIRECTORY = 0x10;
+constexpr uint16_t DOS_ATTR_ARCHIVE = 0x20;
 
 // AX for a function number and its subfunction.
 constexpr uint16_t function_ax(uint8_t ah, uint8_t al = 0)

@@ -68,7 +68,8 @@ int dump(const char* name, uint32_t line_number)
     // Into a temporary file first: a full disk leaves an old dump whole.
     int handle = dos_create_replacement(dump_file_name);
     if (handle < 0) {
-        report_line_error(line_number, "dump: cannot create %s", dump_file_name);
+        const char* why = handle == DOS_REPLACEMENT_READ_ONLY ? "dump: %s is read-only" : "dump: cannot create %s";
+        report_line_error(line_number, why, dump_file_name);
         return EXIT_CANT_CREATE;
     }
     // A full disk takes fewer bytes than written; the close writes the last.

@@ -65,6 +65,7 @@ struct MachineConfig {
     bool stdout_redirected = false; // standard output goes to a file
     bool stderr_captured = false;   // handle 2 goes to error_output, not the screen
     std::string directory = ".";    // the host folder DOS file names are taken in
+    int dos_version = 5;            // the DOS's major version: 5, or 2 (no create new, 5Bh)
     // Where PCs differ; a differential test sets these from the PC it compares with.
     TeletypeFill teletype_fill = TeletypeFill::ibm_lgpl;
     // A colour EGA or VGA in its text mode decodes B8000h-BFFFFh only, so

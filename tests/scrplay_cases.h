@@ -23,6 +23,7 @@ struct ScrplayCase {
     int status;
     std::string error; // the line on standard error, without its line end
     std::string kept = ""; // an entry that must be as it was afterwards
+    std::string made = ""; // a dump that must now be there, whole
 };
 
 inline FolderEntry script(std::string text) { return text_file("S.SCR", text); }
@@ -75,9 +76,27 @@ inline std::vector<ScrplayCase> scrplay_cases()
          "scrplay: line 1: dump: cannot create X.BIN"},
         // The dump goes to FULL.$$$ first, and replaces FULL.BIN only whole.
         {"DumpOnAFullDisk",
-         {script("scr_clear_screen\ndump full\n"), text_file("FULL.BIN", "the old dump"), full_disk_file("FULL.$$$")},
+         {script("scr_clear_screen\ndump full\n"), text_file("FULL.BIN", "the old dump"), disk_room(2048)},
          {"S.SCR"}, {}, 73, "scrplay: line 2: dump: cannot write FULL.BIN", "FULL.BIN"},
+        {"DumpOverAReadOnlyDump", {script("dump d\n"), read_only_file("D.BIN", "a read-only dump")}, {"S.SCR"}, {}, 73,
+         "scrplay: line 1: dump: D.BIN is read-only", "D.BIN"},
+        // A temporary name that a link has is taken: the link's file is kept.
+        {"DumpBesideALinkedTemporaryName",
+         {script("dump d\n"), text_file("MINE.TXT", "the user's"), link("D.$$$", "MINE.TXT"), text_file("D.$$0", "")},
+         {"S.SCR"}, {}, 0, "", "MINE.TXT", "D.BIN"},
     };
+}
+
+// The files of the folder after the run, as the case says.
+inline void expect_files(const ScrplayCase& c, const std::filesystem::path& folder)
+{
+    if (!c.kept.empty()) {
+        EXPECT_EQ(file_contents(folder / c.kept), entry_text(c, c.kept)) << c.kept << " changed";
+    }
+    if (!c.made.empty()) {
+        EXPECT_EQ(file_contents(folder / c.made).size(), 8004u) << c.made;
+    }
+    expect_entries_kept(c, folder, c.made);
 }
 
 inline void PrintTo(const ScrplayCase& c, std::ostream* out) { *out << c.name; }
