@@ -69,17 +69,16 @@ cp good.scr "$long/$long/"
 check "a script path of ${#long}+${#long}+10 characters plays" [ $? = 0 ]
 
 # Dumps that cannot be saved, also for root: a folder in the file's place
-# cannot be created, and a full disk (/dev/full where the dump is written
-# first) leaves the old file as it was.
+# cannot be created, and a full disk (no file may grow past 2 KiB) leaves
+# the old file as it was.
 rm -f FIRST.BIN
 mkdir FIRST.BIN
 "$tool" good.scr >out 2>err
 check "a dump that cannot be created gives 73" [ $? = 73 ]
 check "and names it" grep -q '^scrplay: line 8: dump: cannot create FIRST.BIN$' err
 rmdir FIRST.BIN
-ln -s /dev/full 'FIRST.$$$'
 echo old >FIRST.BIN
-"$tool" good.scr >out 2>err
+(trap '' XFSZ && prlimit --fsize=2048 "$tool" good.scr) >out 2>err
 check "a dump on a full disk gives 73" [ $? = 73 ]
 check "and names it" grep -q '^scrplay: line 8: dump: cannot write FIRST.BIN$' err
 check "and keeps the old file" [ "$(cat FIRST.BIN)" = old ]
