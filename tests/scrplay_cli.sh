@@ -85,6 +85,21 @@ check "and keeps the old file" [ "$(cat FIRST.BIN)" = old ]
 check "and leaves no temporary file" test ! -e 'FIRST.$$$' -a ! -L 'FIRST.$$$'
 rm FIRST.BIN
 
+# A user's dump over a file that user may not write (its owner may) is
+# refused, and the file kept: shown when the test runs as root and can run
+# the tool as nobody, in a folder of nobody's own.
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && chmod 711 "$tmp" && as_nobody test -x "$tool"; then
+    mkdir user && chown 65534:65534 user
+    echo theirs >user/THEIRS.BIN
+    printf 'dump theirs\n' >user/T.SCR
+    (cd user && as_nobody "$tool" T.SCR) >out 2>err
+    check "a file the user may not write is not replaced: 73" [ $? = 73 ]
+    check "and the line says why" test "$(cat err)" = "scrplay: line 1: dump: THEIRS.BIN is read-only"
+    check "and the file is kept" [ "$(cat user/THEIRS.BIN)" = theirs ]
+    check "and no temporary file is left" [ "$(ls user)" = "$(printf 'T.SCR\nTHEIRS.BIN')" ]
+fi
+
 # An endless script without a line end stops at its first line.
 mkfifo endless
 timeout 30 sh -c 'yes x | tr -d "\n" >endless' 2>/dev/null &
