@@ -66,8 +66,13 @@ constexpr uint8_t DOS_ATTRIBUTES = 0x43; // AL = 0: a file's attributes in CX
 constexpr uint8_t DOS_CREATE_NEW = 0x5B; // as 3Ch, but never over an existing file (DOS 3 on)
 
 // DOS's error codes (AX with the carry flag) and file attributes.
+constexpr uint16_t DOS_ERROR_INVALID_FUNCTION = 0x01;
 constexpr uint16_t DOS_ERROR_FILE_NOT_FOUND = 0x02;
+constexpr uint16_t DOS_ERROR_PATH_NOT_FOUND = 0x03;
+constexpr uint16_t DOS_ERROR_TOO_MANY_FILES = 0x04;
 constexpr uint16_t DOS_ERROR_ACCESS_DENIED = 0x05;
+constexpr uint16_t DOS_ERROR_INVALID_HANDLE = 0x06;
+constexpr uint16_t DOS_ERROR_READ_FAULT = 0x1E;
 constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50;
 constexpr uint16_t DOS_ATTR_READ_ONLY = 0x01;
 constexpr uint16_t DOS_ATTR_DIRECTORY = 0x10;

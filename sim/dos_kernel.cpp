@@ -27,13 +27,6 @@ constexpr uint16_t DEVICE_INFO_CON = 0x80D3;  // device, console input and outpu
 constexpr uint16_t DEVICE_INFO_FILE = 0x0002; // a file on drive C:
 constexpr uint16_t FIRST_FILE_HANDLE = 5;     // 0..4: the standard devices
 constexpr size_t FILES_MAX = 15;
-constexpr uint16_t ERROR_INVALID_FUNCTION = 1;
-constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
-constexpr uint16_t ERROR_PATH_NOT_FOUND = 3;
-constexpr uint16_t ERROR_TOO_MANY_FILES = 4;
-constexpr uint16_t ERROR_ACCESS_DENIED = 5;
-constexpr uint16_t ERROR_INVALID_HANDLE = 6;
-constexpr uint16_t ERROR_READ_FAULT = 0x1E;
 constexpr int NO_FILE = -1;
 constexpr uint16_t PATH_BYTES_MAX = 4096;
 constexpr uint8_t DOS2_LAST_FUNCTION = 0x57;
@@ -54,16 +47,16 @@ uint16_t dos_error(int host_errno)
 {
     switch (host_errno) {
     case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
+        return DOS_ERROR_FILE_NOT_FOUND;
     case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
+        return DOS_ERROR_PATH_NOT_FOUND;
     case EMFILE:
     case ENFILE:
-        return ERROR_TOO_MANY_FILES;
+        return DOS_ERROR_TOO_MANY_FILES;
     case EEXIST:
         return DOS_ERROR_FILE_EXISTS;
     default:
-        return ERROR_ACCESS_DENIED;
+        return DOS_ERROR_ACCESS_DENIED;
     }
 }
 
@@ -156,7 +149,7 @@ struct DosKernel {
         }
         if (pc.files_.size() == FILES_MAX) {
             ::close(fd);
-            fail(r, ERROR_TOO_MANY_FILES);
+            fail(r, DOS_ERROR_TOO_MANY_FILES);
             return;
         }
         pc.files_.push_back(fd);
@@ -169,7 +162,7 @@ struct DosKernel {
         std::string path = file_name(pc, r);
         struct stat st;
         if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         if (::unlink(path.c_str()) != 0) {
@@ -186,7 +179,7 @@ struct DosKernel {
         std::string to = path_at(pc, real_address(r.es, r.di));
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         if (::rename(from.c_str(), to.c_str()) != 0) {
@@ -202,7 +195,7 @@ struct DosKernel {
     static void attributes(SimPC& pc, RegisterSet& r)
     {
         if (low_byte(r.ax) != 0x00) {
-            fail(r, ERROR_INVALID_FUNCTION);
+            fail(r, DOS_ERROR_INVALID_FUNCTION);
             return;
         }
         std::string path = file_name(pc, r);
@@ -224,12 +217,12 @@ struct DosKernel {
     {
         int fd = file(pc, r.bx);
         if (fd == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         pc.files_[r.bx - FIRST_FILE_HANDLE] = NO_FILE;
         if (::close(fd) != 0) {
-            fail(r, ERROR_ACCESS_DENIED);
+            fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         succeed(r, 0);
@@ -240,7 +233,7 @@ struct DosKernel {
     {
         int fd = file(pc, r.bx);
         if (fd == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         std::string bytes(r.cx, '\0');
@@ -250,7 +243,7 @@ struct DosKernel {
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                fail(r, ERROR_READ_FAULT);
+                fail(r, DOS_ERROR_READ_FAULT);
                 return;
             }
             if (n == 0)
@@ -283,7 +276,7 @@ struct DosKernel {
         uint16_t handle = r.bx;
         int fd = file(pc, handle);
         if (handle > 2 && fd == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         std::string bytes;
@@ -309,11 +302,11 @@ struct DosKernel {
     static void ioctl(SimPC& pc, RegisterSet& r)
     {
         if (low_byte(r.ax) != 0x00) {
-            fail(r, ERROR_INVALID_FUNCTION);
+            fail(r, DOS_ERROR_INVALID_FUNCTION);
             return;
         }
         if (r.bx > 2 && file(pc, r.bx) == NO_FILE) {
-            fail(r, ERROR_INVALID_HANDLE);
+            fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
         bool device = r.bx <= 2 && !is_redirected(pc, r.bx);
@@ -368,7 +361,7 @@ void SimPC::dos(RegisterSet& r)
     case DOS_EXIT:
         exit_program(low_byte(r.ax));
     default:
-        fail(r, ERROR_INVALID_FUNCTION);
+        fail(r, DOS_ERROR_INVALID_FUNCTION);
         break;
     }
 }
