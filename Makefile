@@ -123,11 +123,11 @@ $(DOSDIR)/VIDPROBE.COM: $(DOSDIR)/VIDPROBE.IMG $(BUILD)/compack packer/unpack.as
 		-DIMAGE_MEMORY=0x$$(nm $(DOSDIR)/VIDPROBE.elf | awk '$$3 == "__bss_end" { print $$1 }') \
 		-o $@ packer/unpack.asm
 
-# Test-only DOS programs: a screen dump, the probes' view of the machine,
-# resident stand-ins for the Chinese system and the display service, a
-# runner that sends a program's standard error to a file, a resident
-# program that leaves a small hole of free memory, and the 28-row mode.
-DOS_TEST_PROGRAMS := $(DOSDIR)/SCRDUMP.COM $(DOSDIR)/MACHINFO.COM $(DOSDIR)/ZUNOSTUB.COM $(DOSDIR)/DISPSTUB.COM \
+# Test-only DOS programs: a screen dump, resident stand-ins for the Chinese
+# system and the display service, a runner that sends a program's standard
+# error to a file, a resident program that leaves a small hole of free
+# memory, and the 28-row mode.
+DOS_TEST_PROGRAMS := $(DOSDIR)/SCRDUMP.COM $(DOSDIR)/ZUNOSTUB.COM $(DOSDIR)/DISPSTUB.COM \
 	$(DOSDIR)/SETMODE.COM $(DOSDIR)/ERRTO.COM $(DOSDIR)/MEMHOLE.COM $(DOSDIR)/ROWS28.COM
 
 define nasm_program
@@ -136,7 +136,7 @@ $(DOSDIR)/$(1).COM: tests/dos/$(2).asm tests/dos/common.inc | setup
 	@echo "  NASM    $$<"
 	@nasm -f bin -I tests/dos/ -o $$@ $$<
 endef
-$(foreach p,SCRDUMP MACHINFO ZUNOSTUB DISPSTUB SETMODE ERRTO MEMHOLE ROWS28,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
+$(foreach p,SCRDUMP ZUNOSTUB DISPSTUB SETMODE ERRTO MEMHOLE ROWS28,$(eval $(call nasm_program,$(p),$(shell echo $(p) | tr A-Z a-z))))
 
 # The test boot disk that runs the DOS programs on QEMU's and Bochs's own
 # firmware: a boot sector and a monitor standing in for DOS.
@@ -280,13 +280,13 @@ pictures: $(BUILD)/CMakeCache.txt | setup
 # build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
 # manual (docs/vidprobe.txt) and the licence; dated by the last commit.
 DIST := $(BUILD)/dist
-DIST_VERSION := 1.21
+DIST_VERSION := $(shell sed -n 's/^constexpr double VIDPROBE_VERSION = \([0-9.]*\);$$/\1/p' app/version.h)
 DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
 DIST_SITE ?= unpublished
 dist: SETUP_GROUPS := build dist
 dist: $(DIST)/VIDPROBE.ZIP
 $(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
-		scripts/make_dist.sh | setup
+		app/version.h scripts/make_dist.sh | setup
 	@echo "  ZIP     $@"
 	@sh scripts/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
 
@@ -295,10 +295,10 @@ $(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRP
 check: test sanitize dos-check dosbox-test firmware-test dosboxx-test
 	@sh scripts/check_summary.sh $(RESULTS)
 
-# The real program in headless DOSBox: MACHINE=ega|vgaonly|svga_s3|svga_et3000|
-# svga_et4000|hercules, ARGS=VIDPROBE's arguments.  PC=dosbox-x runs it in
-# DOSBox-X instead: MACHINE one of its machine types (mda, cga, pcjr, ...),
-# CPU its processor (8086, 286, 386, ...).
+# The real program in headless DOSBox: MACHINE one of the machine types of
+# scripts/dosbox_machines.txt, ARGS=VIDPROBE's arguments.  PC=dosbox-x runs
+# it in DOSBox-X instead: MACHINE one of scripts/dosboxx/machines.txt, CPU
+# its processor (8086, 286, 386, ...).
 MACHINE ?= svga_s3
 ARGS    ?=
 ifeq ($(origin PC),default) # make's own PC names a Pascal compiler

@@ -1,11 +1,11 @@
 #include "app/banner.h"
 
+#include "app/version.h"
 #include "runtime/console.h"
 
 namespace {
 
 const char DATE_LINE[] = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
-const double VERSION = 1.21;
 
 // One frame style: each glyph one byte (second byte 0) or two.
 struct FrameGlyphs {
@@ -80,7 +80,7 @@ void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
         draw_frame_single(1, top, 79, bottom);
     console_goto(4, top + 1);
     // The title's only conversion is a %f: the short writer of %f alone is linked.
-    console_print_using(FORMAT_FIXED_ONLY, reinterpret_cast<const char*>(title), VERSION);
+    console_print_using(FORMAT_FIXED_ONLY, reinterpret_cast<const char*>(title), VIDPROBE_VERSION);
     console_goto(4, top + 2);
     console_print(DATE_LINE);
     console_goto(1, top + 4);

@@ -7,6 +7,9 @@
 #include "probe/chinese.h"
 #include "probe/chip.h"
 
+namespace {
+
+// The help text, as written (console_put_line adds one more newline).
 const char HELP_TEXT[] =
     "\n"
     "   VIDPROBE  will detect current screen mode and return an ERROR CODE to DOS\n"
@@ -21,8 +24,6 @@ const char HELP_TEXT[] =
     "   Usage :\n"
     "\n"
     "   VIDPROBE [NOMSG]     using option NOMSG , the title message will not show\n";
-
-namespace {
 
 constexpr uint8_t CHINESE_REQUEST = 78;
 

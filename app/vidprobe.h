@@ -41,7 +41,4 @@ static_assert(FIRST_CHIP_PART + CHIP_CHECK_COUNT == ADAPTER_PARTS, "a part for e
 extern const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES];
 extern const char* const ADAPTER_MEANINGS[ADAPTER_PARTS];
 
-// The help text, as written (console_put_line adds one more newline).
-extern const char HELP_TEXT[];
-
 #endif

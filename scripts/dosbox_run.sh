@@ -13,8 +13,9 @@ dir="$1"; machine="$2"; cycles="${3:-max}"; timeout="${4:-120}"
 EXIT_USAGE=64    # runtime/sysexits.h
 EXIT_NO_INPUT=66
 
-# The machine types of DOSBox 0.74.
-MACHINES="hercules cga tandy pcjr ega vgaonly svga_s3 svga_et3000 svga_et4000 svga_paradise vesa_nolfb vesa_oldvbe"
+# The machine types of DOSBox 0.74, as the list beside this script gives them.
+MACHINES=$(sed -e '/^#/d' -e 's/[[:space:]].*//' "$(dirname "$0")/dosbox_machines.txt" | tr '\n' ' ')
+MACHINES=${MACHINES% }
 case " $MACHINES " in
     *" $machine "*) ;;
     *) echo "dosbox_run: '$machine' is not a DOSBox machine type (one of: $MACHINES)" >&2; exit $EXIT_USAGE ;;

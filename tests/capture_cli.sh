@@ -22,9 +22,12 @@ expect_explanation() {
 }
 
 # ---- every DOSBox machine type, replayed ---------------------------------------
-for case in ega:1 vgaonly:2 svga_s3:2 svga_et3000:2 svga_et4000:2 hercules:1; do
-    expect_status "${case#*:}" --machine "$machines/${case%%:*}.cap"
-done
+# Those the list gives VIDPROBE's status for, which tests/machines/ keeps.
+sed '/^#/d' "$here/../scripts/dosbox_machines.txt" >"$tmp/types"
+while read -r type status; do
+    [ -n "$status" ] && expect_status "$status" --machine "$machines/$type.cap"
+done <"$tmp/types"
+check "every kept capture is a listed type" [ "$(ls "$machines" | wc -l)" = "$(awk 'NF == 2' "$tmp/types" | wc -l)" ]
 expect_status 12 --machine "$machines/svga_s3.cap" --chinese
 expect_status 11 --machine="$machines/hercules.cap" --chinese=0x8000 -- nomsg
 

@@ -5,13 +5,16 @@
 #include "capture/vpcapt.h"
 #include "runtime/host/startup.h"
 #include "runtime/console.h"
+#include "screen/geometry.h"
 #include "tools/capture_machine.h"
 #include "sim_fixture.h"
+#include "tests/machine_list.h"
 #include "tests/vpcapt_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -245,8 +248,10 @@ TEST(Vpcapt, ACaptureOfAReplayedCaptureIsTheSameFile)
     // DOSBox's colour machines hold nothing the simulated PC does not
     // replay; the monochrome one keeps 0040:0084, which only EGA and VGA
     // BIOSes set, and the simulated one leaves zero.
-    for (const char* machine : {"ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000"}) {
+    for (const std::string& machine : tested_dosbox_types()) {
         std::vector<uint8_t> recorded = file_bytes(recorded_machine_path(machine));
+        if (capture_word(recorded.data() + offsetof(CaptureHeader, text_segment)) == MONO_TEXT_SEGMENT)
+            continue;
         Captured again = capture(replayed(recorded));
         EXPECT_TRUE(again.bytes == recorded) << machine;
     }
@@ -371,10 +376,16 @@ TEST(LoadCapture, TheDocumentedFieldsSetTheMachine)
     EXPECT_EQ(c.state_al, 0x1A);
     EXPECT_EQ(c.video_rom, std::vector<uint8_t>(bytes.begin() + 128, bytes.end()));
 
+    EXPECT_EQ(c.mode, -1) << "colour text: the adapter's mode 3";
+
     bytes[12] = 0x00, bytes[13] = 0xB0; // text at B000h
     bytes[11] = 0;                      // rows not kept: 25
     EXPECT_EQ(replayed(bytes).adapter, sim::Adapter::mga);
     EXPECT_EQ(replayed(bytes).rows, 25);
+    bytes[22] = 0x1B;                   // and the functionality/state call answered
+    sim::MachineConfig mode7 = replayed(bytes);
+    EXPECT_EQ(mode7.adapter, sim::Adapter::vga) << "a VGA in mode 7";
+    EXPECT_EQ(sim::SimPC(mode7).video_segment(), MONO_TEXT_SEGMENT);
 }
 
 struct BadCapture {

@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t INFO_BYTES = 0x10000 + 3;
-
 SimRun run_on(const sim::MachineConfig& config, ProgramMain program, const std::string& tail)
 {
     sim::SimPC pc(config);
@@ -48,29 +46,6 @@ std::string row_text(const std::string& screen, int row, bool attributes)
 }
 
 } // namespace
-
-bool read_machine_info(const std::string& bytes, MachineInfo& info)
-{
-    if (bytes.size() != INFO_BYTES)
-        return false;
-    info.rom.assign(bytes.begin(), bytes.begin() + 0x10000);
-    info.ega_info = uint8_t(bytes[0x10000]);
-    info.state_al = uint8_t(bytes[0x10001]);
-    info.video_mode = uint8_t(bytes[0x10002]);
-    return true;
-}
-
-sim::MachineConfig config_for(const MachineInfo& info)
-{
-    sim::MachineConfig c;
-    if (info.state_al == 0x1B)
-        c.adapter = sim::Adapter::vga;
-    else
-        c.adapter = info.video_mode == 7 ? sim::Adapter::mga : sim::Adapter::ega;
-    c.video_rom = info.rom;
-    c.ega_info_byte = info.ega_info;
-    return c;
-}
 
 SimRun simulate_vidprobe(const sim::MachineConfig& config, const std::string& tail)
 {

@@ -1,7 +1,6 @@
 // What the differential tests share, whichever PC they compare with
-// (DOSBox, QEMU, Bochs): the simulated PC set up from what the real machine
-// shows the probes, the same runs on it, and the comparison of what both
-// left behind.
+// (DOSBox, DOSBox-X, QEMU, Bochs): the same runs on the simulated PC, and
+// the comparison of what both left behind.
 #ifndef VIDPROBE_TESTS_DIFFERENTIAL_H
 #define VIDPROBE_TESTS_DIFFERENTIAL_H
 
@@ -16,23 +15,6 @@ namespace differential {
 
 // The text page as the dumps and the machines' records hold it.
 constexpr size_t SCREEN_BYTES = size_t(::SCREEN_BYTES);
-
-
-// What MACHINFO.COM writes: the 64 KiB from C000:0000, the BIOS data byte
-// 0040:0087, AL as the functionality/state call returns it, the video mode.
-struct MachineInfo {
-    std::vector<uint8_t> rom;
-    uint8_t ega_info = 0;
-    uint8_t state_al = 0;
-    uint8_t video_mode = 0;
-};
-
-bool read_machine_info(const std::string& bytes, MachineInfo& info);
-
-// The simulated PC that shows the probes the same: a VGA when the
-// functionality/state call answers, else a monochrome adapter in mode 7
-// and an EGA otherwise; the machine's ROM and its byte 0040:0087.
-sim::MachineConfig config_for(const MachineInfo& info);
 
 // What one run on the simulated PC gave.
 struct SimRun {

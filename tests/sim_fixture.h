@@ -36,8 +36,7 @@ inline sim::MachineConfig mga_machine()
 }
 
 // A real machine kept under tests/machines/: what VPCAPT captured on one
-// of DOSBox's machine types (ega, vgaonly, svga_s3, svga_et3000,
-// svga_et4000, hercules).
+// of DOSBox's machine types (tested_dosbox_types(), tests/machine_list.h).
 inline std::string recorded_machine_path(const std::string& name)
 {
     return std::string(VIDPROBE_SOURCE_DIR) + "/tests/machines/" + name + ".cap";

@@ -1,11 +1,13 @@
 // The title record's codec and the stored title.
 #include "app/title.h"
+#include "app/version.h"
 #include "runtime/format.h"
 #include "sim/sim_pc.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,57 +28,74 @@ std::string format_text(const char* format, ...)
     return formatted;
 }
 
-std::vector<uint8_t> record_of(const std::vector<uint8_t>& plain)
+// A text as title_decode leaves it: the length, the plain bytes, the zero
+// byte after the record.
+std::vector<uint8_t> decoded_record(const std::vector<uint8_t>& plain)
 {
-    // Encoded by the rule itself: running sum from the length's low byte.
     size_t n = plain.size();
     std::vector<uint8_t> r = {uint8_t(n & 0xFF), uint8_t(n >> 8)};
-    uint8_t sum = r[0];
-    for (uint8_t b : plain) {
-        sum = uint8_t(sum + b);
-        r.push_back(sum);
-    }
+    r.insert(r.end(), plain.begin(), plain.end());
     r.push_back(0);
     return r;
 }
 
+// Records worked out by hand from the rule: each byte the running sum of
+// the plain bytes so far, started at the length's low byte.
+struct KnownRecord {
+    const char* name;
+    std::vector<uint8_t> encoded;
+    std::vector<uint8_t> decoded;
+};
+
+const KnownRecord KNOWN_RECORDS[] = {
+    {"length 0 changes nothing", {0, 0, 0x55}, {0, 0, 0x55}},
+    {"length 1 changes the first byte only", {1, 0, 0x42, 0x77}, {1, 0, 0x41, 0x77}},
+    // 4 + 'V' = 5Ah, + 'G' = A1h, + 'A' = E2h, + 'X' = 13Ah, kept as 3Ah.
+    {"the sum runs past FFh", {4, 0, 0x5A, 0xA1, 0xE2, 0x3A, 0}, {4, 0, 'V', 'G', 'A', 'X', 0}},
+};
+
+TEST(TitleCodec, KnownRecordsDecodeAndEncodeBack)
+{
+    for (const KnownRecord& k : KNOWN_RECORDS) {
+        SCOPED_TRACE(k.name);
+        std::vector<uint8_t> record = k.encoded;
+        EXPECT_EQ(title_decode(record.data()), record.data() + 2);
+        EXPECT_EQ(record, k.decoded);
+        EXPECT_EQ(title_encode(record.data() + 2), record.data());
+        EXPECT_EQ(record, k.encoded);
+    }
+    // The record the build stores is made by the same rule.
+    constexpr EncodedTitle<5> built = encode_title("VGAX");
+    EXPECT_EQ(std::vector<uint8_t>(built.bytes, built.bytes + sizeof built.bytes), KNOWN_RECORDS[2].encoded);
+}
+
 TEST(TitleCodec, RoundTripsForShortAndLongTexts)
 {
-    for (size_t n : {size_t(0), size_t(1), size_t(2), size_t(255), size_t(256), size_t(300), size_t(1000)}) {
+    for (size_t n : {size_t(2), size_t(255), size_t(256), size_t(300), size_t(1000)}) {
         std::vector<uint8_t> plain(n);
         for (size_t i = 0; i < n; ++i)
             plain[i] = uint8_t(i * 7 + 3);
-        std::vector<uint8_t> stored = record_of(plain);
-        std::vector<uint8_t> record = stored;
+        std::vector<uint8_t> record = decoded_record(plain);
+        title_encode(record.data() + 2);
+        std::vector<uint8_t> encoded = record;
+        EXPECT_NE(encoded, decoded_record(plain)) << "n = " << n;
 
-        uint8_t* text = title_decode(record.data());
-        ASSERT_EQ(text, record.data() + 2);
-        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), text)) << "n = " << n;
-        EXPECT_EQ(record[2 + n], 0) << "the zero byte after the record";
-
-        EXPECT_EQ(title_encode(text), record.data());
-        EXPECT_EQ(record, stored) << "n = " << n;
+        title_decode(record.data());
+        EXPECT_EQ(record, decoded_record(plain)) << "n = " << n << ", the zero byte after it too";
+        title_encode(record.data() + 2);
+        EXPECT_EQ(record, encoded) << "n = " << n;
     }
-}
-
-TEST(TitleCodec, LengthZeroChangesNothingAndLengthOneOnlyTheFirstByte)
-{
-    std::vector<uint8_t> empty = {0, 0, 0x55};
-    title_decode(empty.data());
-    EXPECT_EQ(empty, (std::vector<uint8_t>{0, 0, 0x55}));
-
-    std::vector<uint8_t> one = {1, 0, 0x42, 0x77};
-    title_decode(one.data());
-    EXPECT_EQ(one, (std::vector<uint8_t>{1, 0, 0x41, 0x77}));
 }
 
 TEST(TitleCodec, HighLengthByteCountsInFull)
 {
-    // n = 0x0101: s is 01h, and all 257 bytes are coded.
-    std::vector<uint8_t> plain(257, 'x');
-    std::vector<uint8_t> record = record_of(plain);
+    // n = 0101h: s is 01h, and all 257 bytes are coded, the last one to
+    // 1 + 257 x 78h = 7879h, kept as 79h.
+    std::vector<uint8_t> record = decoded_record(std::vector<uint8_t>(257, 'x'));
+    title_encode(record.data() + 2);
+    EXPECT_EQ(record[2 + 256], 0x79);
     title_decode(record.data());
-    EXPECT_EQ(record[2 + 256], 'x');
+    EXPECT_EQ(record, decoded_record(std::vector<uint8_t>(257, 'x')));
 }
 
 TEST(StoredTitle, IsEncodedAtRestAndDecodesToAFormatThatFitsTheFrame)
@@ -92,9 +111,11 @@ TEST(StoredTitle, IsEncodedAtRestAndDecodesToAFormatThatFitsTheFrame)
     EXPECT_NE(std::memcmp(at_rest.data() + 2, text.data(), n), 0);
     // The banner writes it from column 4, inside a frame whose right edge
     // is column 79.
-    std::string shown = format_text(text.c_str(), 1.21);
-    EXPECT_NE(shown.find("1.21"), std::string::npos);
-    EXPECT_LE(4 + shown.size() - 1, 78u) << "formatted with 1.21 it ends by column 78";
+    std::string shown = format_text(text.c_str(), VIDPROBE_VERSION);
+    char version[16];
+    std::snprintf(version, sizeof version, "%.2f", VIDPROBE_VERSION);
+    EXPECT_NE(shown.find(version), std::string::npos);
+    EXPECT_LE(4 + shown.size() - 1, 78u) << "formatted with the version it ends by column 78";
     title_encode(record + 2);
     EXPECT_TRUE(std::equal(at_rest.begin(), at_rest.end(), record));
 }

@@ -1,12 +1,14 @@
 // VIDPROBE from its entry routine to its exit status, on simulated PCs.
 #include "screen/geometry.h"
 #include "app/banner.h"
+#include "app/version.h"
 #include "app/vidprobe.h"
 #include "runtime/host/startup.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -16,7 +18,15 @@ namespace {
 
 int run(sim::SimPC& pc, const std::vector<std::string>& args = {}) { return host_start(pc, vidprobe_program, args); }
 
-const std::string TITLE = "VIDPROBE 1.21  -  display adapter and Chinese system detector";
+// The version as the title's %.2f shows it.
+std::string version_text()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", VIDPROBE_VERSION);
+    return text;
+}
+
+const std::string TITLE = "VIDPROBE " + version_text() + "  -  display adapter and Chinese system detector";
 const std::string DATE_LINE = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
 
 sim::MachineConfig chinese(sim::MachineConfig c)
@@ -143,32 +153,24 @@ TEST(Vidprobe, NoRequestWithoutTheChineseSystem)
     EXPECT_TRUE(pc.chinese_requests.empty());
 }
 
-TEST(Vidprobe, AnyOtherFirstArgumentAddsTheHelpText)
-{
-    for (const char* arg : {"/?", "?", "nomsgx", "-nomsg", "/nomsg", "nomsg.", "noms", ""}) {
-        sim::SimPC pc(redirected(vga_machine()));
-        EXPECT_EQ(run(pc, {arg}), 6) << arg;
-        std::string help;
-        for (const char* p = HELP_TEXT; *p; ++p) {
-            if (*p == '\n')
-                help += '\r';
-            help += *p;
-        }
-        EXPECT_EQ(pc.redirected_output, banner_text() + help + "\r\n" + "\tVGA (S3) detected.") << arg;
-    }
-}
-
 // tests/golden/vidprobe_help.txt: what VIDPROBE /? writes to a redirected
 // standard output on a VGA with an S3 ROM, recorded from the program and
 // read through once against the help text it must show.
-TEST(Vidprobe, HelpOutputIsTheRecordedOne)
+std::string recorded_help_output()
 {
     std::ifstream in(VIDPROBE_SOURCE_DIR "/tests/golden/vidprobe_help.txt", std::ios::binary);
-    ASSERT_TRUE(in) << "no tests/golden/vidprobe_help.txt";
-    std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    sim::SimPC pc(redirected(vga_machine()));
-    EXPECT_EQ(run(pc, {"/?"}), 6);
-    EXPECT_EQ(pc.redirected_output, golden);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(Vidprobe, AnyOtherFirstArgumentWritesTheRecordedHelp)
+{
+    std::string golden = recorded_help_output();
+    ASSERT_FALSE(golden.empty()) << "no tests/golden/vidprobe_help.txt";
+    for (const char* arg : {"/?", "?", "nomsgx", "-nomsg", "/nomsg", "nomsg.", "noms", ""}) {
+        sim::SimPC pc(redirected(vga_machine()));
+        EXPECT_EQ(run(pc, {arg}), 6) << arg;
+        EXPECT_EQ(pc.redirected_output, golden) << arg;
+    }
 }
 
 TEST(Vidprobe, FirstWinsWhenTheRomMatchesTwoChipsAndNoChipCheckOffAVga)

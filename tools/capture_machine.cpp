@@ -1,8 +1,8 @@
 // The captured machine's own answers stand in front of the simulated
 // firmware (sim/video_bios.cpp), and its ROM and data area byte replace the
 // adapter's: the rest of the simulated PC (the screen, DOS, the teletype)
-// is the adapter's, which the capture's text segment and functionality
-// answer pick.
+// is the adapter's, which the capture's functionality answer and text
+// segment pick, in the mode the text segment shows.
 #include "tools/capture_machine.h"
 
 #include "capture/capture_format.h"
@@ -77,11 +77,13 @@ std::string replay_problem(const CaptureHeader& h, const std::string& name)
     return "";
 }
 
+// Only a VGA BIOS answers the functionality/state call, in mode 7 as well;
+// without it, text at B000h is the monochrome adapter's.
 Adapter captured_adapter(const CaptureHeader& h)
 {
-    if (capture_word(h.text_segment) == MONO_TEXT_SEGMENT)
-        return Adapter::mga; // the only simulated adapter with its text at B000h
-    return h.state_al == VIDEO_FUNCTIONALITY ? Adapter::vga : Adapter::ega;
+    if (h.state_al == VIDEO_FUNCTIONALITY)
+        return Adapter::vga;
+    return capture_word(h.text_segment) == MONO_TEXT_SEGMENT ? Adapter::mga : Adapter::ega;
 }
 
 void set_resident_service(const CaptureHeader& h, MachineConfig& config)
@@ -112,6 +114,7 @@ bool load_capture(const std::vector<uint8_t>& bytes, const std::string& name, Ma
         return false;
     }
     config.adapter = captured_adapter(h);
+    config.mode = capture_word(h.text_segment) == MONO_TEXT_SEGMENT ? 7 : -1; // -1: the adapter's colour mode 3
     config.state_al = h.state_al;
     config.state_record.assign(h.state_buffer, h.state_buffer + CAPTURE_STATE_BYTES);
     config.ega_info_byte = h.ega_info;

@@ -33,7 +33,7 @@ void check_recorded(const std::string& machine, const fs::path& capture)
         << " machine: look at the difference, then make record-machines";
 }
 
-class CaptureOnDosbox : public ::testing::TestWithParam<const char*> {};
+class CaptureOnDosbox : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CaptureOnDosbox, ReplaysAsVidprobeRanThere)
 {
@@ -53,8 +53,8 @@ TEST_P(CaptureOnDosbox, ReplaysAsVidprobeRanThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, CaptureOnDosbox,
-                         ::testing::ValuesIn(dosbox::MACHINE_TYPES),
-                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+                         ::testing::ValuesIn(dosbox::machine_types()),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 // The 28-row mode (the 8x14 font loaded in mode 3), which no option of
 // vidprobe-sim sets up: what VPCAPT captures there replays as VIDPROBE ran,

@@ -5,6 +5,7 @@
 #include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
 #include "tests/vidprobe_cases.h"
+#include "tools/capture_machine.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,37 @@ void add_case(std::vector<std::string>& l, size_t i, const vidprobe_cases::Case&
     }
     if (!program.empty())
         l.push_back(program + " OFF");
+}
+
+constexpr const char* CAPTURE_FILE = "PC.CAP";
+
+// VPCAPT first, then every case.
+std::vector<std::string> vidprobe_lines()
+{
+    std::vector<std::string> l{std::string("VPCAPT ") + CAPTURE_FILE + " > PC.TXT"};
+    for (size_t i = 0; i < vidprobe_cases::CASES.size(); ++i)
+        add_case(l, i, vidprobe_cases::CASES[i]);
+    return l;
+}
+
+// What every case left in `folder`, each with the capture replayed.
+bool read_vidprobe_runs(const fs::path& folder, std::vector<differential::CaseRun>& runs, std::string& problem)
+{
+    sim::MachineConfig captured;
+    if (!tools::load_capture_file((folder / CAPTURE_FILE).string(), captured, problem))
+        return false;
+    for (size_t i = 0; i < vidprobe_cases::CASES.size(); ++i) {
+        const vidprobe_cases::Case& c = vidprobe_cases::CASES[i];
+        differential::CaseRun run;
+        run.machine = captured;
+        run.status = dosbox::read_number(folder / dosbox::numbered("E", i, ".TXT"));
+        if (c.redirected)
+            run.output = dosbox::read_file(folder / dosbox::numbered("R", i, ".TXT"));
+        run.screen = dumped_screen(folder / dosbox::numbered("S", i, ".BIN"));
+        run.chinese_log = dosbox::read_file(folder / dosbox::numbered("Z", i, ".LOG"));
+        runs.push_back(run);
+    }
+    return true;
 }
 
 // ---- VPCAPT ----
@@ -139,51 +171,21 @@ std::set<std::string> bin_files(const fs::path& folder)
 
 } // namespace
 
-std::vector<std::string> vidprobe_lines()
+differential::Pc vidprobe_pc(const std::string& name, const std::function<dosbox::Session()>& session,
+                             const std::function<void(sim::MachineConfig&)>& model)
 {
-    std::vector<std::string> l{"MACHINFO INFO.BIN"};
-    for (size_t i = 0; i < vidprobe_cases::CASES.size(); ++i)
-        add_case(l, i, vidprobe_cases::CASES[i]);
-    return l;
-}
-
-bool machine_config(const fs::path& folder, sim::MachineConfig& config)
-{
-    differential::MachineInfo info;
-    if (!differential::read_machine_info(dosbox::read_file(folder / "INFO.BIN"), info))
-        return false;
-    config = differential::config_for(info);
-    return true;
-}
-
-Statuses expect_vidprobe_cases(const fs::path& folder, const sim::MachineConfig& base, const std::string& pc)
-{
-    Statuses seen;
-    for (size_t i = 0; i < vidprobe_cases::CASES.size(); ++i) {
-        const vidprobe_cases::Case& c = vidprobe_cases::CASES[i];
-        SCOPED_TRACE(c.name);
-        sim::MachineConfig config = base;
-        vidprobe_cases::stand_in(c.stand, config);
-        config.start_row = c.start_row;
-        config.stdout_redirected = c.redirected;
-        differential::SimRun sim = differential::simulate_vidprobe(config, c.tail);
-
-        EXPECT_EQ(dosbox::read_number(folder / dosbox::numbered("E", i, ".TXT")), sim.status);
-        if (c.redirected) {
-            EXPECT_EQ(dosbox::read_file(folder / dosbox::numbered("R", i, ".TXT")), sim.output);
-        }
-        std::string screen = dumped_screen(folder / dosbox::numbered("S", i, ".BIN"));
-        EXPECT_EQ(screen, sim.screen) << differential::screen_difference(pc, screen, sim.screen);
-        if (config.chinese_system) { // request 78, also when silent
-            std::string requests(sim.chinese_requests.begin(), sim.chinese_requests.end());
-            EXPECT_EQ(dosbox::read_file(folder / dosbox::numbered("Z", i, ".LOG")), requests);
-        }
-        if (std::string(c.name) == "plain")
-            seen.plain = sim.status;
-        if (std::string(c.name) == "chinese")
-            seen.chinese = sim.status;
-    }
-    return seen;
+    return {name, [session, model](differential::PcRuns& runs, std::string& problem) {
+                dosbox::Session s = session();
+                for (const char* program : {"VPCAPT.COM", "VIDPROBE.COM", "SCRDUMP.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"})
+                    dosbox::copy_program(s, program);
+                s.lines = vidprobe_lines();
+                runs.folder = s.folder;
+                if (!dosbox::run(s, problem) || !read_vidprobe_runs(s.folder, runs.cases, problem))
+                    return false;
+                for (differential::CaseRun& run : runs.cases)
+                    model(run.machine);
+                return true;
+            }};
 }
 
 // Set-up i: C<i>.CAP the capture, P<i>.TXT VPCAPT's report and V<i>.TXT its

@@ -8,8 +8,11 @@
 #define VIDPROBE_TESTS_DOSBOX_DOS_BATCH_H
 
 #include "sim/sim_pc.h"
+#include "tests/dosbox/dosbox_session.h"
+#include "tests/vidprobe_on_pc.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,26 +20,13 @@ namespace dos_batch {
 
 // ---- VIDPROBE's case table (tests/vidprobe_cases.h) ---------------------------
 
-// MACHINFO INFO.BIN, then every case: its stand-in loaded, the cursor
-// brought to its start row, VIDPROBE, its ERRORLEVEL, the screen, what the
-// Chinese stand-in was asked.  Needs VIDPROBE, SCRDUMP, MACHINFO, ZUNOSTUB
-// and DISPSTUB.
-std::vector<std::string> vidprobe_lines();
-
-// The simulated PC that shows the probes what MACHINFO wrote into INFO.BIN
-// (differential::config_for); false when it wrote nothing.
-bool machine_config(const std::filesystem::path& folder, sim::MachineConfig& config);
-
-// Expects every case's results in `folder` to be the simulated PC's, that
-// PC being `base` with the case's stand-in, start row and redirection; `pc`
-// names the machine in failure messages.  The exit statuses of the plain
-// and the Chinese cases, for the test's summary line.
-struct Statuses {
-    int plain = -1;
-    int chinese = -1;
-};
-Statuses expect_vidprobe_cases(const std::filesystem::path& folder, const sim::MachineConfig& base,
-                               const std::string& pc);
+// The case table as a PC of the VidprobeOnPc suite: the session that
+// `session` makes, with the programs it needs copied in, runs VPCAPT and
+// then every case (its stand-in loaded, the cursor brought to its start
+// row, VIDPROBE, its ERRORLEVEL, the screen, what the Chinese stand-in was
+// asked); the capture, replayed, and `model` set up the simulated PC.
+differential::Pc vidprobe_pc(const std::string& name, const std::function<dosbox::Session()>& session,
+                             const std::function<void(sim::MachineConfig&)>& model);
 
 // ---- VPCAPT against VIDPROBE (tests/capture_differential.h) ---------------------
 

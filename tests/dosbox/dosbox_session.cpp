@@ -1,5 +1,7 @@
 #include "tests/dosbox/dosbox_session.h"
 
+#include "tests/machine_list.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,12 @@
 namespace dosbox {
 
 namespace fs = std::filesystem;
+
+const std::vector<std::string>& machine_types()
+{
+    static const std::vector<std::string> tested = testing_support::tested_dosbox_types();
+    return tested;
+}
 
 void model_dosbox(sim::MachineConfig& c)
 {

@@ -14,10 +14,9 @@
 namespace dosbox {
 
 // The machine types VIDPROBE and VPCAPT are run on, one for each of
-// DOSBox's adapters; tests/machines/ keeps a capture of each.
-inline const std::vector<const char*> MACHINE_TYPES = {
-    "ega", "vgaonly", "svga_s3", "svga_et3000", "svga_et4000", "hercules",
-};
+// DOSBox's adapters (those with a status in scripts/dosbox_machines.txt);
+// tests/machines/ keeps a capture of each.
+const std::vector<std::string>& machine_types();
 
 enum class Emulator { dosbox, dosbox_x };
 

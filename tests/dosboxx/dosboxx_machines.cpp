@@ -1,18 +1,16 @@
 #include "tests/dosboxx/dosboxx_machines.h"
 
-#include <fstream>
+#include "tests/machine_list.h"
 
 namespace dosboxx {
 
 const std::vector<std::string>& machine_types()
 {
     static const std::vector<std::string> all = [] {
-        std::vector<std::string> names;
-        std::ifstream list(VIDPROBE_SOURCE_DIR "/scripts/dosboxx/machines.txt");
-        for (std::string line; std::getline(list, line);)
-            if (!line.empty() && line[0] != '#')
-                names.push_back(line);
-        return names;
+        std::vector<std::string> types;
+        for (const testing_support::ListedMachine& m : testing_support::machine_list("scripts/dosboxx/machines.txt"))
+            types.push_back(m.type);
+        return types;
     }();
     return all;
 }

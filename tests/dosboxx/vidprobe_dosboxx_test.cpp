@@ -3,12 +3,11 @@
 // on which VIDPROBE gives the monochrome answer (3), and processors older
 // than a 386, on which it refuses to run.
 //
-// On a 386, every case of the table on every machine type, one session a
-// type, against the simulated PC set up from what MACHINFO wrote there, as
-// on DOSBox, QEMU and Bochs.  On an 8086 and an 80286, the refusal: one
-// line, "This program needs a 386 or later processor.", exit status 0,
-// nothing at all with NOMSG; the simulated PC has no processor to model,
-// so the line is compared with the start-up code's own text.
+// On a 386, the VidprobeOnPc suite on every machine type, one session a
+// type.  On an 8086 and an 80286, the refusal: one line, "This program
+// needs a 386 or later processor.", exit status 0, nothing at all with
+// NOMSG; the simulated PC has no processor to model, so the line is
+// compared with the start-up code's own text.
 #include "screen/geometry.h"
 #include "tests/differential.h"
 #include "tests/dosbox/dos_batch.h"
@@ -16,38 +15,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 using differential::SCREEN_BYTES;
+using differential::VidprobeOnPc;
 
-class VidprobeOnDosboxX : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(VidprobeOnDosboxX, BehavesAsOnTheSimulatedPc)
+std::vector<differential::Pc> dosboxx_pcs()
 {
-    const std::string& machine = GetParam();
-    dosbox::Session s = dosboxx::session(
-        machine, "386", {"VIDPROBE.COM", "SCRDUMP.COM", "MACHINFO.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"});
-    s.lines = dos_batch::vidprobe_lines();
-    std::string problem;
-    ASSERT_TRUE(dosbox::run(s, problem)) << problem;
-
-    sim::MachineConfig base;
-    ASSERT_TRUE(dos_batch::machine_config(s.folder, base)) << "MACHINFO wrote no INFO.BIN";
-    dosboxx::model_dosbox_x(base, machine);
-    dos_batch::Statuses seen = dos_batch::expect_vidprobe_cases(s.folder, base, "DOSBox-X");
-
-    std::printf("[ DOSBox-X ] %-24s exit status %d, with the Chinese system %d\n", machine.c_str(), seen.plain,
-                seen.chinese);
-    if (!HasFailure())
-        dosbox::remove_folder(s.folder);
+    std::vector<differential::Pc> pcs;
+    for (const std::string& machine : dosboxx::machine_types()) {
+        auto session = [machine] { return dosboxx::session(machine, "386", {}); };
+        auto model = [machine](sim::MachineConfig& c) { dosboxx::model_dosbox_x(c, machine); };
+        pcs.push_back(dos_batch::vidprobe_pc(dosboxx::test_name(machine) + "_386", session, model));
+    }
+    return pcs;
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, VidprobeOnDosboxX, ::testing::ValuesIn(dosboxx::machine_types()),
-                         [](const ::testing::TestParamInfo<std::string>& p) {
-                             return dosboxx::test_name(p.param) + "_386";
-                         });
+INSTANTIATE_TEST_SUITE_P(DOSBoxX, VidprobeOnPc, ::testing::ValuesIn(dosboxx_pcs()), differential::pc_test_name);
 
 // ---- the refusal on an older processor ---------------------------------------------
 

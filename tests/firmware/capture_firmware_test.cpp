@@ -3,10 +3,9 @@
 // standard output to a file, as "VPCAPT C.CAP > FILE" would send it) and
 // VIDPROBE runs on the screen; on the host, the capture replayed must give
 // VIDPROBE's exit status and screen there.  Every set-up runs in mode 3,
-// and a few in mode 7 too, where the capture's text segment makes the
-// replay a monochrome adapter that answers as the VGA BIOS did.  On Bochs,
-// whose VGA ROM is a file the test hands it, the capture must hold that ROM
-// too.
+// and a few in mode 7 too, which the capture replays as a VGA in mode 7.
+// On Bochs, whose VGA ROM is a file the test hands it, the capture must
+// hold that ROM too.
 #include "capture/capture_format.h"
 #include "tests/capture_differential.h"
 #include "tests/dosbox/dosbox_session.h"
@@ -14,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <tuple>
 
@@ -102,8 +100,6 @@ TEST_P(CaptureOnFirmware, ReplaysAsVidprobeRanThere)
                                             screen_and_cursor(r), folder / "OUTPUT.TXT");
     if (!HasFailure())
         fs::remove_all(folder);
-    std::printf("[ firmware ] %-12s %-28s mode %d: exit status %d\n", machine.name.c_str(), s.name, mode,
-                r.exits[vpcapt + 1].status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, CaptureOnFirmware,

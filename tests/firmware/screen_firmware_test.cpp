@@ -5,6 +5,7 @@
 // Exit status, returned values, every dump and the screen left at the end
 // must be equal byte for byte.  A script added to the folder is played on
 // every machine by itself.
+#include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
 #include "tests/firmware/firmware_fixture.h"
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <tuple>
 
 namespace {
@@ -50,9 +49,6 @@ TEST_P(FirmwareTraits, AreTheSimulatedPcsToo)
     std::string problem;
     ASSERT_TRUE(boot(machine, job, b, problem)) << problem;
     const Report& r = b.report;
-    std::printf("[ firmware ] %-12s mode %d: teletype scroll fill %02Xh, B000h %s, B800h %s\n", machine.name.c_str(),
-                mode, r.scroll_fill, r.mono_window ? "decoded" : "not decoded",
-                r.colour_window ? "decoded" : "not decoded");
     EXPECT_EQ(r.scroll_fill, scroll_fill(b.config));
     EXPECT_EQ(r.mono_window, window_decoded(b.config, 0xB3000));
     EXPECT_EQ(r.colour_window, window_decoded(b.config, 0xBB000));
