@@ -157,24 +157,26 @@ $(DOSDIR)/MONITOR.BIN: tests/boot/monitor.asm $(wildcard tests/boot/*.inc) $(DOS
 	@echo "  NASM    $<"
 	@nasm -f bin -I tests/boot/ -I $(DOSDIR)/boot/ -o $@ $<
 
-# The library kit for DOS programmers: the library, its headers, the
-# start-up code, the linker script, the flags and the make fragment that
-# builds a program with them, a README and an example (kit/).  HELLO.COM is
-# the example, built with the kit alone, as its README says.
+# The library kit for DOS programmers: the library with the Chinese
+# system's presence query, its headers, the start-up code, the linker
+# script, the flags and the make fragment that builds a program with them,
+# a README, the licence and an example (kit/).  HELLO.COM is the example,
+# built with the kit alone, as its README says.
 SDK := $(DOSDIR)/sdk
-SDK_LIB_SRC := $(SCREEN_SRC) $(DOS_COMMON_SRC)
+SDK_LIB_SRC := $(SCREEN_SRC) $(CHINESE_SRC) $(DOS_COMMON_SRC)
 SDK_HEADERS := machine/machine.h machine/bios.h machine/calling_convention.h machine/program.h \
-	runtime/console.h runtime/format.h runtime/dos_file.h screen/geometry.h screen/vid.h screen/scr.h
+	runtime/console.h runtime/format.h runtime/dos_file.h screen/geometry.h screen/vid.h screen/scr.h \
+	probe/chinese.h
 
 $(SDK)/lib/libvidscreen.a: $(patsubst %.cpp,$(DOSDIR)/obj/%.o,$(SDK_LIB_SRC)) $(DOSDIR)/obj/machine/dos/interrupt.o
 	@mkdir -p $(dir $@)
 	@rm -f $@ && ar rcs $@ $^
 
 $(SDK)/.stamp: $(SDK)/lib/libvidscreen.a $(DOSDIR)/obj/runtime/dos/crt0.o machine/dos/com.ld machine/dos/flags.mk \
-		$(SDK_HEADERS) kit/README.md kit/program.mk kit/example/hello.cpp
-	@mkdir -p $(SDK)/include/machine $(SDK)/include/runtime $(SDK)/include/screen $(SDK)/example
+		$(SDK_HEADERS) kit/README.md kit/program.mk kit/example/hello.cpp LICENSE
+	@mkdir -p $(addprefix $(SDK)/include/,$(sort $(dir $(SDK_HEADERS)))) $(SDK)/example
 	@cp $(DOSDIR)/obj/runtime/dos/crt0.o machine/dos/com.ld $(SDK)/lib/
-	@cp machine/dos/flags.mk kit/program.mk kit/README.md $(SDK)/
+	@cp machine/dos/flags.mk kit/program.mk kit/README.md LICENSE $(SDK)/
 	@cp kit/example/hello.cpp $(SDK)/example/
 	@for h in $(SDK_HEADERS); do cp $$h $(SDK)/include/$$h; done
 	@touch $@
@@ -278,15 +280,20 @@ pictures: $(BUILD)/CMakeCache.txt | setup
 # ---- the release ------------------------------------------------------------------
 
 # build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
-# manual (docs/vidprobe.txt) and the licence; dated by the last commit.
+# manual (docs/vidprobe.txt), the script reference (docs/scrplay.txt), two
+# sample scripts, the licence and the sources; dated by the last commit.
+# DIST_SITE is the project's address in the manual and the package
+# description: a placeholder that says so until the project has one.  The
+# zip is made again each time, as the sources it holds may have changed.
 DIST := $(BUILD)/dist
 DIST_VERSION := $(shell sed -n 's/^constexpr double VIDPROBE_VERSION = \([0-9.]*\);$$/\1/p' app/version.h)
 DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
-DIST_SITE ?= unpublished
+DIST_SITE ?= (none yet: this copy was made before VIDPROBE had an address)
 dist: SETUP_GROUPS := build dist
 dist: $(DIST)/VIDPROBE.ZIP
+.PHONY: $(DIST)/VIDPROBE.ZIP
 $(DIST)/VIDPROBE.ZIP: $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VPCAPT.COM $(DOSDIR)/SCRPLAY.COM docs/vidprobe.txt LICENSE \
-		app/version.h scripts/make_dist.sh | setup
+		app/version.h scripts/make_dist.sh scripts/dos_text.sh | setup
 	@echo "  ZIP     $@"
 	@sh scripts/make_dist.sh $(DOSDIR) $@ $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
 

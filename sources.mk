@@ -5,7 +5,9 @@
 # The detection utility and its probes.  The program_entry.cpp files are the
 # programs' entry routines in both builds (machine/program.h).
 APP_SRC := app/banner.cpp app/title.cpp app/vidprobe.cpp app/program_entry.cpp
-PROBE_SRC := probe/adapter.cpp probe/chinese.cpp probe/chip.cpp
+# The Chinese system's presence query is in the library kit too.
+CHINESE_SRC := probe/chinese.cpp
+PROBE_SRC := probe/adapter.cpp $(CHINESE_SRC) probe/chip.cpp
 
 # VPCAPT, which records what the probes see of a PC.
 CAPTURE_SRC := capture/vpcapt.cpp capture/program_entry.cpp
@@ -29,7 +31,7 @@ RUNTIME_DOS_SRC := runtime/dos/startup.cpp
 RUNTIME_HOST_SRC := runtime/host/startup.cpp
 
 # The host side: the machine services over the simulated PC.
-SIM_SRC := machine/host/machine_host.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
+SIM_SRC := machine/host/machine_host.cpp sim/dos_devices.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp \
 	sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp
 
 # BENCH.COM, the library's benchmark (DOS only: `make bench`).
@@ -39,6 +41,6 @@ BENCH_SRC := bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp
 # (the command is packer/compack.cpp).
 PACKER_SRC := packer/compack_format.cpp packer/compack_parse.cpp packer/match_finder.cpp
 
-# What the host tools share: their command lines, the screen as a person
-# sees it, captured PCs and the explanation of a run.
-TOOL_SRC := tools/cli.cpp tools/screen_text.cpp tools/capture_machine.cpp tools/explain.cpp
+# What the host tools share: their command lines and files, the screen as a
+# person sees it, captured PCs and the explanation of a run.
+TOOL_SRC := tools/cli.cpp tools/output_file.cpp tools/screen_text.cpp tools/capture_machine.cpp tools/explain.cpp

@@ -48,6 +48,20 @@ void say(const char* before, const char* name, const char* after)
     message_add(after);
 }
 
+// A failure of the file, with the critical error behind it, if any
+// (": drive B: is write-protected").
+void say_file_failure(const char* before, const char* after)
+{
+    say(before, file_name, "");
+    const char* cause = dos_critical_error_words();
+    if (*cause != '\0') {
+        message_add(": ");
+        message_add(cause);
+    } else {
+        message_add(after);
+    }
+}
+
 // On standard error, which DOS shows on the screen even when standard
 // output goes to a file.
 int fail(int status)
@@ -127,7 +141,7 @@ int vpcapt_main(int argc, char** argv)
         say("VPCAPT: one file at a time; ", usage, "");
         return fail(EXIT_USAGE);
     }
-    if (is_dos_device_name(file_name)) {
+    if (is_dos_device_name(file_name) || dos_names_device(real_address_of(file_name))) {
         say("VPCAPT: ", file_name, " is the name of a DOS device, not of a file");
         return fail(EXIT_USAGE);
     }
@@ -135,14 +149,16 @@ int vpcapt_main(int argc, char** argv)
     // Into a temporary file first: a full disk leaves an old capture whole.
     int handle = dos_create_replacement(file_name);
     if (handle < 0) {
-        bool read_only = handle == DOS_REPLACEMENT_READ_ONLY;
-        say(read_only ? "VPCAPT: " : "VPCAPT: cannot create ", file_name, read_only ? " is read-only" : "");
+        if (handle == DOS_REPLACEMENT_READ_ONLY)
+            say("VPCAPT: ", file_name, " is read-only");
+        else
+            say_file_failure("VPCAPT: cannot create ", "");
         return fail(EXIT_CANT_CREATE);
     }
     bool whole = write_capture(handle);
     whole = dos_close(handle) == 0 && whole;
     if (!dos_finish_replacement(file_name, whole)) {
-        say(whole ? "VPCAPT: cannot create " : "VPCAPT: cannot write ", file_name, whole ? "" : " whole (is the disk full?)");
+        say_file_failure(whole ? "VPCAPT: cannot create " : "VPCAPT: cannot write ", whole ? "" : " whole (is the disk full?)");
         return fail(whole ? EXIT_CANT_CREATE : EXIT_IO_ERROR);
     }
     say("Captured this PC in ", file_name, ".");

@@ -52,7 +52,9 @@ constexpr uint8_t WRITE_STRING_MOVE_CURSOR = 0x01; // AL bit 0: the cursor ends 
 constexpr uint8_t KEYBOARD_DISPLAY_SERVICE = 0xDB; // the resident display service's entry
 
 // ---- int 21h, DOS: AH ---------------------------------------------------------
+constexpr uint8_t DOS_SET_VECTOR = 0x25; // AL vector, DS:DX the handler
 constexpr uint8_t DOS_GET_VERSION = 0x30;
+constexpr uint8_t DOS_GET_VECTOR = 0x35; // AL vector; gives ES:BX
 constexpr uint8_t DOS_CREATE = 0x3C;
 constexpr uint8_t DOS_OPEN = 0x3D;
 constexpr uint8_t DOS_CLOSE = 0x3E;
@@ -65,18 +67,31 @@ constexpr uint8_t DOS_RENAME = 0x56; // DS:DX to ES:DI; the new name must not ex
 constexpr uint8_t DOS_ATTRIBUTES = 0x43; // AL = 0: a file's attributes in CX
 constexpr uint8_t DOS_CREATE_NEW = 0x5B; // as 3Ch, but never over an existing file (DOS 3 on)
 
-// DOS's error codes (AX with the carry flag) and file attributes.
-constexpr uint16_t DOS_ERROR_INVALID_FUNCTION = 0x01;
-constexpr uint16_t DOS_ERROR_FILE_NOT_FOUND = 0x02;
-constexpr uint16_t DOS_ERROR_PATH_NOT_FOUND = 0x03;
-constexpr uint16_t DOS_ERROR_TOO_MANY_FILES = 0x04;
-constexpr uint16_t DOS_ERROR_ACCESS_DENIED = 0x05;
-constexpr uint16_t DOS_ERROR_INVALID_HANDLE = 0x06;
-constexpr uint16_t DOS_ERROR_READ_FAULT = 0x1E;
-constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50;
+// A file's attributes (function 43h, CX).
 constexpr uint16_t DOS_ATTR_READ_ONLY = 0x01;
 constexpr uint16_t DOS_ATTR_DIRECTORY = 0x10;
 constexpr uint16_t DOS_ATTR_ARCHIVE = 0x20;
+
+// The error codes in AX, carry set, that these functions give.
+constexpr uint16_t DOS_ERROR_INVALID_FUNCTION = 1;
+constexpr uint16_t DOS_ERROR_FILE_NOT_FOUND = 2;
+constexpr uint16_t DOS_ERROR_PATH_NOT_FOUND = 3;
+constexpr uint16_t DOS_ERROR_TOO_MANY_FILES = 4;
+constexpr uint16_t DOS_ERROR_ACCESS_DENIED = 5;
+constexpr uint16_t DOS_ERROR_INVALID_HANDLE = 6;
+constexpr uint16_t DOS_ERROR_READ_FAULT = 0x1E;
+constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50;   // create new (5Bh): a file has the name
+constexpr uint16_t DOS_ERROR_FAIL_ON_INT24 = 0x53; // a critical error its handler failed
+
+constexpr uint8_t CRITICAL_ERROR_VECTOR = 0x24;
+constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080; // DX bit 7 of IOCTL 4400h: a character device
+// int 24h: AH bit 7 set for an error that is not a disk's (a character
+// device's); DI's low byte the error code; the handler's answer in AL.
+constexpr uint8_t CRITICAL_NOT_A_DISK = 0x80;
+constexpr uint8_t CRITICAL_WRITE_PROTECTED = 0x00;
+constexpr uint8_t CRITICAL_NOT_READY = 0x02;
+constexpr uint8_t CRITICAL_GENERAL_FAILURE = 0x0C;
+constexpr uint8_t CRITICAL_FAIL = 3;
 
 // AX for a function number and its subfunction.
 constexpr uint16_t function_ax(uint8_t ah, uint8_t al = 0)

@@ -251,6 +251,26 @@ inline uint16_t find_cell_at_most(RealAddress first, uint16_t count, uint8_t lim
 // The real-mode address of a PROGRAM_DATA object (see above).
 RealAddress real_address_of(const void* data);
 
+// What DOS told the critical-error handler (int 24h) last.
+struct CriticalError {
+    uint16_t ax;  // AH bit 7 clear: a disk's error, AL its drive (0 is A:)
+    uint16_t di;  // the low byte: the error code (0 write-protected, 2 not ready, ...)
+    uint8_t seen; // 1 once there was one
+};
+
+// From now on a critical error (a write-protected disk, a drive without a
+// disk, a device that fails) fails the DOS call that met it instead of
+// asking the user, whom a batch file would leave waiting for a key: int 24h
+// answers "fail" and keeps what DOS said in machine_critical_error().  DOS
+// puts back the vector it replaces when the program ends.
+void machine_fail_critical_errors();
+const CriticalError& machine_critical_error();
+#if defined(VIDPROBE_DOS)
+// machine/dos/interrupt.S's int 24h handler and the record it keeps.
+extern "C" char critical_error_handler[];
+extern "C" CriticalError machine_critical_error_record;
+#endif
+
 // Ends the process with an exit status (int 21h function 4Ch); the console
 // flushes standard output before it calls this.
 [[noreturn]] void machine_exit(uint8_t status);

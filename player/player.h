@@ -29,12 +29,24 @@
 // replace a read-only one).
 constexpr int PLAYER_LINE_MAX = 512;
 
+// The longest script name: a DOS path is at most 127 characters; a host
+// path can be longer.
+#ifdef VIDPROBE_DOS
+constexpr int PLAYER_NAME_MAX = 127;
+#else
+constexpr int PLAYER_NAME_MAX = 4095;
+#endif
+
 // Runs one line of a script; gives 0, or the exit status of its error
 // (the error line is written already).
 int play_line(char* line, uint32_t line_number);
 
 // The player's program: SCRPLAY SCRIPT.
 int scrplay_main(int argc, char** argv);
+
+// The line that SCRPLAY /? prints and that a bad command line's error ends
+// with; the host tool gives its own, which names its options.
+void player_set_usage(const char* line);
 
 // The entry routine that calls it (player/program_entry.cpp; scrplay_program
 // in the host build).

@@ -39,6 +39,14 @@ uint16_t shown_text_segment()
     return mode == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
 }
 
+// The dump's error line, with the critical error behind it, if any.
+int dump_failed(uint32_t line_number, const char* format)
+{
+    const char* cause = dos_critical_error_words();
+    report_line_error(line_number, format, dump_file_name, *cause != '\0' ? ": " : "", cause);
+    return EXIT_CANT_CREATE;
+}
+
 int dump(const char* name, uint32_t line_number)
 {
     int n = text_length(name);
@@ -49,7 +57,7 @@ int dump(const char* name, uint32_t line_number)
     // DOS names are upper case; the same name on every system.
     for (int i = 0; i <= n; ++i)
         dump_file_name[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-    if (is_dos_device_name(dump_file_name)) {
+    if (is_dos_device_name(dump_file_name) || dos_names_device(real_address_of(dump_file_name))) {
         report_line_error(line_number, "dump: '%s' is the name of a DOS device", name);
         return EXIT_DATA_ERROR;
     }
@@ -67,20 +75,19 @@ int dump(const char* name, uint32_t line_number)
 
     // Into a temporary file first: a full disk leaves an old dump whole.
     int handle = dos_create_replacement(dump_file_name);
-    if (handle < 0) {
-        const char* why = handle == DOS_REPLACEMENT_READ_ONLY ? "dump: %s is read-only" : "dump: cannot create %s";
-        report_line_error(line_number, why, dump_file_name);
+    if (handle == DOS_REPLACEMENT_READ_ONLY) {
+        report_line_error(line_number, "dump: %s is read-only", dump_file_name);
         return EXIT_CANT_CREATE;
     }
+    if (handle < 0)
+        return dump_failed(line_number, "dump: cannot create %s%s%s");
     // A full disk takes fewer bytes than written; the close writes the last.
     bool written = dos_write(handle, real_address(shown_text_segment(), 0), SCREEN_BYTES) == SCREEN_BYTES &&
                    dos_write(handle, scr_shadow_buffer(), SCREEN_BYTES) == SCREEN_BYTES &&
                    dos_write(handle, real_address_of(dump_cursor), 4) == 4;
     written = dos_close(handle) == 0 && written;
-    if (!dos_finish_replacement(dump_file_name, written)) {
-        report_line_error(line_number, written ? "dump: cannot create %s" : "dump: cannot write %s", dump_file_name);
-        return EXIT_CANT_CREATE;
-    }
+    if (!dos_finish_replacement(dump_file_name, written))
+        return dump_failed(line_number, written ? "dump: cannot create %s%s%s" : "dump: cannot write %s%s%s");
     return 0;
 }
 
@@ -225,6 +232,8 @@ const Routine ROUTINES[] = {
      [](const Arg* a) { scr_repair_edges(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3])); }},
     {"scr_frame", "top left bottom right attr",
      [](const Arg* a) { scr_frame(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); }},
+    {"scr_frame_single", "top left bottom right attr",
+     [](const Arg* a) { scr_frame_single(s16(a[0]), s16(a[1]), s16(a[2]), s16(a[3]), u16(a[4])); }},
     {"dump", "name", [](const Arg* a) { call_status = dump(a[0].word, playing_line); }},
 };
 

@@ -20,7 +20,8 @@ constexpr int TEXT_POOL_BYTES = PLAYER_LINE_MAX + ARGS_MAX;
 PROGRAM_DATA char text_pool[TEXT_POOL_BYTES];
 PROGRAM_DATA int text_pool_used = 0;
 
-PROGRAM_DATA uint8_t error_buffer[160];
+// Room for the longest script name and what is said about it.
+PROGRAM_DATA uint8_t error_buffer[PLAYER_NAME_MAX + 96];
 PROGRAM_DATA uint16_t error_length = 0;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }

@@ -1,4 +1,5 @@
 // SCRPLAY SCRIPT: reads the script through DOS and plays it line by line.
+#include "machine/bios.h"
 #include "runtime/console.h"
 #include "runtime/dos_file.h"
 #include "player/player.h"
@@ -7,18 +8,31 @@
 
 namespace {
 
-// A DOS path is at most 127 characters; a host path can be longer.
-#ifdef VIDPROBE_DOS
-constexpr int NAME_MAX = 127;
-#else
-constexpr int NAME_MAX = 4095;
-#endif
+constexpr int NAME_MAX = PLAYER_NAME_MAX;
 constexpr int READ_CHUNK = 512;
 constexpr char END_OF_FILE_MARK = 0x1A; // Ctrl-Z ends a DOS text file
 
 PROGRAM_DATA char script_name[NAME_MAX + 1];
 PROGRAM_DATA char read_buffer[READ_CHUNK];
 PROGRAM_DATA char line[PLAYER_LINE_MAX + 1];
+
+const char* usage = "usage: SCRPLAY SCRIPT  (plays a script of text-screen library calls)";
+
+// Why DOS could not open the script, in DOS's own words.
+void report_open_error(uint16_t error)
+{
+    const char* cause = dos_critical_error_words(); // a critical error that failed the open
+    const char* why = *cause != '\0'                    ? cause
+                      : error == DOS_ERROR_FILE_NOT_FOUND ? "file not found"
+                      : error == DOS_ERROR_PATH_NOT_FOUND ? "path not found"
+                      : error == DOS_ERROR_TOO_MANY_FILES ? "too many open files"
+                      : error == DOS_ERROR_ACCESS_DENIED  ? "access denied"
+                                                          : nullptr;
+    if (why != nullptr)
+        report_error("cannot open the script %s: %s", script_name, why);
+    else
+        report_error("cannot open the script %s: DOS error %u", script_name, static_cast<unsigned>(error));
+}
 
 // Plays the script's lines as they are read, so that a script of any
 // length runs in the same memory.  A line stops being read at the first
@@ -79,9 +93,10 @@ int play_file(int handle)
 
 } // namespace
 
+void player_set_usage(const char* line) { usage = line; }
+
 int scrplay_main(int argc, char** argv)
 {
-    const char* usage = "usage: SCRPLAY SCRIPT  (plays a script of text-screen library calls)";
     if (argc == 2 && texts_equal(argv[1], "/?")) {
         console_put_line(usage);
         return 0;
@@ -103,10 +118,16 @@ int scrplay_main(int argc, char** argv)
         script_name[n] = argv[1][n];
     }
     script_name[n] = '\0';
-    int handle = dos_open_read(real_address_of(script_name));
+    uint16_t error = 0;
+    int handle = dos_open_read(real_address_of(script_name), &error);
     if (handle < 0) {
-        report_error("cannot open the script %s", script_name);
+        report_open_error(error);
         return EXIT_NO_INPUT;
+    }
+    if (dos_handle_is_device(handle)) { // a device reads for ever, or waits for a key
+        dos_close(handle);
+        report_error("the script %s is a DOS device, not a file", script_name);
+        return EXIT_USAGE;
     }
     int status = play_file(handle);
     dos_close(handle);

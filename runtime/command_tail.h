@@ -4,7 +4,7 @@
 // an empty word), and a carriage return ends the tail.  argv[0] is a fixed
 // name: these programs do not use it, and looking up the path in the
 // environment would cost bytes.  Both start-ups split with it: the DOS one
-// the PSP's tail, the host one a tail made of its arguments.
+// the PSP's tail, the host one a tail it is given (host_start_tail).
 #ifndef VIDPROBE_RUNTIME_COMMAND_TAIL_H
 #define VIDPROBE_RUNTIME_COMMAND_TAIL_H
 

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr uint16_t OUTPUT_BUFFER_BYTES = 128;
-constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080;
+constexpr uint8_t TAB_COLUMNS = 8;
 
 enum StdoutKind : uint8_t { STDOUT_UNKNOWN, STDOUT_DEVICE, STDOUT_FILE };
 
@@ -81,20 +81,28 @@ void buffer_byte(uint8_t byte)
     output_buffer[output_length++] = byte;
 }
 
+// A tab on the screen as blanks up to the cursor's next tab stop: DOS's
+// console counts its column from the last CR it wrote, and console_goto
+// moves the cursor without it.
+void tab_from_cursor()
+{
+    write_buffer();
+    uint8_t col = low_byte(read_cursor());
+    do
+        buffer_byte(' ');
+    while (++col % TAB_COLUMNS != 0);
+}
+
 // Text mode: a newline goes out as CR LF.
 void stdout_put(uint8_t byte)
 {
+    if (byte == '\t' && stdout_kind == STDOUT_DEVICE) // asked before the call's first byte
+        return tab_from_cursor();
     if (byte == '\n')
         buffer_byte('\r');
     buffer_byte(byte);
 }
 
-// After each call: on the screen the text shows at once.
-void end_of_call()
-{
-    if (stdout_is_device())
-        write_buffer();
-}
 
 } // namespace
 
@@ -124,11 +132,13 @@ void console_put_char(uint8_t byte)
 
 void console_print_using(const FormatConversions& conversions, const char* format, ...)
 {
+    bool device = stdout_is_device();
     va_list args;
     va_start(args, format);
     format_to(conversions, stdout_put, format, args);
     va_end(args);
-    end_of_call();
+    if (device) // on the screen the text shows at once
+        write_buffer();
 }
 
 // The same bytes through the formatter's one writing loop (its %s reads at

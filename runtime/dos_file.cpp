@@ -26,6 +26,41 @@ int transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count)
 }
 
 PROGRAM_DATA char temporary_name[DOS_PATH_MAX + 5];
+PROGRAM_DATA bool critical_errors_taken = false;
+PROGRAM_DATA char critical_error_words[40];
+
+// Before the first call that names a file: a critical error fails the
+// call instead of asking the user.
+void take_critical_errors()
+{
+    if (!critical_errors_taken) {
+        machine_fail_critical_errors();
+        critical_errors_taken = true;
+    }
+}
+
+RegisterSet with_name(uint16_t ax, RealAddress name)
+{
+    take_critical_errors();
+    return with_buffer(ax, name);
+}
+
+bool handle_is_device(int handle)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(DOS_IOCTL);
+    r.bx = static_cast<uint16_t>(handle);
+    dos_call(r);
+    return !r.carry && (r.dx & DEVICE_INFO_IS_DEVICE);
+}
+
+char* put_words(char* to, const char* words)
+{
+    while (*words != '\0')
+        *to++ = *words++;
+    *to = '\0';
+    return to;
+}
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -102,7 +137,7 @@ int created(const RegisterSet& r)
 // know; there a file of the name is looked for first.
 int create_new(RealAddress name)
 {
-    RegisterSet r = with_buffer(function_ax(DOS_CREATE_NEW), name);
+    RegisterSet r = with_name(function_ax(DOS_CREATE_NEW), name);
     dos_call(r);
     if (r.ax != function_ax(DOS_CREATE_NEW))
         return created(r);
@@ -111,7 +146,7 @@ int create_new(RealAddress name)
         dos_close(existing);
         return NAME_TAKEN;
     }
-    r = with_buffer(function_ax(DOS_CREATE), name);
+    r = with_name(function_ax(DOS_CREATE), name);
     dos_call(r);
     return created(r);
 }
@@ -120,15 +155,17 @@ int create_new(RealAddress name)
 
 int dos_create(RealAddress name)
 {
-    RegisterSet r = with_buffer(function_ax(DOS_CREATE), name); // CX = 0: a normal file
+    RegisterSet r = with_name(function_ax(DOS_CREATE), name); // CX = 0: a normal file
     dos_call(r);
     return result(r);
 }
 
-int dos_open_read(RealAddress name)
+int dos_open_read(RealAddress name, uint16_t* error)
 {
-    RegisterSet r = with_buffer(function_ax(DOS_OPEN), name);
+    RegisterSet r = with_name(function_ax(DOS_OPEN), name);
     dos_call(r);
+    if (r.carry && error != nullptr)
+        *error = r.ax;
     return result(r);
 }
 
@@ -137,7 +174,7 @@ int dos_write(int handle, RealAddress buffer, uint16_t count) { return transfer(
 
 int dos_delete(RealAddress name)
 {
-    RegisterSet r = with_buffer(function_ax(DOS_DELETE), name);
+    RegisterSet r = with_name(function_ax(DOS_DELETE), name);
     dos_call(r);
     return r.carry ? -1 : 0;
 }
@@ -155,9 +192,42 @@ bool is_dos_device_name(const char* path)
     return port && part[3] >= '1' && part[3] <= '9' && (part[4] == '\0' || part[4] == '.');
 }
 
+bool dos_handle_is_device(int handle) { return handle_is_device(handle); }
+
+bool dos_names_device(RealAddress name)
+{
+    int handle = dos_open_read(name);
+    if (handle < 0)
+        return false;
+    bool device = handle_is_device(handle);
+    dos_close(handle);
+    return device;
+}
+
+const char* dos_critical_error_words()
+{
+    const CriticalError& e = machine_critical_error();
+    char* at = critical_error_words;
+    *at = '\0';
+    if (!e.seen)
+        return critical_error_words;
+    if (high_byte(e.ax) & CRITICAL_NOT_A_DISK) {
+        put_words(at, "a device failed");
+        return critical_error_words;
+    }
+    char drive[] = "drive A: ";
+    drive[6] = static_cast<char>('A' + low_byte(e.ax));
+    at = put_words(at, drive);
+    uint8_t code = low_byte(e.di);
+    put_words(at, code == CRITICAL_WRITE_PROTECTED ? "is write-protected"
+                  : code == CRITICAL_NOT_READY     ? "is not ready"
+                                                   : "failed");
+    return critical_error_words;
+}
+
 int dos_attributes(RealAddress name)
 {
-    RegisterSet r = with_buffer(function_ax(DOS_ATTRIBUTES), name);
+    RegisterSet r = with_name(function_ax(DOS_ATTRIBUTES), name);
     dos_call(r);
     return r.carry ? -1 : r.cx;
 }

@@ -10,9 +10,15 @@
 constexpr int DOS_STDOUT = 1;
 constexpr int DOS_STDERR = 2;
 
-// A handle (0 or more), or -1 when DOS refused.
+// The calls that name a file make a critical error (a write-protected
+// disk, a drive without a disk) fail the call from then on, instead of
+// DOS asking the user (machine_fail_critical_errors); the first such call
+// installs the handler.
+//
+// A handle (0 or more), or -1 when DOS refused; dos_open_read then gives
+// DOS's error code in *error when asked (DOS_ERROR_*, machine/bios.h).
 int dos_create(RealAddress name);
-int dos_open_read(RealAddress name);
+int dos_open_read(RealAddress name, uint16_t* error = nullptr);
 // Bytes transferred, or -1.  A write of fewer bytes than asked means the
 // disk is full.
 int dos_read(int handle, RealAddress buffer, uint16_t count);
@@ -27,6 +33,18 @@ int dos_delete(RealAddress name);
 // written there goes to the screen, a printer or nowhere.  True when the
 // last part of `path` is one, in any letter case.
 bool is_dos_device_name(const char* path);
+
+// Whether DOS takes a name for a character device, which no list of names
+// can know (CLOCK$, the names drivers install, "CON:"): DOS is asked about a
+// handle on it (IOCTL 4400h, bit 7 of DX).  dos_names_device opens the name
+// for reading to ask and closes it again, without reading; a name that DOS
+// cannot open is no device.
+bool dos_names_device(RealAddress name);
+bool dos_handle_is_device(int handle);
+
+// The last critical error that failed a call, in words for an error line
+// ("drive B: is write-protected"), or "" when there was none.
+const char* dos_critical_error_words();
 
 // The attributes of a file or folder (function 4300h: DOS_ATTR_READ_ONLY,
 // DOS_ATTR_DIRECTORY, ...), or -1 when there is none of the name.

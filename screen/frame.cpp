@@ -1,4 +1,5 @@
-// Frames of Big5 box glyphs, each glyph two cells wide.
+// Frames: of Big5 box glyphs, each glyph two cells wide, and of code page
+// 437's box characters, one cell each, over the same cells.
 #include "screen/clip.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
@@ -16,19 +17,33 @@ PROGRAM_DATA uint8_t frame_glyphs[9 * GLYPH_BYTES + 1] = {
 };
 PROGRAM_DATA uint8_t* frame_glyph_table = frame_glyphs;
 
+// The same picture in the PC's own characters, which every PC shows.
+PROGRAM_DATA uint8_t single_byte_glyphs[9] = {
+    0xDA, 0xC4, 0xBF, // ┌ ─ ┐
+    0xB3, 0x20, 0xB3, // │   │
+    0xC0, 0xC4, 0xD9, // └ ─ ┘
+};
+
 enum Glyph { TOP_LEFT, TOP, TOP_RIGHT, LEFT, INSIDE, RIGHT, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT };
 
 RealAddress glyph(Glyph g) { return real_address_of(frame_glyph_table + g * GLYPH_BYTES); }
 
 // A frame is a rectangle: a glyph's cell off the screen is left out, and
 // none goes on into the next row.
-void put_glyph(Glyph g, int32_t row, int32_t col, uint16_t attr)
+void put_cells(RealAddress cells_text, int width, int32_t row, int32_t col, uint16_t attr)
 {
-    Span cells = clip_span(col, GLYPH_BYTES, SCREEN_COLS);
+    Span cells = clip_span(col, width, SCREEN_COLS);
     if (row < 0 || row >= SCREEN_ROWS || cells.count == 0)
         return;
-    scr_write(real_offset(glyph(g), static_cast<uint16_t>(cells.skipped)), static_cast<int16_t>(row),
+    scr_write(real_offset(cells_text, static_cast<uint16_t>(cells.skipped)), static_cast<int16_t>(row),
               static_cast<int16_t>(cells.first), static_cast<uint16_t>(cells.count), attr);
+}
+
+void put_glyph(Glyph g, int32_t row, int32_t col, uint16_t attr) { put_cells(glyph(g), GLYPH_BYTES, row, col, attr); }
+
+void put_single(Glyph g, int32_t row, int32_t col, uint16_t attr)
+{
+    put_cells(real_address_of(single_byte_glyphs + g), 1, row, col, attr);
 }
 
 } // namespace
@@ -52,4 +67,26 @@ void scr_frame(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_
         vid_direct_write(glyph(BOTTOM_RIGHT), bottom, right, GLYPH_BYTES, attr);
     else
         put_glyph(BOTTOM_RIGHT, bottom, right, attr);
+}
+
+void scr_frame_single(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr)
+{
+    if (bottom < top || right < left)
+        return;
+    int32_t last = int32_t(right) + 1; // scr_frame's right-hand glyphs end there
+    // Only the edges' cells on the screen: arguments far off it cost nothing.
+    Span cols = clip_span(int32_t(left) + 1, last - left - 1, SCREEN_COLS);
+    Span rows = clip_span(int32_t(top) + 1, int32_t(bottom) - top - 1, SCREEN_ROWS);
+    for (int32_t c = cols.first; c < cols.first + cols.count; ++c) {
+        put_single(TOP, top, c, attr);
+        put_single(BOTTOM, bottom, c, attr);
+    }
+    for (int32_t r = rows.first; r < rows.first + rows.count; ++r) {
+        put_single(LEFT, r, left, attr);
+        put_single(RIGHT, r, last, attr);
+    }
+    put_single(TOP_LEFT, top, left, attr);
+    put_single(TOP_RIGHT, top, last, attr);
+    put_single(BOTTOM_LEFT, bottom, left, attr);
+    put_single(BOTTOM_RIGHT, bottom, last, attr);
 }

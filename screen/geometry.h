@@ -27,11 +27,11 @@
 //   the part before the screen are skipped.
 // - A rectangle (vid_direct_clear, scr_clear_window, scr_fill_attr,
 //   scr_attr_box, vid_save_region, both restores of a saved region,
-//   scr_repair_edges, scr_frame) is cut at the screen's edges: of the cells
-//   it would touch only those on the screen are touched, and nothing goes
-//   on into another row.  A width or height of 0 or less, or a bottom above
-//   its top or a right column left of its left, is empty.  A save stores
-//   the cells off the screen as 0.
+//   scr_repair_edges, scr_frame, scr_frame_single) is cut at the screen's
+//   edges: of the cells it would touch only those on the screen are
+//   touched, and nothing goes on into another row.  A width or height of 0
+//   or less, or a bottom above its top or a right column left of its left,
+//   is empty.  A save stores the cells off the screen as 0.
 // - A single position off the screen (scr_cursor_move, scr_cell_class)
 //   reads as 0 (character, attribute and class), and the cursor is not
 //   moved there.  A byte sampled off the screen reads as 0 too.

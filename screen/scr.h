@@ -90,5 +90,10 @@ void scr_repair_edges(int16_t top, int16_t left, int16_t width, int16_t height);
 // glyph at (24, 78) goes straight into the direct target, so that the
 // firmware's write string does not scroll the screen.
 void scr_frame(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr);
+// The same frame in code page 437's single-line box characters, one cell
+// each, over the same cells (rows top..bottom, columns left..right + 1):
+// what a program draws where the Chinese system is not loaded.  Nothing
+// when bottom < top or right < left.
+void scr_frame_single(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr);
 
 #endif

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Checks a linked DOS program: no x87 instruction anywhere in its code, and
 # (with "title") the title's plain text nowhere in the file.
+set -eu
 elf="$1"
 com="$2"
-what="$3"
+what="${3:-}"
 x87=$(objdump -d -M i8086 -j .text "$elf" | awk -F'\t' 'NF >= 3 { print $3 }' |
       grep -E '^(f[a-z0-9]+|wait|fwait)( |$)' | sort -u)
 if [ -n "$x87" ]; then

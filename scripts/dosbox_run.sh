@@ -9,6 +9,7 @@
 #
 # It also writes DIR/SAVEEL.BAT: "CALL C:\SAVEEL.BAT FILE" right after a
 # program writes its ERRORLEVEL, 0..255 exactly, into FILE.
+set -eu
 dir="$1"; machine="$2"; cycles="${3:-max}"; timeout="${4:-120}"
 EXIT_USAGE=64    # runtime/sysexits.h
 EXIT_NO_INPUT=66
@@ -67,9 +68,10 @@ sh "$(dirname "$0")/save_errorlevel.sh" >"$dir/SAVEEL.BAT"
 
 # A DOSBox hung in the program it runs does not heed SIGTERM: KILL it 5
 # seconds later.
-cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 "$timeout" \
-    dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null
-status=$?
+cd "$dir"
+status=0
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 "$timeout" \
+    dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1 </dev/null || status=$?
 if [ $status != 0 ]; then
     echo "dosbox_run: DOSBox on machine '$machine' ended with status $status (its messages: $dir/dosbox.log)" >&2
 fi

@@ -4,7 +4,8 @@
 # each flag given on the command line added; the packed and the image size
 # of each build, and the difference from the first.  Builds go to
 # build/study/ in parallel.  Usage: scripts/flag_study.sh [candidate flag...]
-cd "$(dirname "$0")/.." || exit 1
+set -eu
+cd "$(dirname "$0")/.."
 flags=$(make -s -f machine/dos/flags.mk -f - print-size-flags <<'MAKE'
 print-size-flags: ; @echo $(DOS_SIZE_FLAGS)
 MAKE

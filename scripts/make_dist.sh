@@ -1,26 +1,44 @@
 #!/bin/sh
 # make_dist.sh DOSDIR ZIP VERSION DATE SITE: the release for DOS users, a
-# FreeDOS package: the three programs under BIN\, the manual and the licence
-# under DOC\VIDPROBE\ and the package description under APPINFO\, every text
-# in code page 437 with CR LF line ends, every file dated DATE (YYYY-MM-DD)
-# so that the same sources give the same zip.
-set -e
+# FreeDOS package: the three programs under BIN\, the manual, the script
+# reference, the sample scripts and the licence under DOC\VIDPROBE\, the
+# package description under APPINFO\ and the sources under SOURCE\VIDPROBE\,
+# every text in code page 437 with CR LF line ends, every file dated DATE
+# (YYYY-MM-DD) so that the same sources give the same zip.  SITE is the
+# project's address, which the manual and the package description give.
+# Stops at the first step that fails, with one line on stderr.
+set -eu
 dosdir="$1"; zip="$2"; version="$3"; date="$4"; site="$5"
 here=$(cd "$(dirname "$0")/.." && pwd)
-stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+stage=$(mktemp -d) || exit # mktemp's line says why (TMPDIR, say)
+sources=$(mktemp -d) || { rm -rf "$stage"; exit 1; }
+trap 'rm -rf "$stage" "$sources"' EXIT
 
-# UTF-8 with LF line ends to code page 437 with CR LF ones; a character that
-# code page 437 does not have stops the build.
-dos_text() { # from to
-    iconv -f UTF-8 -t CP437 "$1" | sed 's/$/\r/' >"$2"
+# UTF-8 to code page 437 with CR LF line ends; a character that code page
+# 437 lacks stops the build, naming the file (NAME: FROM's path in the
+# checkout unless given) and the line.
+dos_text() { # from to [name]
+    sh "$here/scripts/dos_text.sh" "$1" "$2" "${3:-${1#"$here"/}}"
 }
 
-mkdir -p "$stage/APPINFO" "$stage/BIN" "$stage/DOC/VIDPROBE"
+# The manual with the project's address in the place marked @SITE@.
+with_site() { # from to
+    awk -v site="$site" '{ while ((i = index($0, "@SITE@")) > 0) $0 = substr($0, 1, i - 1) site substr($0, i + 6); print }' \
+        "$1" >"$2"
+}
+
+mkdir -p "$stage/APPINFO" "$stage/BIN" "$stage/DOC/VIDPROBE" "$stage/SOURCE/VIDPROBE"
 for program in VIDPROBE VPCAPT SCRPLAY; do
     cp "$dosdir/$program.COM" "$stage/BIN/$program.COM"
 done
-dos_text "$here/docs/vidprobe.txt" "$stage/DOC/VIDPROBE/VIDPROBE.TXT"
+with_site "$here/docs/vidprobe.txt" "$stage/manual"
+dos_text "$stage/manual" "$stage/DOC/VIDPROBE/VIDPROBE.TXT" "docs/vidprobe.txt (with DIST_SITE at @SITE@)"
+rm "$stage/manual"
+dos_text "$here/docs/scrplay.txt" "$stage/DOC/VIDPROBE/SCRPLAY.TXT"
+# The samples are library scripts that the tests play on every PC.
+for sample in window demo; do
+    dos_text "$here/tests/scripts/$sample.scr" "$stage/DOC/VIDPROBE/$(echo $sample | tr a-z A-Z).SCR"
+done
 dos_text "$here/LICENSE" "$stage/DOC/VIDPROBE/LICENSE.TXT"
 cat >"$stage/lsm" <<LSM
 Begin3
@@ -38,15 +56,37 @@ Platforms:      DOS (2 or later, 386 or later processor)
 Copying-policy: MIT
 End
 LSM
-dos_text "$stage/lsm" "$stage/APPINFO/VIDPROBE.LSM"
+dos_text "$stage/lsm" "$stage/APPINFO/VIDPROBE.LSM" "APPINFO/VIDPROBE.LSM (from DIST_VERSION, DIST_DATE and DIST_SITE)"
 rm "$stage/lsm"
+
+# The sources: every file git keeps or would keep, as the tree stands (at a
+# release commit, that commit); outside a git checkout (a tree unpacked from
+# SOURCES.ZIP), every file but what the build and npm write.
+source_files() {
+    if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$here" diff --quiet HEAD -- ||
+            echo "make_dist: the tree differs from its last commit; SOURCES.ZIP holds the tree as it stands" >&2
+        git -C "$here" ls-files --cached --others --exclude-standard | sort -u
+    else
+        (cd "$here" && find . \( -path ./build -o -name node_modules \) -prune -o -type f -print | sed 's|^\./||')
+    fi
+}
+source_files | (cd "$here" && while read -r f; do [ -f "$f" ] && echo "$f"; done) |
+    (cd "$here" && tar -cf - -T -) | (mkdir "$sources/vidprobe" && cd "$sources/vidprobe" && tar -xf -)
+
+# Modes as git keeps them, whatever the umask: executable or not.
+find "$sources" -type d -exec chmod 755 {} +
+find "$sources" -type f -perm -u+x -exec chmod 755 {} +
+find "$sources" -type f ! -perm -u+x -exec chmod 644 {} +
 
 # Noon UTC: a DOS date has no time zone, and the day stays the same
 # wherever the zip is listed.
+find "$sources" -exec touch -d "$date 12:00:00 UTC" {} +
+(cd "$sources" && find vidprobe | LC_ALL=C sort | TZ=UTC zip -q -X "$stage/SOURCE/VIDPROBE/SOURCES.ZIP" -@)
 find "$stage" -exec touch -d "$date 12:00:00 UTC" {} +
 mkdir -p "$(dirname "$zip")"
 rm -f "$zip"
 zip=$(cd "$(dirname "$zip")" && pwd)/$(basename "$zip")
 # In name order; -k: names and attributes as MS-DOS keeps them; -X: no
 # Unix extra fields.
-(cd "$stage" && find APPINFO BIN DOC | LC_ALL=C sort | TZ=UTC zip -q -X -k "$zip" -@)
+(cd "$stage" && find APPINFO BIN DOC SOURCE | LC_ALL=C sort | TZ=UTC zip -q -X -k "$zip" -@)

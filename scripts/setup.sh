@@ -8,6 +8,7 @@
 #   firmware  running them on QEMU's and Bochs's own firmware
 #   fonts     the console and CJK fonts of the screen pictures
 #   dist      packing and unpacking the release zip
+set -eu
 missing=""
 need() { # command-or-file package
     case "$1" in

@@ -7,8 +7,11 @@
 # it comes from, a header's inline function counting for the file that
 # uses it.  Data counts for the object that defines its symbol.
 # Usage: size_report.sh COM IMAGE ELF OBJDIR OBJECT...
+set -eu
 GOAL=4096
 com="$1"; image="$2"; elf="$3"; objdir="$4"; shift 4
+work=$(mktemp -d) || exit # mktemp's line says why (TMPDIR, say)
+trap 'rm -rf "$work"' EXIT
 
 packed=$(wc -c <"$com")
 unpacked=$(wc -c <"$image")
@@ -19,9 +22,6 @@ data="${com%.COM}.lz"
 printf '%s: %d bytes, the image that the unpacking stub restores\n' "$image" "$unpacked"
 size -A "$elf" | awk '$1 ~ /^[.](text|rodata|data|bss)$/ { printf "  %-8s %6d%s\n", $1, $2, $1 == ".bss" ? " (not in the image)" : "" }'
 echo
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # "symbol object" for every symbol the objects define.
 for o in "$@"; do

@@ -1,16 +1,34 @@
 // Interrupt 21h of the simulated PC: the DOS functions a program's C
 // runtime uses for standard output, files (open, create, create new,
-// read, write, close, delete, rename, attributes) and ending the process,
-// as DOS 5 answers them, or DOS 2, which has no function above 57h.
+// read, write, close, delete, rename, attributes), interrupt vectors and
+// ending the process, as DOS 5 answers them, or DOS 2, which has no
+// function above 57h.
 // Standard output is the console device unless the configuration redirects
-// it to a file; the console device writes through the BIOS teletype and
-// expands tabs to the next multiple of eight columns, as DOS does in cooked
-// mode.  File names are taken in the configured host folder, and files are
-// host file descriptors, so that every failure shows as DOS shows it: an
-// open or close that fails sets the carry flag with an error code, and a
-// write to a full disk takes fewer bytes than asked.
+// it to a file; the console device writes through the BIOS teletype.  File
+// names are taken in the configured host folder, and files are host file
+// descriptors, so that every failure shows as DOS shows it: an open or
+// close that fails sets the carry flag with an error code, and a write to a
+// full disk takes fewer bytes than asked.  A name that DOS takes for a
+// character device opens the device (sim/dos_devices.h).
+//
+// Where DOSes differ, the configuration's Dos says which one this is:
+//   - DOSBox's DOS expands a tab to the cursor's next multiple of eight
+//     columns; a DOS kernel to the next multiple of eight of its own count
+//     of the console's column, which a CR sets to 0, a backspace takes one
+//     back, a line feed and a bell leave, and every other character moves on
+//     (FreeDOS kernel/chario.c, update_scr_pos and cooked_write; MS-DOS
+//     4.0 CPMIO2.ASM, OUTT and its CARPOS, which DISK.ASM's WRITECON calls
+//     for each byte written to the console by handle).
+//   - A DOS kernel calls the critical-error handler (int 24h) on a write to
+//     a write-protected disk and on a device that fails, AH the allowed
+//     answers and where, AL the drive, DI the error code (FreeDOS
+//     kernel/error.c, block_error and char_error, and kernel/entry.asm,
+//     CriticalError; Ralf Brown's Interrupt List, INT 24); its "fail" fails
+//     the call with error 53h.  DOSBox's DOS calls no handler: the call
+//     fails with error 5.
 #include "machine/bios.h"
 #include "sim/bios_data.h"
+#include "sim/dos_devices.h"
 #include "sim/sim_pc.h"
 
 #include <cerrno>
@@ -27,7 +45,17 @@ constexpr uint16_t DEVICE_INFO_CON = 0x80D3;  // device, console input and outpu
 constexpr uint16_t DEVICE_INFO_FILE = 0x0002; // a file on drive C:
 constexpr uint16_t FIRST_FILE_HANDLE = 5;     // 0..4: the standard devices
 constexpr size_t FILES_MAX = 15;
+constexpr uint8_t DRIVE_C = 2;
+// AH of int 24h: the answers allowed (fail 08h, retry 10h, ignore 20h),
+// and for a disk where the error lies (directory 04h, data 06h) and
+// whether it was a write (01h), as FreeDOS's block_error and char_error set them.
+constexpr uint8_t CRITICAL_ALLOWED = 0x38;
+constexpr uint8_t CRITICAL_DIRECTORY_WRITE = CRITICAL_ALLOWED | 0x05;
+constexpr uint8_t CRITICAL_DATA_WRITE = CRITICAL_ALLOWED | 0x07;
+constexpr uint8_t CRITICAL_DEVICE = CRITICAL_NOT_A_DISK | CRITICAL_ALLOWED;
+constexpr int CRITICAL_RETRIES_MAX = 100;
 constexpr int NO_FILE = -1;
+constexpr int DEVICE_FD = -2; // a handle's place held by a device
 constexpr uint16_t PATH_BYTES_MAX = 4096;
 constexpr uint8_t DOS2_LAST_FUNCTION = 0x57;
 
@@ -43,11 +71,22 @@ void succeed(RegisterSet& r, uint16_t ax)
     r.carry = 0;
 }
 
-uint16_t dos_error(int host_errno)
+// A name's folder is there (a name without one is in the current folder).
+bool folder_exists(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat st;
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// DOS's error for what the host said about `path`: a file missing from a
+// folder that is there, or a folder missing on the way to it.
+uint16_t dos_error(int host_errno, const std::string& path)
 {
     switch (host_errno) {
     case ENOENT:
-        return DOS_ERROR_FILE_NOT_FOUND;
+        return folder_exists(path) ? DOS_ERROR_FILE_NOT_FOUND : DOS_ERROR_PATH_NOT_FOUND;
     case ENOTDIR:
         return DOS_ERROR_PATH_NOT_FOUND;
     case EMFILE:
@@ -106,6 +145,8 @@ struct DosKernel {
 
     static void console_write(SimPC& pc, uint8_t ch)
     {
+        if (pc.config_.dos == Dos::kernel)
+            return kernel_console_write(pc, ch);
         if (ch == '\t') {
             do
                 teletype_output(pc, ' ');
@@ -115,19 +156,189 @@ struct DosKernel {
         }
     }
 
-    static std::string file_name(SimPC& pc, const RegisterSet& r) { return path_at(pc, real_address(r.ds, r.dx)); }
+    // A tab to the next multiple of eight of the kernel's own count.
+    static void kernel_console_write(SimPC& pc, uint8_t ch)
+    {
+        int count = 1;
+        if (ch == '\t') {
+            count = 8 - (pc.console_column_ & 7);
+            ch = ' ';
+        }
+        if (ch == '\r')
+            pc.console_column_ = 0;
+        else if (ch == '\b')
+            pc.console_column_ = uint8_t(pc.console_column_ - (pc.console_column_ > 0));
+        else if (ch != '\n' && ch != '\a')
+            pc.console_column_ = uint8_t(pc.console_column_ + count);
+        for (int i = 0; i < count; ++i)
+            teletype_output(pc, ch);
+    }
 
-    static std::string path_at(SimPC& pc, RealAddress at)
+    // ---- critical errors ----------------------------------------------------
+
+    // What DOS's own handler shows; then it waits for a key.
+    static std::string prompt(uint8_t ah, uint8_t code)
+    {
+        char text[96];
+        if (ah & CRITICAL_NOT_A_DISK)
+            std::snprintf(text, sizeof text, "Error %02Xh on a device: Abort, Retry, Ignore, Fail?", code);
+        else
+            std::snprintf(text, sizeof text, "Error %02Xh %s drive %c: Abort, Retry, Ignore, Fail?", code,
+                          (ah & 1) ? "writing" : "reading", 'A' + DRIVE_C);
+        return text;
+    }
+
+    // A kernel's critical error: int 24h asked through its vector, until an
+    // answer other than retry.  True when the call is to fail; false when it
+    // is to go on as if it had worked (ignore).  DOSBox's DOS fails the call
+    // without asking.
+    static bool critical_error(SimPC& pc, uint8_t ah, uint8_t code)
+    {
+        if (pc.config_.dos != Dos::kernel)
+            return true;
+        uint16_t offset = uint16_t(pc.peek(CRITICAL_ERROR_VECTOR * 4) | pc.peek(CRITICAL_ERROR_VECTOR * 4 + 1) << 8);
+        uint16_t segment = uint16_t(pc.peek(CRITICAL_ERROR_VECTOR * 4 + 2) | pc.peek(CRITICAL_ERROR_VECTOR * 4 + 3) << 8);
+        auto routine = pc.routines_.find(SimPC::linear(real_address(segment, offset)));
+        if (routine == pc.routines_.end()) {
+            pc.asked_user = prompt(ah, code);
+            for (char c : "\r\n" + pc.asked_user)
+                kernel_console_write(pc, uint8_t(c));
+            pc.exit_program_waiting();
+        }
+        for (int tries = 0; tries < CRITICAL_RETRIES_MAX; ++tries) {
+            RegisterSet r = registers_cleared();
+            r.ax = make_word(ah, DRIVE_C);
+            r.di = code;
+            routine->second(r);
+            switch (low_byte(r.ax)) {
+            case 0: // ignore
+                return false;
+            case 1: // retry: the error comes back
+                continue;
+            case 2: // abort: DOS ends the program
+                pc.exit_program(0);
+            default:
+                return true;
+            }
+        }
+        return true;
+    }
+
+    // The failure of a call that met a critical error.
+    static void fail_critically(SimPC& pc, RegisterSet& r, uint8_t ah, uint8_t code, uint16_t dosbox_error)
+    {
+        if (critical_error(pc, ah, code))
+            fail(r, pc.config_.dos == Dos::kernel ? DOS_ERROR_FAIL_ON_INT24 : dosbox_error);
+        else
+            succeed(r, 0);
+    }
+
+    // A write to the directory of a write-protected disk (create, delete,
+    // rename): true when the call has been answered so.
+    static bool refused_as_write_protected(SimPC& pc, RegisterSet& r)
+    {
+        if (!pc.config_.write_protected)
+            return false;
+        fail_critically(pc, r, CRITICAL_DIRECTORY_WRITE, CRITICAL_WRITE_PROTECTED, DOS_ERROR_ACCESS_DENIED);
+        return true;
+    }
+
+    // ---- devices -------------------------------------------------------------
+
+    static bool is_device(SimPC& pc, uint16_t handle) { return pc.device_handles_.count(handle) != 0; }
+
+    static uint16_t take_handle(SimPC& pc, int fd)
+    {
+        for (size_t i = 0; i < pc.files_.size(); ++i) {
+            if (pc.files_[i] == NO_FILE) {
+                pc.files_[i] = fd;
+                return uint16_t(FIRST_FILE_HANDLE + i);
+            }
+        }
+        if (pc.files_.size() == FILES_MAX)
+            return 0;
+        pc.files_.push_back(fd);
+        return uint16_t(FIRST_FILE_HANDLE + pc.files_.size() - 1);
+    }
+
+    // Open and create of a name DOS takes for a device: a handle on it.
+    static bool open_device(SimPC& pc, RegisterSet& r)
+    {
+        std::string device = device_named(pc.config_, dos_name(pc, real_address(r.ds, r.dx)));
+        if (device.empty())
+            return false;
+        uint16_t handle = take_handle(pc, DEVICE_FD);
+        if (handle == 0) {
+            fail(r, DOS_ERROR_TOO_MANY_FILES);
+            return true;
+        }
+        pc.device_handles_[handle] = device;
+        succeed(r, handle);
+        return true;
+    }
+
+    // Reads and writes on a device handle, as its driver answers them.
+    static void device_transfer(SimPC& pc, RegisterSet& r, bool write)
+    {
+        const std::string& device = pc.device_handles_[r.bx];
+        DeviceKind kind = device_kind(device);
+        bool fails = kind == DeviceKind::clock ? r.cx != CLOCK_RECORD_BYTES
+                                               : kind == DeviceKind::other && pc.config_.dos == Dos::kernel;
+        if (fails) {
+            uint8_t code = kind == DeviceKind::clock ? CLOCK_BAD_LENGTH : CRITICAL_NOT_READY;
+            fail_critically(pc, r, uint8_t(CRITICAL_DEVICE | write), code, DOS_ERROR_ACCESS_DENIED);
+            return;
+        }
+        if (write && kind == DeviceKind::console) {
+            RealAddress data = real_address(r.ds, r.dx);
+            for (uint16_t i = 0; i < r.cx; ++i)
+                console_write(pc, pc.peek(SimPC::linear(real_offset(data, i))));
+        }
+        // The clock's record reads as zeros; the console has no key waiting.
+        if (!write && kind == DeviceKind::clock) {
+            for (uint16_t i = 0; i < r.cx; ++i)
+                pc.poke(SimPC::linear(real_offset(real_address(r.ds, r.dx), i)), 0);
+        }
+        succeed(r, write || kind == DeviceKind::clock ? r.cx : 0);
+    }
+
+    // DOS takes 128 bytes at most; host paths, which the host tools hand
+    // over as they are, may be longer.
+    static std::string dos_name(SimPC& pc, RealAddress at)
     {
         std::string name;
-        // DOS takes 128 bytes at most; host paths, which the host tools
-        // hand over as they are, may be longer.
         for (uint16_t i = 0; i < PATH_BYTES_MAX; ++i) {
             char c = char(pc.peek(SimPC::linear(real_offset(at, i))));
             if (c == '\0')
                 break;
             name.push_back(c);
         }
+        return name;
+    }
+
+    // ---- interrupt vectors -----------------------------------------------------
+
+    static void set_vector(SimPC& pc, RegisterSet& r)
+    {
+        uint32_t at = uint32_t(low_byte(r.ax)) * 4;
+        pc.poke(at, low_byte(r.dx));
+        pc.poke(at + 1, high_byte(r.dx));
+        pc.poke(at + 2, low_byte(r.ds));
+        pc.poke(at + 3, high_byte(r.ds));
+    }
+
+    static void get_vector(SimPC& pc, RegisterSet& r)
+    {
+        uint32_t at = uint32_t(low_byte(r.ax)) * 4;
+        r.bx = uint16_t(pc.peek(at) | pc.peek(at + 1) << 8);
+        r.es = uint16_t(pc.peek(at + 2) | pc.peek(at + 3) << 8);
+    }
+
+    static std::string file_name(SimPC& pc, const RegisterSet& r) { return path_at(pc, real_address(r.ds, r.dx)); }
+
+    static std::string path_at(SimPC& pc, RealAddress at)
+    {
+        std::string name = dos_name(pc, at);
         if (!name.empty() && name[0] == '/')
             return name;
         return pc.config_.directory + "/" + name;
@@ -135,30 +346,34 @@ struct DosKernel {
 
     static void open(SimPC& pc, RegisterSet& r, int flags)
     {
-        int fd = open_file(file_name(pc, r), flags);
+        if (open_device(pc, r))
+            return;
+        if ((flags & O_CREAT) && refused_as_write_protected(pc, r))
+            return;
+        std::string path = file_name(pc, r);
+        int fd = open_file(path, flags);
         if (fd == NO_FILE) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, path));
             return;
         }
-        for (size_t i = 0; i < pc.files_.size(); ++i) {
-            if (pc.files_[i] == NO_FILE) {
-                pc.files_[i] = fd;
-                succeed(r, uint16_t(FIRST_FILE_HANDLE + i));
-                return;
-            }
-        }
-        if (pc.files_.size() == FILES_MAX) {
+        uint16_t handle = take_handle(pc, fd);
+        if (handle == 0) {
             ::close(fd);
             fail(r, DOS_ERROR_TOO_MANY_FILES);
             return;
         }
-        pc.files_.push_back(fd);
-        succeed(r, uint16_t(FIRST_FILE_HANDLE + pc.files_.size() - 1));
+        succeed(r, handle);
     }
 
     // A file, not a folder, as DOS deletes one.
     static void remove(SimPC& pc, RegisterSet& r)
     {
+        if (!device_named(pc.config_, dos_name(pc, real_address(r.ds, r.dx))).empty()) {
+            fail(r, DOS_ERROR_ACCESS_DENIED);
+            return;
+        }
+        if (refused_as_write_protected(pc, r))
+            return;
         std::string path = file_name(pc, r);
         struct stat st;
         if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -166,7 +381,7 @@ struct DosKernel {
             return;
         }
         if (::unlink(path.c_str()) != 0) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, path));
             return;
         }
         succeed(r, 0);
@@ -175,6 +390,8 @@ struct DosKernel {
     // DS:DX to ES:DI; as on DOS, onto no existing file.
     static void rename(SimPC& pc, RegisterSet& r)
     {
+        if (refused_as_write_protected(pc, r))
+            return;
         std::string from = file_name(pc, r);
         std::string to = path_at(pc, real_address(r.es, r.di));
         struct stat st;
@@ -183,7 +400,7 @@ struct DosKernel {
             return;
         }
         if (::rename(from.c_str(), to.c_str()) != 0) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, from));
             return;
         }
         succeed(r, 0);
@@ -201,7 +418,7 @@ struct DosKernel {
         std::string path = file_name(pc, r);
         struct stat st;
         if (::stat(path.c_str(), &st) != 0) {
-            fail(r, dos_error(errno));
+            fail(r, dos_error(errno, path));
             return;
         }
         uint16_t attributes = DOS_ATTR_DIRECTORY;
@@ -221,6 +438,10 @@ struct DosKernel {
             return;
         }
         pc.files_[r.bx - FIRST_FILE_HANDLE] = NO_FILE;
+        if (pc.device_handles_.erase(r.bx) != 0) {
+            succeed(r, 0);
+            return;
+        }
         if (::close(fd) != 0) {
             fail(r, DOS_ERROR_ACCESS_DENIED);
             return;
@@ -236,6 +457,8 @@ struct DosKernel {
             fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
+        if (is_device(pc, r.bx))
+            return device_transfer(pc, r, false);
         std::string bytes(r.cx, '\0');
         size_t got = 0;
         while (got < bytes.size()) {
@@ -279,6 +502,12 @@ struct DosKernel {
             fail(r, DOS_ERROR_INVALID_HANDLE);
             return;
         }
+        if (is_device(pc, handle))
+            return device_transfer(pc, r, true);
+        if (fd != NO_FILE && pc.config_.write_protected) {
+            fail_critically(pc, r, CRITICAL_DATA_WRITE, CRITICAL_WRITE_PROTECTED, DOS_ERROR_ACCESS_DENIED);
+            return;
+        }
         std::string bytes;
         RealAddress data = real_address(r.ds, r.dx);
         for (uint16_t i = 0; i < r.cx; ++i)
@@ -311,6 +540,8 @@ struct DosKernel {
         }
         bool device = r.bx <= 2 && !is_redirected(pc, r.bx);
         r.dx = device ? DEVICE_INFO_CON : DEVICE_INFO_FILE;
+        if (is_device(pc, r.bx))
+            r.dx = device_information(device_kind(pc.device_handles_[r.bx]));
         succeed(r, r.dx);
     }
 };
@@ -324,6 +555,12 @@ void SimPC::dos(RegisterSet& r)
         return;
     }
     switch (high_byte(r.ax)) {
+    case DOS_SET_VECTOR:
+        DosKernel::set_vector(*this, r);
+        break;
+    case DOS_GET_VECTOR:
+        DosKernel::get_vector(*this, r);
+        break;
     case DOS_GET_VERSION: // AL major, AH minor: 5.0 or 2.0
         r.ax = uint16_t(config_.dos_version);
         r.bx = 0;

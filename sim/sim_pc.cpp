@@ -233,6 +233,11 @@ int SimPC::run(int (*entry)(int, char**), const std::vector<std::string>& args)
         argv.push_back(&w[0]);
     argv.push_back(nullptr);
 
+    // DOS keeps the critical-error vector in the program's PSP and puts it
+    // back when the program ends.
+    uint8_t critical_vector[4];
+    for (uint32_t i = 0; i < 4; ++i)
+        critical_vector[i] = peek(CRITICAL_ERROR_VECTOR * 4 + i);
     std::jmp_buf jump;
     exit_jump_ = &jump;
     if (setjmp(jump) == 0) {
@@ -242,12 +247,27 @@ int SimPC::run(int (*entry)(int, char**), const std::vector<std::string>& args)
         exit_status = status & 0xFF;
     }
     exit_jump_ = nullptr;
+    for (uint32_t i = 0; i < 4; ++i)
+        poke(CRITICAL_ERROR_VECTOR * 4 + i, critical_vector[i]);
     return exit_status;
+}
+
+void SimPC::set_routine(RealAddress at, InterruptHook routine) { routines_[linear(at)] = std::move(routine); }
+
+void SimPC::exit_program_waiting()
+{
+    exit_status = -1;
+    end_run();
 }
 
 void SimPC::exit_program(uint8_t status)
 {
     exit_status = status;
+    end_run();
+}
+
+void SimPC::end_run()
+{
     if (exit_jump_ == nullptr) {
         std::fprintf(stderr, "simulated PC: the program ended outside run()\n");
         std::abort();

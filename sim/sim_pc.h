@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ enum class ResidentService {
 enum class TeletypeFill {
     ibm_lgpl,       // the attribute of the cell at the cursor: IBM's BIOS, the LGPL VGABIOS (Bochs)
     seabios_dosbox, // attribute 07h: SeaBIOS's VGA BIOS (QEMU), DOSBox's BIOS
+};
+
+// Which DOS the PC runs, where DOSes differ (sim/dos_kernel.cpp).
+enum class Dos {
+    dosbox, // DOSBox's built-in DOS: the console expands a tab from the cursor,
+            // no critical error reaches int 24h, the devices CON, NUL, PRN, LPT1, AUX, COM1, COM2
+    kernel, // a DOS kernel (FreeDOS, MS-DOS): the console counts its column itself,
+            // a critical error goes to int 24h, CLOCK$ and the drivers' devices too
 };
 
 struct MachineConfig {
@@ -66,6 +75,9 @@ struct MachineConfig {
     bool stderr_captured = false;   // handle 2 goes to error_output, not the screen
     std::string directory = ".";    // the host folder DOS file names are taken in
     int dos_version = 5;            // the DOS's major version: 5, or 2 (no create new, 5Bh)
+    Dos dos = Dos::dosbox;
+    bool write_protected = false;   // the disk of `directory` (drive C:) refuses every write
+    std::vector<std::string> drivers; // character devices that drivers installed (EMMXXXX0, ...), on a kernel
     // Where PCs differ; a differential test sets these from the PC it compares with.
     TeletypeFill teletype_fill = TeletypeFill::ibm_lgpl;
     // A colour EGA or VGA in its text mode decodes B8000h-BFFFFh only, so
@@ -165,6 +177,13 @@ public:
     std::string redirected_output;             // bytes written to a redirected stdout
     std::string error_output;                  // bytes written to a captured stderr
     int exit_status = -1;
+    // What DOS's own critical-error handler asked the user; the run ended
+    // there, as a batch file waits for a key for ever.
+    std::string asked_user;
+
+    // A routine of the program at a real-mode address: what the PC runs
+    // when an interrupt vector set to that address is called.
+    void set_routine(RealAddress at, InterruptHook routine);
 
     // The video state, as the BIOS keeps it.
     int text_mode() const;                     // 3 or 7
@@ -195,12 +214,18 @@ private:
     void video_bios(RegisterSet& r);
     void keyboard_bios(RegisterSet& r);
     void dos(RegisterSet& r);
+    // Ends the run while DOS waits for the user's answer (asked_user).
+    [[noreturn]] void exit_program_waiting();
+    [[noreturn]] void end_run();
 
     MachineConfig config_;
     std::vector<uint8_t> memory_;
     std::vector<std::vector<InterruptHook>> hooks_;
     uint8_t palette_[0x20] = {};
     std::vector<int> files_;                   // DOS handle 5 on: host file descriptors, -1 closed
+    std::map<uint16_t, std::string> device_handles_; // the handles of devices, by handle
+    std::map<uint32_t, InterruptHook> routines_;     // the program's routines, by linear address
+    uint8_t console_column_ = 0;               // a kernel's count of the console's column
     void* exit_jump_ = nullptr;
 };
 

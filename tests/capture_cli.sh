@@ -65,8 +65,8 @@ for case in "folder.cap:Is a directory" "loop1.cap:Too many levels of symbolic l
     check "${case%%:*}: the reason" grep -qx "vidprobe-sim: cannot read the capture '$tmp/${case%%:*}': ${case#*:}" "$tmp/err"
 done
 # Endless and huge files are read no further than a capture's size and 1 byte.
-expect_error 66 --machine /dev/zero
-{ cat "$s3"; head -c 1000 /dev/zero; } >"$tmp/huge.cap"
+expect_error 66 --machine "$tmp/zero"
+{ cat "$s3"; head -c 1000 "$tmp/zero"; } >"$tmp/huge.cap"
 truncate -s 200M "$tmp/huge.cap"
 expect_error 66 --machine "$tmp/huge.cap"
 check "a huge capture is longer than one" grep -q "is longer than a capture (over 65664 bytes)" "$tmp/err"
@@ -99,23 +99,32 @@ for case in "10 18 video mode (offset 10) is 12h" "13 160 text segment (offset 1
     check "the field named: $*" grep -q "vidprobe-sim: the capture '$tmp/patched.cap' cannot be replayed: its $*" "$tmp/err"
 done
 
-# ---- --stdout over an input ----------------------------------------------------
-# Refused, whatever the name: the file stays as it was.
+# ---- an output over an input ----------------------------------------------------
+# Refused, whatever the name, for --stdout, --dump and standard output: the
+# file stays as it was.
 cp "$s3" "$tmp/mine.cap"
 ln -s mine.cap "$tmp/link.cap"
 printf 'ROM' >"$tmp/mine.rom"
-for case in "mine.cap --machine" "link.cap --machine" "mine.rom --rom"; do
+for case in "mine.cap --machine --stdout" "link.cap --machine --stdout" "mine.rom --rom --stdout" \
+            "mine.cap --machine --dump" "link.cap --machine --dump" "mine.rom --rom --dump"; do
     set -- $case
     input=$tmp/mine.${1##*.}
     cp "$input" "$tmp/before"
-    expect_error 64 --machine "$s3" $2 "$input" --stdout "$tmp/$1" -- nomsg
-    check "--stdout $1: the input kept" cmp -s "$input" "$tmp/before"
+    expect_error 64 --machine "$s3" $2 "$input" $3 "$tmp/$1" -- nomsg
+    check "$3 $1: the input kept" cmp -s "$input" "$tmp/before"
 done
-check "--stdout over the capture: the line says so" grep -q "is the input" "$tmp/err"
+check "--dump over the ROM: the line says so" \
+    grep -q "the --dump file '$tmp/mine.rom' is the --rom file '$tmp/mine.rom': it would be overwritten" "$tmp/err"
+for input in "--machine $tmp/mine.cap" "--rom $tmp/mine.rom"; do
+    cp "${input#* }" "$tmp/before"
+    tool_run $input -- nomsg >>"${input#* }" 2>"$tmp/err"
+    check "standard output onto $input gives 64" [ $? = 64 -a "$(wc -l <"$tmp/err")" = 1 ]
+    check "standard output onto $input: the input kept" cmp -s "${input#* }" "$tmp/before"
+done
 
 # ---- the explanation ---------------------------------------------------------------
 printf '\125\252\100' >"$tmp/s3-late.rom"
-head -c 73 /dev/zero >>"$tmp/s3-late.rom"
+head -c 73 "$tmp/zero" >>"$tmp/s3-late.rom"
 printf ' S3 86C801' >>"$tmp/s3-late.rom"   # at 4Ch, one byte after where the check reads
 expect_explanation et4000_rom.txt --rom et4000 --explain
 expect_explanation s3_text_one_byte_late.txt --rom "$tmp/s3-late.rom" --explain

@@ -96,9 +96,9 @@ TEST(HostStartUp, ATailIsSplitAsOnDos)
 
 TEST(HostStartUp, ArgumentsComeBackAsTheyWere)
 {
-    const Words arguments = {"/?", "two words", "", "tab\there", "x"};
+    const Words arguments = {"/?", "two words", "", "tab\there", "x\"y", "cr\rlf"};
     sim::SimPC pc(testing_support::vga_machine());
-    EXPECT_EQ(host_start(pc, record_words, arguments), 6);
+    EXPECT_EQ(host_start(pc, record_words, arguments), 7);
     EXPECT_EQ(given, arguments);
 }
 

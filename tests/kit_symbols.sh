@@ -10,7 +10,7 @@
 # The kit is $VIDPROBE_DOS_DIR/sdk (make dos-sdk), build/dos/sdk by default.
 sdk="${VIDPROBE_DOS_DIR:-build/dos}/sdk"
 lib="$sdk/lib/libvidscreen.a"
-tmp=$(mktemp -d)
+tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 if [ ! -f "$lib" ] || [ ! -f "$sdk/lib/crt0.o" ] || [ ! -d "$sdk/include" ]; then
     echo "FAIL: no library kit in $sdk (make dos-sdk first)"
@@ -42,7 +42,7 @@ while read -r symbol; do
 done <"$tmp/defined"
 
 # The documented routines are among them, so the list was read at all.
-for name in scr_write vid_save_region console_put_char format_to bios_video; do
+for name in scr_write scr_frame_single vid_save_region console_put_char format_to bios_video chinese_system_present; do
     if ! grep -qxF "$name" "$tmp/defined"; then
         failures=$((failures + 1))
         echo "FAIL: $lib does not define $name"

@@ -2,6 +2,9 @@
 #include "screen/geometry.h"
 #include "screen_fixture.h"
 
+#include <algorithm>
+#include <set>
+
 using namespace testing_support;
 
 namespace {
@@ -231,6 +234,74 @@ TEST_F(Frames, BottomRightCornerOfTheScreenGoesStraightIntoMemory)
     EXPECT_TRUE(pc->calls_to(0x10).empty());
     EXPECT_EQ(shadow(24 * ROW_BYTES + 156), 0xA2);
     EXPECT_EQ(shadow(24 * ROW_BYTES + 158), 0x7D);
+}
+
+// The single-byte frame: code page 437's box characters, its right side in
+// column right + 1, where the double-byte frame's right-hand glyphs end.
+TEST_F(Frames, SingleByteFrame)
+{
+    scr_frame_single(2, 10, 6, 20, 0x1E);
+    EXPECT_EQ(video_row(2, 10, 12), "\xDA" + std::string(10, '\xC4') + "\xBF");
+    EXPECT_EQ(video_row(6, 10, 12), "\xC0" + std::string(10, '\xC4') + "\xD9");
+    for (int r = 3; r <= 5; ++r) {
+        EXPECT_EQ(video_char(r, 10), 0xB3);
+        EXPECT_EQ(video_char(r, 21), 0xB3);
+        EXPECT_EQ(video_attr(r, 21), 0x1E);
+        for (int c = 11; c <= 20; ++c)
+            EXPECT_EQ(video_char(r, c), uint8_t('A' + (r * 80 + c) % 26)) << "inside untouched";
+    }
+    scr_frame_single(15, 5, 14, 9, 0x2F); // bottom above top: nothing
+    scr_frame_single(15, 9, 16, 8, 0x2F); // right left of left: nothing
+    EXPECT_EQ(video_char(15, 5), uint8_t('A' + (15 * 80 + 5) % 26));
+    EXPECT_EQ(video_char(15, 9), uint8_t('A' + (15 * 80 + 9) % 26));
+}
+
+// Its sides are one cell wide where the glyphs' are two: the same outline,
+// and no cell that the double-byte frame leaves alone.
+TEST_F(Frames, SingleByteFrameHasTheDoubleByteFramesOutline)
+{
+    struct Corners {
+        int16_t top, left, bottom, right;
+    };
+    // Proper, the smallest, odd, one row, one glyph wide, at the screen's end.
+    const Corners cases[] = {{2, 10, 6, 20}, {2, 10, 3, 12}, {10, 10, 12, 15}, {15, 40, 15, 44},
+                             {17, 60, 19, 60}, {20, 60, 24, 78}};
+    auto changed_cells = [this](auto draw, const Corners& k) {
+        make_pc(vga_machine());
+        use_colour_video();
+        fill_video_pattern();
+        draw(k.top, k.left, k.bottom, k.right, 0x1E);
+        std::set<int> cells;
+        for (int cell = 0; cell < 2000; ++cell) {
+            if (video_char(cell / 80, cell % 80) != uint8_t('A' + cell % 26) ||
+                video_attr(cell / 80, cell % 80) != uint8_t(cell))
+                cells.insert(cell);
+        }
+        return cells;
+    };
+    auto outline = [](const std::set<int>& cells) {
+        int top = 25, left = 80, bottom = -1, right = -1;
+        for (int cell : cells) {
+            top = std::min(top, cell / 80), bottom = std::max(bottom, cell / 80);
+            left = std::min(left, cell % 80), right = std::max(right, cell % 80);
+        }
+        return std::vector<int>{top, left, bottom, right};
+    };
+    for (const Corners& k : cases) {
+        std::set<int> single = changed_cells(scr_frame_single, k), glyphs = changed_cells(scr_frame, k);
+        std::string corners = std::to_string(k.top) + " " + std::to_string(k.left) + " " + std::to_string(k.bottom) +
+                              " " + std::to_string(k.right);
+        EXPECT_EQ(outline(single), outline(glyphs)) << corners;
+        EXPECT_TRUE(std::includes(glyphs.begin(), glyphs.end(), single.begin(), single.end())) << corners;
+    }
+}
+
+TEST_F(Frames, SingleByteFrameAtTheScreensLastCellDoesNotScroll)
+{
+    scr_frame_single(20, 60, 24, 78, 0x2F);
+    EXPECT_EQ(video_char(24, 79), 0xD9);
+    EXPECT_EQ(video_attr(24, 79), 0x2F);
+    EXPECT_EQ(glyph_at(0, 0), "AB") << "the screen did not scroll";
 }
 
 } // namespace

@@ -23,6 +23,7 @@ struct ScrplayCase {
     int status;
     std::string error; // the line on standard error, without its line end
     std::string kept = ""; // an entry that must be as it was afterwards
+    std::string host_error = ""; // the host tool's line, where it is its own
     std::string made = ""; // a dump that must now be there, whole
 };
 
@@ -40,19 +41,26 @@ inline std::vector<ScrplayCase> scrplay_cases()
 {
     using namespace std::string_literals;
     const std::string usage = "; usage: SCRPLAY SCRIPT  (plays a script of text-screen library calls)";
+    // The host tool's usage line names its own options.
+    const std::string host_usage =
+        "; usage: scrplay [--adapter ega|vga|mga] [--color auto|always|never] [--big5] [--list] SCRIPT";
     const std::string device = "scrplay: line 1: dump: '";
     const std::string is_device = "' is the name of a DOS device";
     return {
-        {"NoScript", {}, {}, {}, 64, "scrplay: no script given" + usage},
-        {"EmptyName", {}, {"\"\""}, {""}, 64, "scrplay: the script's name is empty" + usage},
+        {"NoScript", {}, {}, {}, 64, "scrplay: no script given" + usage, "", "scrplay: no script given" + host_usage},
+        {"EmptyName", {}, {"\"\""}, {""}, 64, "scrplay: the script's name is empty" + usage, "",
+         "scrplay: the script's name is empty" + host_usage},
         {"UsageAsked", {}, {"/?"}, {}, 0, ""},
         {"TwoScripts", {text_file("A.SCR", "scr_clear_screen\n"), text_file("B.SCR", "scr_clear_screen\n")},
-         {"A.SCR", "B.SCR"}, {}, 64, "scrplay: one script at a time" + usage},
-        {"MissingScript", {}, {"NONE.SCR"}, {}, 66, "scrplay: cannot open the script NONE.SCR"},
-        {"FolderAsScript", {subfolder("D")}, {"D"}, {}, 66, "scrplay: cannot open the script D"},
-        // DOS's NUL device reads as zero bytes for ever.
-        {"EndlessZeroBytes", {}, {"NUL"}, {"/dev/zero"}, 65,
-         "scrplay: line 1: a NUL byte, which a script line cannot hold"},
+         {"A.SCR", "B.SCR"}, {}, 64, "scrplay: one script at a time" + usage, "", "scrplay: one script at a time" + host_usage},
+        // Why a script cannot be opened, in DOS's words.
+        {"MissingScript", {}, {"NONE.SCR"}, {}, 66, "scrplay: cannot open the script NONE.SCR: file not found"},
+        {"MissingFolder", {}, {"NONE\\S.SCR"}, {"NONE/S.SCR"}, 66,
+         "scrplay: cannot open the script NONE\\S.SCR: path not found", "",
+         "scrplay: cannot open the script NONE/S.SCR: path not found"},
+        {"FolderAsScript", {subfolder("D")}, {"D"}, {}, 66, "scrplay: cannot open the script D: access denied"},
+        // A device is no script: it reads for ever (NUL) or waits for a key (CON).
+        {"DeviceAsScript", {}, {"NUL"}, {}, 64, "scrplay: the script NUL is a DOS device, not a file"},
         {"NulByteInALine", {script("scr_clear_screen\nscr_cl\0ear 1\nscr_clear_screen\n"s)}, {"S.SCR"}, {}, 65,
          "scrplay: line 2: a NUL byte, which a script line cannot hold"},
         {"OverlongLineWithoutEnd", {script(std::string(600, 'x'))}, {"S.SCR"}, {}, 65,
@@ -89,7 +97,7 @@ inline std::vector<ScrplayCase> scrplay_cases()
         // A temporary name that a link has is taken: the link's file is kept.
         {"DumpBesideALinkedTemporaryName",
          {script("dump d\n"), text_file("MINE.TXT", "the user's"), link("D.$$$", "MINE.TXT"), text_file("D.$$0", "")},
-         {"S.SCR"}, {}, 0, "", "MINE.TXT", "D.BIN"},
+         {"S.SCR"}, {}, 0, "", "MINE.TXT", "", "D.BIN"},
     };
 }
 

@@ -55,11 +55,20 @@ check "--color VALUE as well as --color=VALUE" [ $? = 0 ]
 "$tool" missing.scr >out 2>err
 check "missing script gives 66" [ $? = 66 ]
 
-# The printed screen is the tool's product: a full standard output is 74.
-"$tool" good.scr >/dev/full 2>err
+# The printed screen, the script language and the help are the tool's
+# products: a full standard output is 74.
+"$tool" good.scr >"$tmp/full" 2>err
 status=$?
 check "a full standard output gives 74 (got $status)" [ $status = 74 ]
 check "and says so in one line" test "$(cat err)" = "scrplay: cannot write the screen to standard output: No space left on device"
+expect_full_output --list
+expect_full_output --help
+
+# A host file name is taken as given: a double quote is part of it.
+printf 'scr_set_video_segment 0xB800\nscr_write "quoted" 0 0 6 7\n' >'x"y.scr'
+printf 'scr_set_video_segment 0xB800\nscr_write "plain" 0 0 5 7\n' >xy.scr
+"$tool" --color=never 'x"y.scr' >out 2>err
+check "a name with a quote plays that file" grep -q '^quoted$' out
 
 # A host path is as long as the host allows.
 long=$(printf 'folder-%.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20)

@@ -33,7 +33,8 @@ TEST_P(ScrplayTool, GivesTheStatusAndOneLineOnStderr)
     int status = std::system((command + " >out.txt 2>err.txt </dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
-    EXPECT_EQ(file_contents(folder / "err.txt"), c.error.empty() ? "" : c.error + "\n");
+    const std::string& error = c.host_error.empty() ? c.error : c.host_error;
+    EXPECT_EQ(file_contents(folder / "err.txt"), error.empty() ? "" : error + "\n");
     testing_support::expect_files(c, folder);
     if (!HasFailure())
         fs::remove_all(folder.parent_path());
@@ -41,6 +42,15 @@ TEST_P(ScrplayTool, GivesTheStatusAndOneLineOnStderr)
 
 INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayTool, ::testing::ValuesIn(testing_support::scrplay_cases()),
                          testing_support::case_name<ScrplayCase>);
+
+// A host file that reads as zero bytes for ever is a file, not a device:
+// its first line ends at the first NUL byte.
+TEST(ScrplayEndlessFile, EndsAtItsFirstLine)
+{
+    int status = std::system("'" SCRPLAY_TOOL "' --color=never /dev/zero >/dev/null 2>/dev/null </dev/null");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 65);
+}
 
 // A script that calls every routine of the table once, each argument of
 // its kind, plays to its end; the routines that give a value write it.
@@ -72,8 +82,22 @@ TEST(ScrplayList, EveryRoutinePlaysWithArgumentsOfItsKinds)
         fs::remove_all(folder);
 }
 
-// The README's reference of the script language is what scrplay --list
-// prints from the player's table, so the two cannot drift apart.
+// The script language's references, the README's and the DOS user's
+// (docs/scrplay.txt, SCRPLAY.TXT in the release), are what scrplay --list
+// prints from the player's table, so that none can drift apart.
+std::string printed_list()
+{
+    std::FILE* list = popen("'" SCRPLAY_TOOL "' --list", "r");
+    std::string printed;
+    if (list == nullptr)
+        return printed;
+    char chunk[512];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, list)) > 0;)
+        printed.append(chunk, n);
+    EXPECT_EQ(pclose(list), 0);
+    return printed;
+}
+
 TEST(ScrplayList, IsTheReadmesScriptLanguage)
 {
     std::string readme = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "README.md");
@@ -83,15 +107,22 @@ TEST(ScrplayList, IsTheReadmesScriptLanguage)
     start += opening.size();
     size_t end = readme.find("```", start);
     ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start, end - start), printed_list());
+}
 
-    std::FILE* list = popen("'" SCRPLAY_TOOL "' --list", "r");
-    ASSERT_NE(list, nullptr);
-    std::string printed;
-    char chunk[512];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, list)) > 0;)
-        printed.append(chunk, n);
-    EXPECT_EQ(pclose(list), 0);
-    EXPECT_EQ(readme.substr(start, end - start), printed);
+// There the list is the indented lines that follow its heading's paragraph.
+TEST(ScrplayList, IsTheDosReferencesScriptLanguage)
+{
+    std::istringstream manual(file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "docs/scrplay.txt"));
+    std::string line, listed;
+    while (std::getline(manual, line) && line != "The routines") {
+    }
+    ASSERT_TRUE(manual) << "docs/scrplay.txt has no heading \"The routines\"";
+    while (std::getline(manual, line) && line.rfind("  ", 0) != 0) {
+    }
+    for (; manual && line.rfind("  ", 0) == 0; std::getline(manual, line))
+        listed += line.substr(2) + "\n";
+    EXPECT_EQ(listed, printed_list());
 }
 
 } // namespace

@@ -34,7 +34,7 @@ check "redirected: the double-byte frame on the screen" grep -q '^╭ ═ ═' "
 
 # A ROM dump file: bytes from C000:0000 on.
 printf '\125\252\100' >"$tmp/rom.bin"
-head -c 115 /dev/zero >>"$tmp/rom.bin"
+head -c 115 "$tmp/zero" >>"$tmp/rom.bin"
 printf 'Tseng Lab' >>"$tmp/rom.bin"
 expect_status 4 --rom "$tmp/rom.bin" -- nomsg
 
@@ -47,7 +47,7 @@ check "an unknown preset lists them" grep -q "'et5000' is neither a preset (et40
 
 # Its own errors.
 : >"$tmp/empty.bin"
-head -c 65537 /dev/zero >"$tmp/big.bin"
+head -c 65537 "$tmp/zero" >"$tmp/big.bin"
 expect_error 66 --rom "$tmp/empty.bin"
 expect_error 66 --rom "$tmp/big.bin"
 expect_error 66 --rom "$tmp/missing.bin"
@@ -66,11 +66,11 @@ expect_error 64 --resident=+5
 expect_error 64 --resident=0x
 expect_error 64 --chinese=-1
 expect_error 73 --stdout "$tmp/no/such/dir/out.txt"
-expect_error 73 --stdout /dev/full
+expect_error 73 --stdout "$tmp/full"
 mkdir "$tmp/romdir"
 expect_error 66 --rom "$tmp/romdir"
 # An endless file is read no further than its first 64 KiB and 1 byte.
-expect_error 66 --rom /dev/zero
+expect_error 66 --rom "$tmp/zero"
 
 # --dump: the screen as SCRDUMP.COM saves it, 4000 bytes of cells (the
 # frame's top-left corner first) and the cursor's 4 bytes (row 5 below it).
@@ -79,11 +79,27 @@ if [ "$(wc -c <"$tmp/screen.bin")" = 4004 ] && [ "$(od -An -tx1 -j 0 -N 1 "$tmp/
    [ "$(od -An -tu1 -j 4000 -N 1 "$tmp/screen.bin" | tr -d ' ')" = 4 ]; then
     passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: --dump's file"; fi
 expect_error 73 --dump "$tmp/no/such/dir/screen.bin"
+expect_error 73 --dump "$tmp/full"
+check "a dump onto a full disk: the link kept" [ "$(readlink "$tmp/full")" = /dev/full ]
+expect_error 64 --dump ''
+# Two outputs in one file: the one written last would take VIDPROBE's.
+cp "$tmp/screen.bin" "$tmp/before.bin"
+for names in "out.txt out.txt" "out.txt ./out.txt" "screen.bin screen.bin"; do
+    set -- $names
+    expect_error 64 --stdout "$tmp/$1" --dump "$tmp/$2"
+    check "--stdout $1 --dump $2: nothing written" \
+        sh -c "[ ! -e '$tmp/out.txt' ] && cmp -s '$tmp/screen.bin' '$tmp/before.bin'"
+done
+tool_run --dump "$tmp/screen.bin" >>"$tmp/screen.bin" 2>"$tmp/err"
+check "--dump onto standard output's file gives 64 and one line" [ $? = 64 -a "$(wc -l <"$tmp/err")" = 1 ]
+check "and keeps it" cmp -s "$tmp/screen.bin" "$tmp/before.bin"
 
-# Its status stays VIDPROBE's when its own output fails.
-"$tool" --rom et3000 >/dev/full 2>/dev/null
+# Its status stays VIDPROBE's when its own output fails; its help is its
+# own product.
+"$tool" --rom et3000 >"$tmp/full" 2>/dev/null
 st=$?
-check "/dev/full -> $st, wanted 5" [ "$st" = 5 ]
+check "a full disk -> $st, wanted 5" [ "$st" = 5 ]
+expect_full_output --help
 ( "$tool" --rom et3000; echo $? >"$tmp/st" ) | head -c 1 >/dev/null
 check "closed pipe -> $(cat "$tmp/st"), wanted 5" [ "$(cat "$tmp/st")" = 5 ]
 

@@ -100,6 +100,7 @@ int read_options(int argc, char** argv, const std::vector<Option>& options, cons
             operand(optarg);
         } else if (code == HELP_OPTION) {
             std::fputs(usage.c_str(), stdout);
+            finish_output("the help");
             std::exit(0);
         } else if (code >= FIRST_TABLE_OPTION) {
             options[size_t(code - FIRST_TABLE_OPTION)].apply(optarg);
@@ -119,6 +120,21 @@ std::string options_help(const std::vector<Option>& options)
     for (const Option& o : options)
         text += help_entry(option_words(o), o.help);
     return text + help_entry("--help", "this text");
+}
+
+std::string file_value(const char* option, const char* text)
+{
+    if (*text == '\0')
+        fail(EXIT_USAGE, std::string(option) + " needs a file name");
+    return text;
+}
+
+std::string options_synopsis(const std::vector<Option>& options)
+{
+    std::string text;
+    for (const Option& o : options)
+        text += (text.empty() ? "[" : " [") + option_words(o) + "]";
+    return text;
 }
 
 long number_value(const char* option, const char* text, long low, long high)

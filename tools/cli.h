@@ -41,7 +41,8 @@ struct Option {
 
 // Reads the command line in order: each option goes to its `apply`, each
 // word that is not an option to `operand`.  -h and --help print `usage`
-// and end the tool with status 0; an unknown option, or a value missing or
+// and end the tool with status 0 (EXIT_IO_ERROR when it could not be
+// written: finish_output); an unknown option, or a value missing or
 // given where none is taken, fails with EXIT_USAGE.  Gives the index in argv
 // of the first word after "--" (argc when there is none).
 int read_options(int argc, char** argv, const std::vector<Option>& options, const std::string& usage,
@@ -49,6 +50,12 @@ int read_options(int argc, char** argv, const std::vector<Option>& options, cons
 
 // The options' part of a help text: one entry per option, then --help.
 std::string options_help(const std::vector<Option>& options);
+
+// The options as a usage line names them: "[--name VALUE] [--flag]".
+std::string options_synopsis(const std::vector<Option>& options);
+
+// An option's file name; fails with EXIT_USAGE when it is empty.
+std::string file_value(const char* option, const char* text);
 
 // A whole number in decimal or 0x-hex from low to high, nothing around it;
 // fails with EXIT_USAGE naming the option otherwise.

@@ -1,10 +1,13 @@
 #include "tools/screen_png.h"
 
 #include "screen/geometry.h"
+#include "tools/output_file.h"
 #include "tools/screen_text.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <png.h>
 #include <set>
@@ -22,23 +25,37 @@ struct Glyph {
     bool wide = false;
 };
 
+// More than any console font holds (512 glyphs and their Unicode table),
+// and more than GNU Unifont's glyphs of every plane: an endless file (a
+// link to /dev/zero) is read no further.
+constexpr size_t PSF_FONT_MAX = 0x100000;
+constexpr size_t HEX_FONT_MAX = 0x2000000;
+
+gzFile open_font(const std::string& path, std::string& problem)
+{
+    gzFile in = gzopen(path.c_str(), "rb");
+    if (in == nullptr)
+        problem = "cannot open the font '" + path + "': " + std::strerror(errno != 0 ? errno : ENOMEM);
+    return in;
+}
+
 // The whole file, through zlib, which reads gzipped and plain files alike.
 bool read_font_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem)
 {
-    gzFile in = gzopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        problem = "cannot open the font '" + path + "'";
+    gzFile in = open_font(path, problem);
+    if (in == nullptr)
         return false;
-    }
     uint8_t buffer[65536];
-    int n;
-    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
+    int n = 0;
+    while (bytes.size() <= PSF_FONT_MAX && (n = gzread(in, buffer, sizeof buffer)) > 0)
         bytes.insert(bytes.end(), buffer, buffer + n);
-    bool ok = n == 0;
+    bool ok = bytes.size() > PSF_FONT_MAX || n == 0;
     gzclose(in);
     if (!ok)
         problem = "cannot read the font '" + path + "'";
-    return ok;
+    else if (bytes.size() > PSF_FONT_MAX)
+        problem = "the font '" + path + "' is larger than any console font (1 MiB)";
+    return ok && bytes.size() <= PSF_FONT_MAX;
 }
 
 uint32_t little_word(const std::vector<uint8_t>& b, size_t at)
@@ -162,40 +179,87 @@ int hex_digit(char c)
     return -1;
 }
 
-// GNU Unifont's .hex form, one glyph a line: "4E2D:" and 32 hex digits for
-// an 8 x 16 glyph or 64 for a 16 x 16 one.  Only the glyphs asked for are kept.
+// The value of `count` hex digits at `text`, or -1 when one is not a digit.
+long hex_value(const char* text, size_t count)
+{
+    long value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int d = hex_digit(text[i]);
+        if (d < 0)
+            return -1;
+        value = value << 4 | d;
+    }
+    return value;
+}
+
+// One line of the .hex form: "4E2D:" (1 to 8 hex digits and a colon) and
+// 32 hex digits for an 8 x 16 glyph or 64 for a 16 x 16 one.
+bool parse_hex_glyph(const std::string& line, uint32_t& code, Glyph& g)
+{
+    size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > 8)
+        return false;
+    size_t digits = line.size() - colon - 1;
+    long value = hex_value(line.data(), colon);
+    if (value < 0 || (digits != 32 && digits != 64))
+        return false;
+    code = uint32_t(value);
+    g.wide = digits == 64;
+    size_t per_row = g.wide ? 4 : 2;
+    for (size_t y = 0; y < GLYPH_HEIGHT; ++y) {
+        long bits = hex_value(line.data() + colon + 1 + y * per_row, per_row);
+        if (bits < 0)
+            return false;
+        g.rows[y] = uint16_t(g.wide ? bits : bits << 8);
+    }
+    return true;
+}
+
+// GNU Unifont's .hex form, one glyph a line ending in LF or CR LF; empty
+// lines are passed over, and a line of any other form is refused, named.
+// Only the glyphs asked for are kept.
 bool load_unifont(const std::string& path, const std::set<uint32_t>& wanted, std::map<uint32_t, Glyph>& glyphs,
                   std::string& problem)
 {
-    std::vector<uint8_t> b;
-    if (!read_font_file(path, b, problem))
+    gzFile in = open_font(path, problem);
+    if (in == nullptr)
         return false;
-    std::string text(b.begin(), b.end());
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        uint32_t c = uint32_t(std::stoul(line.substr(0, colon), nullptr, 16));
-        std::string hex = line.substr(colon + 1);
-        if (!wanted.count(c) || (hex.size() != 32 && hex.size() != 64))
-            continue;
-        Glyph g;
-        g.wide = hex.size() == 64;
-        size_t digits = g.wide ? 4 : 2;
-        for (size_t y = 0; y < GLYPH_HEIGHT; ++y) {
-            uint32_t bits = 0;
-            for (size_t d = 0; d < digits; ++d)
-                bits = bits << 4 | uint32_t(hex_digit(hex[y * digits + d]) & 0xF);
-            g.rows[y] = uint16_t(g.wide ? bits : bits << 8);
+    // The longest line: 8 digits, a colon, 64 digits, CR LF; one more byte
+    // tells a longer one.
+    char buffer[8 + 1 + 64 + 2 + 2];
+    size_t total = 0;
+    bool ok = true;
+    for (unsigned long number = 1; ok; ++number) {
+        if (gzgets(in, buffer, int(sizeof buffer)) == nullptr) {
+            int error = Z_OK;
+            gzerror(in, &error);
+            if (error != Z_OK)
+                problem = "cannot read the font '" + path + "'";
+            ok = error == Z_OK;
+            break;
         }
-        glyphs[c] = g;
+        std::string line = buffer;
+        total += line.size();
+        bool ended = !line.empty() && line.back() == '\n';
+        if (ended)
+            line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        uint32_t code = 0;
+        Glyph g;
+        if (total > HEX_FONT_MAX) {
+            problem = "the font '" + path + "' is larger than GNU Unifont (32 MiB)";
+            ok = false;
+        } else if ((!ended && !gzeof(in)) || (!line.empty() && !parse_hex_glyph(line, code, g))) {
+            problem = "the font '" + path + "' line " + std::to_string(number) +
+                      " is not a glyph of the .hex form (CODE:32 or 64 hex digits)";
+            ok = false;
+        } else if (!line.empty() && wanted.count(code) != 0) {
+            glyphs[code] = g;
+        }
     }
-    return true;
+    gzclose(in);
+    return ok;
 }
 
 // An 8-pixel glyph drawn over two cells, each pixel doubled: box glyphs
@@ -239,11 +303,20 @@ public:
         image.width = uint32_t(width_);
         image.height = uint32_t(pixels_.size() / 3 / size_t(width_));
         image.format = PNG_FORMAT_RGB;
-        if (png_image_write_to_file(&image, path.c_str(), 0, pixels_.data(), 0, nullptr) == 0) {
+        // Made in memory first: a file that cannot be written whole is then
+        // left as it was (write_output_file).
+        png_alloc_size_t size = 0;
+        if (png_image_write_get_memory_size(image, size, 0, pixels_.data(), 0, nullptr) == 0) {
             problem = "cannot write '" + path + "': " + image.message;
             return false;
         }
-        return true;
+        std::vector<uint8_t> bytes(size);
+        if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels_.data(), 0, nullptr) == 0) {
+            problem = "cannot write '" + path + "': " + image.message;
+            return false;
+        }
+        bytes.resize(size);
+        return write_output_file(path, bytes, problem);
     }
 
 private:

@@ -29,8 +29,9 @@ const char EXIT_STATUS[] =
     "\n"
     "Exit status: 0; 64 for a bad option or not one script; 65 for a malformed\n"
     "script line (the line is named on stderr and nothing after it runs); 66\n"
-    "when the script cannot be opened or read; 73 when a dump file cannot be\n"
-    "created or written; 74 when the screen cannot be written to standard output.\n";
+    "when the script cannot be opened (the reason said) or read; 73 when a dump\n"
+    "file cannot be created or written; 74 when the screen, the script language\n"
+    "or this help cannot be written to standard output.\n";
 
 struct Settings {
     sim::MachineConfig config;
@@ -134,8 +135,13 @@ int main(int argc, char** argv)
     cli::set_tool_name("scrplay");
     cli::read_options(argc, argv, OPTIONS, USAGE + cli::options_help(OPTIONS) + EXIT_STATUS,
                       [](const char* word) { settings.scripts.push_back(word); });
+    // The player's usage line, for a bad command line and scrplay /?, with
+    // this tool's options.
+    const std::string usage_line = "usage: scrplay " + cli::options_synopsis(OPTIONS) + " SCRIPT";
+    player_set_usage(usage_line.c_str());
     if (settings.list) {
         print_routines();
+        cli::finish_output("the script language");
         return 0;
     }
     // The player itself checks that there is one script, as on DOS.

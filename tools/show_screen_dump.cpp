@@ -2,9 +2,10 @@
 // first part of a scrplay dump): 4000 bytes of cells, then the cursor.
 // With --png it draws the screen into a picture instead.
 #include "screen/geometry.h"
-#include "tools/screen_text.h"
 #include "tools/cli.h"
+#include "tools/output_file.h"
 #include "tools/screen_png.h"
+#include "tools/screen_text.h"
 
 #include <cstdio>
 #include <string>
@@ -34,7 +35,7 @@ void set_blink(const char* value)
 
 const std::vector<cli::Option> OPTIONS = {
     {"png", "FILE", false, "draw the screen into the PNG picture FILE\n(640 x 400 pixels) instead of printing it",
-     [](const char* v) { settings.png = v; }},
+     [](const char* v) { settings.png = cli::file_value("--png", v); }},
     {"rows", "N", false, "only the screen's first N rows in the picture\n(default 25)",
      [](const char* v) { settings.rows = int(cli::number_value("--rows", v, 1, SCREEN_ROWS)); }},
     {"big5", nullptr, false, "show Big5 pairs as the Chinese system does: one\ncharacter over their two cells",
@@ -44,9 +45,9 @@ const std::vector<cli::Option> OPTIONS = {
      "background is bright (off)",
      set_blink},
     {"font", "FILE", false, "the picture's 8 x 16 PSF font (default: Debian's\n" "IBM VGA font, default8x16.psf.gz)",
-     [](const char* v) { settings.picture.font = v; }},
+     [](const char* v) { settings.picture.font = cli::file_value("--font", v); }},
     {"cjk-font", "FILE", false, "the picture's GNU Unifont .hex glyphs for Big5\n(default: Debian's unifont.hex)",
-     [](const char* v) { settings.picture.cjk_font = v; }},
+     [](const char* v) { settings.picture.cjk_font = cli::file_value("--cjk-font", v); }},
 };
 
 std::string usage()
@@ -57,10 +58,24 @@ std::string usage()
            "\n" +
            cli::options_help(OPTIONS) +
            "\n"
-           "Exit status: 0; 64 for a bad command line; 66 for a file that cannot be\n"
-           "read or holds no whole screen, or a font that cannot be read; 73 when the\n"
-           "picture cannot be written; 74 when the screen cannot be written to standard\n"
-           "output.\n";
+           "Exit status: 0; 64 for a bad command line (also a picture or standard output\n"
+           "that is the dump or a font); 66 for a file that cannot be read or holds no\n"
+           "whole screen, or a font that cannot be read, is not one (a .hex line named)\n"
+           "or is larger than any; 73 when the picture cannot be written (the file named\n"
+           "is then left as it was); 74 when the screen or this help cannot be written to\n"
+           "standard output.\n";
+}
+
+// The picture, or else the printed rows, must not overwrite what is read.
+void refuse_output_over_input(const std::string& dump)
+{
+    if (settings.png.empty()) {
+        tools::refuse_shared_files({{"the dump", dump}}, {{"", ""}});
+        return;
+    }
+    tools::refuse_shared_files(
+        {{"the dump", dump}, {"the --font", settings.picture.font}, {"the --cjk-font", settings.picture.cjk_font}},
+        {{"the --png picture", settings.png}});
 }
 
 } // namespace
@@ -72,6 +87,7 @@ int main(int argc, char** argv)
     if (settings.files.size() != 1)
         cli::fail(EXIT_USAGE, "one dump file, please (see --help)");
     const std::string& file = settings.files[0];
+    refuse_output_over_input(file);
     std::vector<uint8_t> bytes;
     std::string problem;
     if (!sim::read_file_head(file, DUMP_MAX, bytes, problem))

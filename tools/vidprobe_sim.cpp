@@ -5,9 +5,10 @@
 #include "runtime/host/startup.h"
 #include "screen/geometry.h"
 #include "tools/capture_machine.h"
-#include "tools/explain.h"
-#include "tools/screen_text.h"
 #include "tools/cli.h"
+#include "tools/explain.h"
+#include "tools/output_file.h"
+#include "tools/screen_text.h"
 
 #include <cerrno>
 #include <csignal>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,7 +29,7 @@ struct Settings {
     bool machine_given = false;
     bool explain = false;
     bool capture_pass = false; // reading the command line for --machine alone
-    std::vector<std::string> input_paths; // the capture and the ROM file read
+    std::vector<tools::NamedFile> inputs; // the capture and the ROM file read
     std::string stdout_path;
     std::string dump_path;
     std::vector<std::string> program_args;
@@ -78,7 +78,7 @@ void set_rom(const char* value)
     if (v.find_first_of("/.") == std::string::npos && access(v.c_str(), F_OK) != 0)
         cli::fail(EXIT_USAGE, "--rom: '" + v + "' is neither a preset (et4000, et3000, s3, vga) nor a file");
     settings.config.video_rom = read_rom_file(v);
-    settings.input_paths.push_back(v);
+    settings.inputs.push_back({"the --rom file", v});
 }
 
 void set_resident(const char* value)
@@ -109,22 +109,18 @@ void set_machine(const char* value)
 {
     if (!settings.capture_pass)
         return;
-    const std::string path = value;
-    if (path.empty())
-        cli::fail(EXIT_USAGE, "--machine needs a file name");
+    const std::string path = cli::file_value("--machine", value);
     std::string problem;
     tools::CaptureFault fault = tools::CaptureFault::none;
     if (!tools::load_capture_file(path, settings.config, problem, &fault))
         cli::fail(fault == tools::CaptureFault::field ? EXIT_DATA_ERROR : EXIT_NO_INPUT, problem);
     settings.machine_given = true;
-    settings.input_paths.push_back(path);
+    settings.inputs.push_back({"the --machine file", path});
 }
 
 void set_stdout(const char* value)
 {
-    settings.stdout_path = value;
-    if (settings.stdout_path.empty())
-        cli::fail(EXIT_USAGE, "--stdout needs a file name");
+    settings.stdout_path = cli::file_value("--stdout", value);
     settings.config.stdout_redirected = true;
 }
 
@@ -158,8 +154,11 @@ const std::vector<cli::Option> OPTIONS = {
      }},
     {"resident", "CLASS|reversed|wrong", false,
      "the resident display service is loaded: it answers\n"
-     "the adapter class CLASS (decimal or 0x-hex), or its\n"
-     "presence query with a reversed or a wrong signature",
+     "the adapter class CLASS (decimal or 0x-hex: 0 an EGA,\n"
+     "2 a VGA, its chip then read from the ROM, 3 an MGA,\n"
+     "any other a class VIDPROBE does not know, status 0),\n"
+     "or its presence query with a reversed or a wrong\n"
+     "signature",
      set_resident},
     {"row", "N", false, "the cursor's 1-based row at start (default 1)",
      [](const char* v) { settings.config.start_row = int(cli::number_value("--row", v, 1, 50)); }},
@@ -172,7 +171,7 @@ const std::vector<cli::Option> OPTIONS = {
      "after the run, the screen's first 25 rows and the\n"
      "cursor into FILE, as SCRDUMP.COM writes them\n"
      "(show-screen-dump draws it: --png)",
-     [](const char* v) { settings.dump_path = v; }},
+     [](const char* v) { settings.dump_path = cli::file_value("--dump", v); }},
     {"explain", nullptr, false,
      "after the screen, how VIDPROBE decided: one line a\n"
      "step, with the answers and ROM bytes it was given",
@@ -187,12 +186,13 @@ std::string usage()
            "\n" +
            cli::options_help(OPTIONS) +
            "\n"
-           "Exit status: VIDPROBE's, 0..6 or 10..16; 64 for a bad option or value (also a\n"
-           "--stdout file that is the capture or the ROM file); 65 for a capture that no\n"
-           "simulated PC replays (a graphics mode, say); 66 for a ROM file that cannot be\n"
-           "read or is empty or larger than 64 KiB, or a capture that cannot be read, is\n"
-           "not one, is cut short or has an unknown version; 73 when the --stdout file\n"
-           "cannot be written.\n"
+           "Exit status: VIDPROBE's, 0..6 or 10..16; 64 for a bad option or value (also\n"
+           "an output, --stdout, --dump or standard output, that is the capture, the ROM\n"
+           "file or another output); 65 for a capture that no simulated PC replays (a\n"
+           "graphics mode, say); 66 for a ROM file that cannot be read or is empty or\n"
+           "larger than 64 KiB, or a capture that cannot be read, is not one, is cut\n"
+           "short or has an unknown version; 73 when the --stdout or the --dump file\n"
+           "cannot be written; 74 when this help cannot be written.\n"
            "\n"
            "Examples:\n"
            "  vidprobe-sim                          VGA with an S3 ROM: status 6\n"
@@ -217,19 +217,16 @@ std::vector<cli::Option> capture_options()
     return options;
 }
 
-// The redirected output must not truncate the capture or the ROM that the
-// run reads: the same file under any name (a link, another path).
+// No output may overwrite the capture or the ROM that the run reads, nor
+// another output (the screen printed on standard output among them).
 void refuse_output_over_input()
 {
-    struct stat out;
-    if (settings.stdout_path.empty() || stat(settings.stdout_path.c_str(), &out) != 0)
-        return;
-    for (const std::string& input : settings.input_paths) {
-        struct stat in;
-        if (stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            cli::fail(EXIT_USAGE, "--stdout '" + settings.stdout_path + "' is the input '" + input +
-                                      "': it would be overwritten");
-    }
+    std::vector<tools::NamedFile> outputs = {{"", ""}};
+    if (!settings.stdout_path.empty())
+        outputs.push_back({"the --stdout file", settings.stdout_path});
+    if (!settings.dump_path.empty())
+        outputs.push_back({"the --dump file", settings.dump_path});
+    tools::refuse_shared_files(settings.inputs, outputs);
 }
 
 void read_command_line(int argc, char** argv)
@@ -268,12 +265,9 @@ void write_dump(const sim::SimPC& pc, const std::string& path)
     uint32_t shape = (uint32_t(BIOS_DATA_SEGMENT) << 4) + BDA_CURSOR_TYPE;
     for (uint32_t at : {cursor + 1, cursor, shape + 1, shape})
         bytes.push_back(pc.peek(at));
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    bool written = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out != nullptr && std::fclose(out) != 0)
-        written = false;
-    if (!written)
-        cli::fail(EXIT_CANT_CREATE, "cannot write the dump '" + path + "': " + std::strerror(errno));
+    std::string problem;
+    if (!tools::write_output_file(path, bytes, problem))
+        cli::fail(EXIT_CANT_CREATE, problem);
 }
 
 } // namespace

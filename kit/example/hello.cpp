@@ -1,7 +1,10 @@
 // HELLO.COM: a DOS program that links the text-screen library.  It draws a
-// window with a Big5 frame off-screen, shows it in one copy, and puts the
-// cursor below it.
+// window off-screen, framed in the Chinese system's Big5 box glyphs when
+// that system is loaded and in the PC's own box characters otherwise, shows
+// it in one copy, and puts the cursor below it.
+#include "machine/bios.h"
 #include "machine/program.h"
+#include "probe/chinese.h"
 #include "runtime/console.h"
 #include "screen/scr.h"
 
@@ -11,18 +14,29 @@ namespace {
 PROGRAM_DATA char greeting[] = "Hello from the text-screen library";
 PROGRAM_DATA char hint[] = "drawn off-screen, shown in one copy";
 
+// Mode 7 is the monochrome adapter's text mode, shown from B000h.
+uint16_t shown_text_segment()
+{
+    uint8_t mode = read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE));
+    return mode == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
+}
+
 } // namespace
 
 int program_main(int, char**)
 {
-    scr_set_video_segment(COLOUR_TEXT_SEGMENT); // a colour adapter
-    scr_capture();                              // start from what is on the screen
-    scr_select_target(1);                       // draw on the shadow screen
+    scr_set_video_segment(shown_text_segment());
+    scr_capture();        // start from what is on the screen
+    scr_select_target(1); // draw on the shadow screen
     scr_clear_window(5, 20, 9, 61, 0x1F);
-    scr_frame(5, 20, 9, 60, 0x1E);              // needs the Chinese system to look like a frame
+    // Big5 box glyphs look like a frame only where the Chinese system shows them.
+    if (chinese_system_present())
+        scr_frame(5, 20, 9, 60, 0x1E);
+    else
+        scr_frame_single(5, 20, 9, 60, 0x1E);
     scr_write_str(real_address_of(greeting), 6, 23, 0x1F);
     scr_write_str(real_address_of(hint), 8, 23, 0x17);
-    scr_present();                              // one copy to video memory
+    scr_present(); // one copy to video memory
     scr_select_target(0);
     scr_cursor_move(11, 0);
     console_print("HELLO done.\n");

@@ -111,4 +111,20 @@ interrupt_call:
         retl
         .size interrupt_call, . - interrupt_call
 
+# The critical-error handler (int 24h) of machine_fail_critical_errors:
+# keeps AX (the kind of error, the drive) and DI (the error code) in
+# machine_critical_error_record and answers "fail" (AL = 3), on whatever
+# stack DOS calls it with; it changes no other register.  A section of its
+# own, so that a program that takes no critical errors links none of it.
+        .section .text.critical_error_handler, "ax"
+        .globl critical_error_handler
+        .type critical_error_handler, @function
+critical_error_handler:
+        movw    %ax, %cs:machine_critical_error_record
+        movw    %di, %cs:machine_critical_error_record + 2
+        movb    $1, %cs:machine_critical_error_record + 4
+        movb    $3, %al
+        iret
+        .size critical_error_handler, . - critical_error_handler
+
         .section .note.GNU-stack, "", @progbits

@@ -3,6 +3,7 @@
 // and word accesses are inline in machine.h).  Tiny model: the program's
 // data segment is DS.
 #include "machine/machine.h"
+#include "machine/bios.h"
 
 #include "machine/dos/register_set.h"
 
@@ -130,6 +131,21 @@ RealAddress real_address_of(const void* data)
     asm("movw %%ds, %0" : "=r"(ds));
     return real_address(ds, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data)));
 }
+
+// interrupt.S's int 24h handler stores what DOS said here, through CS.
+CriticalError machine_critical_error_record;
+
+void machine_fail_critical_errors()
+{
+    RegisterSet r = registers_cleared();
+    RealAddress handler = real_address_of(critical_error_handler);
+    r.ax = function_ax(DOS_SET_VECTOR, CRITICAL_ERROR_VECTOR);
+    r.ds = handler.segment;
+    r.dx = handler.offset;
+    dos_call(r);
+}
+
+const CriticalError& machine_critical_error() { return machine_critical_error_record; }
 
 void machine_exit(uint8_t status)
 {

@@ -2,6 +2,7 @@
 // simulated PC.  The program's data segment is the PROGRAM_DATA section.
 #include "machine/host/program_image.h"
 #include "machine/machine.h"
+#include "machine/bios.h"
 #include "sim/sim_pc.h"
 
 #include <cstdio>
@@ -139,5 +140,35 @@ RealAddress real_address_of(const void* data)
     }
     return real_address(sim::PROGRAM_SEGMENT, static_cast<uint16_t>(p - __start_progdata));
 }
+
+namespace {
+// The handler's place in the program's segment, where the vector points,
+// and what it keeps; reloaded with the program.
+PROGRAM_DATA uint8_t critical_error_handler = 0;
+PROGRAM_DATA CriticalError critical_error_record = {};
+
+// What interrupt.S's handler does on DOS.
+bool keep_and_fail(RegisterSet& r)
+{
+    critical_error_record.ax = r.ax;
+    critical_error_record.di = r.di;
+    critical_error_record.seen = 1;
+    set_low_byte(r.ax, CRITICAL_FAIL);
+    return true;
+}
+} // namespace
+
+void machine_fail_critical_errors()
+{
+    RealAddress handler = real_address_of(&critical_error_handler);
+    sim::SimPC::current().set_routine(handler, keep_and_fail);
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(DOS_SET_VECTOR, CRITICAL_ERROR_VECTOR);
+    r.ds = handler.segment;
+    r.dx = handler.offset;
+    dos_call(r);
+}
+
+const CriticalError& machine_critical_error() { return critical_error_record; }
 
 void machine_exit(uint8_t status) { sim::SimPC::current().exit_program(status); }

@@ -11,29 +11,27 @@ ProgramMain started = nullptr;
 
 int start(int argc, char** argv) { process_exit(static_cast<uint8_t>(started(argc, argv))); }
 
-// A word of a command tail, quoted where the split would cut it or drop it.
-std::string tail_word(const std::string& word)
+// The words of a command tail, argv[0] first.
+std::vector<std::string> tail_words(const std::string& tail)
 {
-    if (!word.empty() && word.find_first_of(" \t") == std::string::npos)
-        return word;
-    return '"' + word + '"';
+    std::vector<char> text(tail.size() + 1);
+    std::vector<char*> argv(COMMAND_WORDS_MAX + 2);
+    int argc = split_command_tail(tail.data(), static_cast<int>(tail.size()), text.data(), argv.data());
+    return std::vector<std::string>(argv.begin(), argv.begin() + argc);
 }
 
 } // namespace
 
 int host_start_tail(sim::SimPC& pc, ProgramMain program, const std::string& tail)
 {
-    std::vector<char> text(tail.size() + 1);
-    std::vector<char*> argv(COMMAND_WORDS_MAX + 2);
-    int argc = split_command_tail(tail.data(), static_cast<int>(tail.size()), text.data(), argv.data());
     started = program;
-    return pc.run(start, std::vector<std::string>(argv.begin(), argv.begin() + argc));
+    return pc.run(start, tail_words(tail));
 }
 
 int host_start(sim::SimPC& pc, ProgramMain program, const std::vector<std::string>& arguments)
 {
-    std::string tail;
-    for (const std::string& word : arguments)
-        tail += ' ' + tail_word(word);
-    return host_start_tail(pc, program, tail);
+    std::vector<std::string> words = tail_words("");
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    started = program;
+    return pc.run(start, words);
 }

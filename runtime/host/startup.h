@@ -4,13 +4,12 @@
 // process with the routine's result through process_exit, which flushes
 // standard output.  Gives the process's exit status.
 //
-// The words the routine gets are split from a command tail by the DOS
-// start-up's own split (runtime/command_tail.h): host_start_tail takes the
-// tail as DOS would give it (" /?", say), host_start makes one of
-// `arguments` in which each word that is empty or holds a blank or a tab is
-// double-quoted, so that the routine gets them back as they were (a word
-// holding a double quote or a carriage return does not come back whole).
-// A host tail has no length limit; the PSP's is the DOS start-up's.
+// host_start_tail takes a command tail as DOS would give it (" /?", say)
+// and splits it with the DOS start-up's own split (runtime/command_tail.h);
+// a host tail has no length limit, the PSP's is the DOS start-up's.
+// host_start gives the routine `arguments` as they are, after the argv[0]
+// that the split gives: they are host words (a host file name may hold a
+// double quote), and quotes are a matter of DOS command tails.
 #ifndef VIDPROBE_RUNTIME_HOST_STARTUP_H
 #define VIDPROBE_RUNTIME_HOST_STARTUP_H
 

@@ -46,6 +46,8 @@
     X(JOB_STDOUT_COMMANDS, 15) /* byte: bit i set, command i's handle 1 is the file @STDOUT */          \
     X(JOB_FILE_COUNT, 16)      /* word */                                                               \
     X(JOB_COMMAND_COUNT, 18)   /* word */                                                               \
+    X(JOB_DOS_KERNEL, 20)      /* byte: 1, a DOS kernel's ways (see dos.inc); 0, DOSBox's DOS's */     \
+    X(JOB_WRITE_PROTECTED, 21) /* byte: 1, the disk refuses every write */                              \
     X(JOB_COMMANDS, 0x20)      /* COMMAND_BYTES each, at most COMMANDS_MAX */                           \
     X(JOB_FILES, 0x300)        /* FILE_ENTRY_BYTES each, at most JOB_FILES_MAX */                       \
     X(COMMAND_BYTES, 0x90)     /* program name (NAME_BYTES, NUL padded), then */                        \

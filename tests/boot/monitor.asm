@@ -40,6 +40,7 @@ start:
         cld
         mov     [boot_drive], dl
         call    install_vectors
+        call    reset_critical_vector
         call    load_job
         call    take_job_files
         call    measure_teletype_fill
@@ -231,6 +232,7 @@ run_command:
 end_program:
         monitor_segments [monitor_sp]
         cld
+        call    reset_critical_vector
         mov     byte [in_program], 0
         ret
 
@@ -315,6 +317,7 @@ fail_with_text:
 %include "vectors.inc"
 %include "dos.inc"
 %include "files.inc"
+%include "devices.inc"
 %include "report.inc"
 
 ; ---- data ------------------------------------------------------------------------

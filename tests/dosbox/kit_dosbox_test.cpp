@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -70,17 +72,21 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // Runs PROGRAM.COM of the work folder in DOSBox, in a fresh text mode;
+    // Runs PROGRAM.COM of the work folder in DOSBox, in a fresh text mode,
+    // on `machine`, with the Chinese system's stand-in loaded if asked;
     // its standard output and exit status, and the screen it leaves with
     // the cursor (SCRDUMP's dump, SCREEN.BIN).
-    void run_in_dosbox(const std::string& program, std::string& output, int& status)
+    void run_in_dosbox(const std::string& program, std::string& output, int& status,
+                       const std::string& machine = "vgaonly", bool chinese = false)
     {
         dosbox::Session s;
-        s.machine = "vgaonly";
+        s.machine = machine;
         s.folder = work;
         dosbox::copy_program(s, "SETMODE.COM");
         dosbox::copy_program(s, "SCRDUMP.COM");
-        s.lines = {"SETMODE", program + " > OUT.TXT", dosbox::save_errorlevel("EL.TXT"), "SCRDUMP SCREEN.BIN"};
+        dosbox::copy_program(s, "ZUNOSTUB.COM");
+        s.lines = {"SETMODE", chinese ? "ZUNOSTUB 1" : "REM", program + " > OUT.TXT", dosbox::save_errorlevel("EL.TXT"),
+                   "SCRDUMP SCREEN.BIN"};
         std::string problem;
         ASSERT_TRUE(dosbox::run(s, problem)) << problem;
         output = dosbox::read_file(work / "OUT.TXT");
@@ -90,28 +96,72 @@ protected:
     fs::path folder, kit, work;
 };
 
-TEST_F(KitTest, ExampleBuildsByTheReadmeAloneAndRunsInDosbox)
+// HELLO's frame as each PC shows it: the Chinese system's Big5 glyphs
+// where it is loaded, the PC's own box characters elsewhere, on the text
+// page the adapter shows.
+struct HelloCase {
+    const char* machine;
+    bool chinese;
+    std::string top_left, top, top_right, side; // the two cells at (5, 20), (5, 22), (5, 60) and (6, 20)
+};
+
+TEST_F(KitTest, ExampleBuildsByTheReadmeAloneAndLooksRightOnEveryPc)
 {
     std::string lines = fenced_block(dosbox::read_file(kit / "README.md"), "## Building a program", "sh");
     ASSERT_NE(lines, "") << "no build lines in the kit's README";
     std::string log;
     ASSERT_EQ(shell(lines, log), 0) << lines << log;
     ASSERT_TRUE(fs::exists(work / "hello.com")) << log;
-    std::string output;
-    int status = -1;
-    run_in_dosbox("HELLO", output, status);
-    EXPECT_EQ(output, "HELLO done.\r\n");
-    EXPECT_EQ(status, 0);
 
-    std::string screen = dosbox::read_file(work / "SCREEN.BIN");
-    ASSERT_EQ(screen.size(), size_t(SCREEN_BYTES + 4));
-    std::string row6;
-    for (int col = 23; col < 23 + 34; ++col)
-        row6.push_back(screen[size_t(6 * ROW_BYTES + col * 2)]);
-    EXPECT_EQ(row6, "Hello from the text-screen library");
-    EXPECT_EQ(uint8_t(screen[5 * ROW_BYTES + 40]), 0xA2);
-    EXPECT_EQ(uint8_t(screen[5 * ROW_BYTES + 42]), 0x7A);
-    EXPECT_EQ(screen[SCREEN_BYTES], 11) << "cursor row";
+    const HelloCase cases[] = {
+        {"vgaonly", false, "\xDA\xC4", "\xC4\xC4", "\xC4\xBF", "\xB3 "},
+        {"vgaonly", true, "\xA2\x7A", "\xA2\x77", "\xA2\x7B", "\xA2\x78"},
+        {"hercules", false, "\xDA\xC4", "\xC4\xC4", "\xC4\xBF", "\xB3 "},
+    };
+    for (const HelloCase& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + (c.chinese ? ", the Chinese system loaded" : ""));
+        std::string output;
+        int status = -1;
+        run_in_dosbox("HELLO", output, status, c.machine, c.chinese);
+        EXPECT_EQ(output, "HELLO done.\r\n");
+        EXPECT_EQ(status, 0);
+
+        std::string screen = dosbox::read_file(work / "SCREEN.BIN");
+        ASSERT_EQ(screen.size(), size_t(SCREEN_BYTES + 4));
+        auto chars = [&screen](int row, int col, int count) {
+            std::string s;
+            for (int i = 0; i < count; ++i)
+                s.push_back(screen[size_t(row * ROW_BYTES + (col + i) * 2)]);
+            return s;
+        };
+        EXPECT_EQ(chars(6, 23, 34), "Hello from the text-screen library");
+        EXPECT_EQ(chars(5, 20, 2), c.top_left);
+        EXPECT_EQ(chars(5, 22, 2), c.top);
+        EXPECT_EQ(chars(5, 60, 2), c.top_right);
+        EXPECT_EQ(chars(6, 20, 2), c.side) << "a single-byte side is one cell wide, the inside blank";
+        EXPECT_EQ(screen[SCREEN_BYTES], 11) << "cursor row";
+    }
+}
+
+// Every file the README's table names is in the kit, the licence the
+// project's own.
+TEST_F(KitTest, HoldsWhatItsReadmeLists)
+{
+    std::string readme = dosbox::read_file(kit / "README.md");
+    size_t at = readme.find("The kit holds:");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream table(readme.substr(at, readme.find("\n\n", readme.find("\n|", at)) - at));
+    const std::regex quoted("`([^`]+)`");
+    int named = 0;
+    for (std::string row; std::getline(table, row);) {
+        if (row.rfind("| `", 0) != 0)
+            continue;
+        std::string first_cell = row.substr(0, row.find(" |", 2));
+        for (std::sregex_iterator m(first_cell.begin(), first_cell.end(), quoted), end; m != end; ++m, ++named)
+            EXPECT_TRUE(fs::exists(kit / (*m)[1].str())) << (*m)[1];
+    }
+    EXPECT_GE(named, 8) << "the table was read";
+    EXPECT_EQ(dosbox::read_file(kit / "LICENSE"), dosbox::read_file(fs::path(VIDPROBE_SOURCE_DIR) / "LICENSE"));
 }
 
 TEST_F(KitTest, StaticConstructorsRunBeforeTheProgram)

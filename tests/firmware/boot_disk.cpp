@@ -74,6 +74,8 @@ std::string disk_image(const std::string& boot_sector, const std::string& monito
     header.replace(JOB_MAGIC, 6, "VPJOB1");
     header[JOB_MODE] = char(job.mode);
     header[JOB_ROW] = char(job.row);
+    header[JOB_DOS_KERNEL] = char(job.dos_kernel);
+    header[JOB_WRITE_PROTECTED] = char(job.write_protected);
     put16(header, JOB_FILE_COUNT, uint32_t(job.files.size()));
     put16(header, JOB_COMMAND_COUNT, uint32_t(job.commands.size()));
     for (size_t i = 0; i < job.commands.size(); ++i) {

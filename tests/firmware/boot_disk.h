@@ -35,6 +35,8 @@ struct Job {
     int mode = 3;                 // the text mode set before the first command
     int row = 0;                  // the cursor's row then, 0-based (in column 0)
     bool redirect_stdout = false; // every command's handle 1 goes to a file, sent as the file "@STDOUT"
+    bool dos_kernel = false;      // the monitor's DOS has a DOS kernel's ways, not DOSBox's
+    bool write_protected = false; // the disk refuses every write
     std::map<std::string, std::string> files; // DOS name (upper case, 8.3) to contents
     std::vector<Command> commands;            // run in order; resident ones stay
 };

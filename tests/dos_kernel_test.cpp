@@ -1,0 +1,204 @@
+// The programs on a DOS kernel's ways (sim::Dos::kernel): the console's own
+// column count, critical errors through int 24h, devices that drivers
+// install.  Each must give what it gives on DOSBox's DOS, and nothing may
+// wait for the user.
+#include "app/vidprobe.h"
+#include "capture/vpcapt.h"
+#include "machine/bios.h"
+#include "player/player.h"
+#include "runtime/host/startup.h"
+#include "sim_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::vga_machine;
+
+sim::MachineConfig kernel_machine()
+{
+    sim::MachineConfig m = vga_machine();
+    m.dos = sim::Dos::kernel;
+    return m;
+}
+
+// A fresh folder for DOS's files, removed afterwards.
+class DosFolder {
+public:
+    explicit DosFolder(const std::string& name)
+        : path_(fs::temp_directory_path() / ("vidprobe-kernel-" + std::to_string(::getpid()) + "-" + name))
+    {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~DosFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    bool empty() const { return fs::is_empty(path_); }
+
+private:
+    fs::path path_;
+};
+
+// The run ended with a status, and DOS asked the user nothing.
+void expect_nothing_asked(const sim::SimPC& pc) { EXPECT_EQ(pc.asked_user, "") << "DOS asked the user"; }
+
+TEST(KernelConsole, ResultLineWhereTheLayoutPutsIt)
+{
+    for (int row : {1, 10, 25}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/?"}}) {
+            sim::MachineConfig dosbox = vga_machine();
+            dosbox.start_row = row;
+            sim::MachineConfig kernel = dosbox;
+            kernel.dos = sim::Dos::kernel;
+            std::string expected;
+            {
+                sim::SimPC on_dosbox(dosbox);
+                host_start(on_dosbox, vidprobe_program, args);
+                expected = on_dosbox.screen_and_cursor();
+            }
+            sim::SimPC on_kernel(kernel);
+            EXPECT_EQ(host_start(on_kernel, vidprobe_program, args), 6);
+            EXPECT_TRUE(on_kernel.screen_and_cursor() == expected) << "row " << row << ", " << args.size() << " arguments";
+            int result_row = on_kernel.cursor_row();
+            EXPECT_EQ(on_kernel.cell_char(result_row, 8), 'V') << "row " << row;
+            EXPECT_EQ(on_kernel.cursor_col(), 26) << "row " << row;
+        }
+    }
+}
+
+// The kernel's count itself: a tab goes to its next multiple of eight,
+// whatever the cursor's column.
+TEST(KernelConsole, TabFollowsTheCountNotTheCursor)
+{
+    sim::SimPC pc(kernel_machine());
+    auto write = [&](const char* text) {
+        RegisterSet r = registers_cleared();
+        r.ax = function_ax(DOS_WRITE);
+        r.bx = 1;
+        r.cx = static_cast<uint16_t>(std::strlen(text));
+        for (uint16_t i = 0; i < r.cx; ++i)
+            pc.poke(0x500 + i, static_cast<uint8_t>(text[i]));
+        r.ds = 0x50;
+        r.dx = 0;
+        pc.interrupt(0x21, r);
+    };
+    write("abc");        // count 3
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(VIDEO_SET_CURSOR_POS);
+    r.dx = make_word(5, 0);
+    pc.interrupt(0x10, r);
+    write("\tX");        // 5 blanks from column 0
+    EXPECT_EQ(pc.cell_char(5, 5), 'X');
+    write("\r\tY");      // CR: the count and the cursor agree again
+    EXPECT_EQ(pc.cell_char(5, 8), 'Y');
+}
+
+struct WriteProtectedCase {
+    const char* name;
+    bool scrplay;
+    std::string error;
+};
+
+void PrintTo(const WriteProtectedCase& c, std::ostream* out) { *out << c.name; }
+
+class WriteProtected : public ::testing::TestWithParam<WriteProtectedCase> {};
+
+// On DOSBox's DOS the create fails plainly; on a kernel int 24h is asked,
+// answers "fail", and the line names the drive and the cause.
+TEST_P(WriteProtected, FailsTheStepAndSaysWhy)
+{
+    const WriteProtectedCase& c = GetParam();
+    DosFolder folder(c.name);
+    if (c.scrplay)
+        std::ofstream(folder.path() / "S.SCR") << "scr_clear_screen\ndump x\n";
+    for (sim::Dos dos : {sim::Dos::dosbox, sim::Dos::kernel}) {
+        sim::MachineConfig m = vga_machine();
+        m.dos = dos;
+        m.directory = folder.path().string();
+        m.write_protected = true;
+        m.stdout_redirected = true;
+        m.stderr_captured = true;
+        sim::SimPC pc(m);
+        int status = c.scrplay ? host_start(pc, scrplay_program, {"S.SCR"}) : host_start(pc, vpcapt_program, {"X.CAP"});
+        expect_nothing_asked(pc);
+        EXPECT_EQ(status, 73);
+        std::string plain = c.error.substr(0, c.error.find(": drive"));
+        EXPECT_EQ(pc.error_output, (dos == sim::Dos::kernel ? c.error : plain) + "\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, WriteProtected,
+    ::testing::Values(WriteProtectedCase{"Vpcapt", false, "VPCAPT: cannot create X.CAP: drive C: is write-protected"},
+                      WriteProtectedCase{"ScrplayDump", true,
+                                         "scrplay: line 2: dump: cannot create X.BIN: drive C: is write-protected"}),
+    [](const ::testing::TestParamInfo<WriteProtectedCase>& p) { return std::string(p.param.name); });
+
+// Without a handler of its own a program leaves the user DOS's question,
+// which a batch file never answers: the model asks it.
+TEST(KernelCriticalError, DosAsksTheUserWhenNoHandlerAnswers)
+{
+    DosFolder folder("ask");
+    sim::MachineConfig m = kernel_machine();
+    m.directory = folder.path().string();
+    m.write_protected = true;
+    sim::SimPC pc(m);
+    const char name[] = "NEW";
+    for (uint32_t i = 0; i < sizeof name; ++i)
+        pc.poke(0x500 + i, static_cast<uint8_t>(name[i]));
+    EXPECT_EQ(pc.run([](int, char**) {
+        RegisterSet c = registers_cleared();
+        c.ax = function_ax(DOS_CREATE);
+        c.ds = 0x50;
+        dos_call(c);
+        return 0;
+    }, {"X"}), -1);
+    EXPECT_NE(pc.asked_user.find("Abort, Retry, Ignore, Fail?"), std::string::npos);
+}
+
+// Every name DOS takes for a character device is refused before anything
+// is read or written, whatever the list of names knows.
+TEST(KernelDevices, VpcaptRefusesEveryDevice)
+{
+    for (const char* name : {"CLOCK$", "clock$.cap", "EMMXXXX0", "SUB\\EMMXXXX0.CAP", "CON:", "NUL:", "CON ", "C O N",
+                             "CON .CAP", "COM3"}) {
+        DosFolder folder("devices");
+        sim::MachineConfig m = kernel_machine();
+        m.directory = folder.path().string();
+        m.drivers = {"EMMXXXX0"};
+        m.stdout_redirected = true;
+        m.stderr_captured = true;
+        sim::SimPC pc(m);
+        EXPECT_EQ(host_start(pc, vpcapt_program, {name}), 64) << name;
+        expect_nothing_asked(pc);
+        EXPECT_EQ(pc.error_output, std::string("VPCAPT: ") + name + " is the name of a DOS device, not of a file\r\n");
+        EXPECT_TRUE(folder.empty()) << name;
+        for (const sim::InterruptCall& call : pc.calls_to(0x21)) {
+            uint8_t ah = high_byte(call.in.ax);
+            EXPECT_FALSE((ah == DOS_WRITE && call.in.bx != 2) || ah == DOS_READ || ah == DOS_CREATE) << name;
+        }
+    }
+}
+
+TEST(KernelDevices, ScrplayRefusesADeviceAsScriptOrDump)
+{
+    DosFolder folder("scrplay");
+    std::ofstream(folder.path() / "S.SCR") << "dump clock$\n";
+    for (std::pair<const char*, int> c : {std::pair<const char*, int>{"CLOCK$", 64}, {"S.SCR", 65}}) {
+        sim::MachineConfig m = kernel_machine();
+        m.directory = folder.path().string();
+        m.stdout_redirected = true;
+        m.stderr_captured = true;
+        sim::SimPC pc(m);
+        EXPECT_EQ(host_start(pc, scrplay_program, {c.first}), c.second) << c.first;
+        expect_nothing_asked(pc);
+    }
+}
+
+} // namespace
