@@ -105,9 +105,9 @@ $(DOSDIR)/%.COM: $(DOSDIR)/%.elf
 	@objcopy -O binary $< $@
 
 # VIDPROBE.COM is packed: an 8086 unpacking stub and the compressed image,
-# packed as small as the stub's count of instructions allows: a NOMSG run
-# is to take at most 50 000 from load to exit (a rep iteration counted as
-# one), about 3 200 of them the program's (`make bench-start` counts them).
+# packed as small as the stub's count of instructions allows, so that a
+# NOMSG run takes at most 50 000 from load to exit (a rep iteration counted
+# as one; `make bench-start` counts them).
 STUB_MOST_INSTRUCTIONS := 46500
 $(DOSDIR)/VIDPROBE.IMG: $(DOSDIR)/VIDPROBE.elf
 	@objcopy -O binary $< $@

@@ -64,10 +64,6 @@ void write_result_line(ResultCode code)
 const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES] = {
     "(unknown)", "EGA", "VGA (unknown)", "MGA", "VGA (ET4000)", "VGA (ET3000)", "VGA (S3)",
 };
-const char* const ADAPTER_MEANINGS[ADAPTER_PARTS] = {
-    "an adapter not classified", "an EGA", "a VGA whose chip is not identified", "an MGA",
-    "a VGA with a Tseng Labs ET4000", "a VGA with a Tseng Labs ET3000", "a VGA with an S3 chip",
-};
 
 ResultCode adapter_part(uint16_t adapter_class)
 {
@@ -80,7 +76,7 @@ ResultCode adapter_part(uint16_t adapter_class)
         // The first check that holds wins; later ones are not made.
         ResultCode part = FIRST_CHIP_PART;
         for (const ChipCheck& check : CHIP_CHECKS) {
-            if (chip_check_holds(check) == 1)
+            if (chip_check_holds(check))
                 return part;
             ++part;
         }
@@ -97,7 +93,7 @@ void vidprobe_main(int argc, char** argv)
     bool messages = !(argc >= 2 && is_option_nomsg(argv[1]));
     ResultCode code = 0;
 
-    bool chinese = chinese_system_present() == 1;
+    bool chinese = chinese_system_present();
     uint8_t* title = title_decode(stored_title());
     if (chinese) {
         chinese_system_request(CHINESE_REQUEST);

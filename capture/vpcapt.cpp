@@ -82,7 +82,7 @@ void ask_the_machine()
     capture_put_word(header.version, CAPTURE_VERSION);
     header.cursor_row = static_cast<uint8_t>(console_row());
     capture_put_word(header.chinese_bx, chinese_system_answer());
-    bool resident = resident_display_present() != 0;
+    bool resident = resident_display_present();
     capture_put_word(header.resident_presence, resident_presence_reply());
     if (resident)
         capture_put_word(header.resident_class, resident_adapter_class());

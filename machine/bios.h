@@ -38,7 +38,7 @@ constexpr uint8_t VIDEO_TELETYPE = 0x0E;
 constexpr uint8_t VIDEO_GET_MODE = 0x0F;
 constexpr uint8_t VIDEO_PALETTE = 0x10;     // AL: PALETTE_SET_REGISTER, PALETTE_GET_REGISTER
 constexpr uint8_t VIDEO_WRITE_STRING = 0x13; // AL: WRITE_STRING_*
-constexpr uint8_t VIDEO_FUNCTIONALITY = 0x1B; // AL = 0; answers AL = 1Bh on a VGA
+constexpr uint8_t VIDEO_FUNCTIONALITY = 0x1B; // AL = 0, BX = 0, ES:DI 64 bytes; answers AL = 1Bh on a VGA
 constexpr uint8_t VIDEO_CHINESE_REQUEST = 0x80; // the Chinese system's own
 constexpr uint8_t VIDEO_CHINESE_QUERY = 0x91;   // AL = 0; BX non-zero when loaded
 

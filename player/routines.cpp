@@ -68,10 +68,10 @@ int dump(const char* name, uint32_t line_number)
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_GET_CURSOR_POS);
     bios_video(r);
-    dump_cursor[0] = high_byte(r.dx);
-    dump_cursor[1] = low_byte(r.dx);
-    dump_cursor[2] = high_byte(r.cx);
-    dump_cursor[3] = low_byte(r.cx);
+    dump_cursor[0] = r.dh;
+    dump_cursor[1] = r.dl;
+    dump_cursor[2] = r.ch;
+    dump_cursor[3] = r.cl;
 
     // Into a temporary file first: a full disk leaves an old dump whole.
     int handle = dos_create_replacement(dump_file_name);

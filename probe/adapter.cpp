@@ -44,11 +44,10 @@ void ask_resident_service(uint8_t* block, uint16_t length, uint16_t query)
     RealAddress at = real_address_of(state_buffer);
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_FUNCTIONALITY);
-    r.bx = 0x0000;
     r.es = at.segment;
     r.di = at.offset;
     bios_video(r);
-    return low_byte(r.ax);
+    return r.al;
 }
 
 bool video_bios_is_vga() { return ask_functionality_state() == VIDEO_FUNCTIONALITY; }
@@ -57,10 +56,10 @@ uint8_t ega_information_byte() { return read_real_byte(real_address(BIOS_DATA_SE
 
 } // namespace
 
-uint16_t resident_display_present()
+bool resident_display_present()
 {
     ask_resident_service(presence_block, PRESENCE_BLOCK_BYTES, RESIDENT_PRESENCE_QUERY);
-    return presence_block[2] == RESIDENT_SIGNATURE[0] && presence_block[3] == RESIDENT_SIGNATURE[1] ? 1 : 0;
+    return presence_block[2] == RESIDENT_SIGNATURE[0] && presence_block[3] == RESIDENT_SIGNATURE[1];
 }
 
 uint16_t resident_adapter_class()
@@ -77,7 +76,7 @@ const uint8_t* functionality_state_buffer() { return state_buffer; }
 
 AdapterClass detect_adapter_class()
 {
-    if (resident_display_present() != 0)
+    if (resident_display_present())
         return resident_adapter_class();
     if (video_bios_is_vga())
         return ADAPTER_VGA;

@@ -21,8 +21,8 @@ constexpr uint8_t RESIDENT_SIGNATURE[2] = {'P', 'H'};
 // 0, 2 or 3 from the firmware; any value the resident service answers.
 AdapterClass detect_adapter_class();
 
-// 1 when the resident display service answers its signature "PH", else 0.
-uint16_t resident_display_present();
+// Whether the resident display service answers its signature "PH".
+bool resident_display_present();
 // The service's reply word to the class query, unchanged.
 uint16_t resident_adapter_class();
 

@@ -1,13 +1,12 @@
 // The text-screen library's screen layer: the output target (video memory
 // or the shadow screen, an off-screen copy laid out like video memory),
 // target-aware writes and clears, attributes, the cursor, and double-byte
-// (Big5) text support with frames.  Read geometry.h first: addresses, and
-// what happens outside the screen.  The layer needs no set-up call.
+// (Big5) text support with frames.  The layer needs no set-up call;
+// geometry.h says what happens outside the screen.
 //
 // Limits the caller keeps: as in vid.h; scr_attr_box also needs
 // top < bottom <= 24 and left <= right <= 78, scr_frame an even right - left
-// of at least 2, right <= 78 and bottom > top for a proper frame.  Outside
-// them geometry.h says what every routine does.
+// of at least 2, right <= 78 and bottom > top for a proper frame.
 #ifndef VIDPROBE_SCREEN_SCR_H
 #define VIDPROBE_SCREEN_SCR_H
 

@@ -207,10 +207,11 @@ struct DosKernel {
         }
         for (int tries = 0; tries < CRITICAL_RETRIES_MAX; ++tries) {
             RegisterSet r = registers_cleared();
-            r.ax = make_word(ah, DRIVE_C);
+            r.ah = ah;
+            r.al = DRIVE_C;
             r.di = code;
             routine->second(r);
-            switch (low_byte(r.ax)) {
+            switch (r.al) {
             case 0: // ignore
                 return false;
             case 1: // retry: the error comes back
@@ -320,16 +321,16 @@ struct DosKernel {
 
     static void set_vector(SimPC& pc, RegisterSet& r)
     {
-        uint32_t at = uint32_t(low_byte(r.ax)) * 4;
-        pc.poke(at, low_byte(r.dx));
-        pc.poke(at + 1, high_byte(r.dx));
+        uint32_t at = uint32_t(r.al) * 4;
+        pc.poke(at, r.dl);
+        pc.poke(at + 1, r.dh);
         pc.poke(at + 2, low_byte(r.ds));
         pc.poke(at + 3, high_byte(r.ds));
     }
 
     static void get_vector(SimPC& pc, RegisterSet& r)
     {
-        uint32_t at = uint32_t(low_byte(r.ax)) * 4;
+        uint32_t at = uint32_t(r.al) * 4;
         r.bx = uint16_t(pc.peek(at) | pc.peek(at + 1) << 8);
         r.es = uint16_t(pc.peek(at + 2) | pc.peek(at + 3) << 8);
     }
@@ -411,7 +412,7 @@ struct DosKernel {
     // over another's file); links followed, as DOS knows none.
     static void attributes(SimPC& pc, RegisterSet& r)
     {
-        if (low_byte(r.ax) != 0x00) {
+        if (r.al != 0x00) {
             fail(r, DOS_ERROR_INVALID_FUNCTION);
             return;
         }
@@ -530,7 +531,7 @@ struct DosKernel {
 
     static void ioctl(SimPC& pc, RegisterSet& r)
     {
-        if (low_byte(r.ax) != 0x00) {
+        if (r.al != 0x00) {
             fail(r, DOS_ERROR_INVALID_FUNCTION);
             return;
         }
@@ -550,11 +551,11 @@ void SimPC::dos(RegisterSet& r)
 {
     // DOS 2 ends its functions at 57h and answers a later one with AL = 0,
     // leaving the other registers and the flags as they were.
-    if (config_.dos_version < 3 && high_byte(r.ax) > DOS2_LAST_FUNCTION) {
-        r.ax &= 0xFF00;
+    if (config_.dos_version < 3 && r.ah > DOS2_LAST_FUNCTION) {
+        r.al = 0;
         return;
     }
-    switch (high_byte(r.ax)) {
+    switch (r.ah) {
     case DOS_SET_VECTOR:
         DosKernel::set_vector(*this, r);
         break;
@@ -575,7 +576,7 @@ void SimPC::dos(RegisterSet& r)
         DosKernel::attributes(*this, r);
         break;
     case DOS_OPEN:
-        DosKernel::open(*this, r, open_flags(low_byte(r.ax)));
+        DosKernel::open(*this, r, open_flags(r.al));
         break;
     case DOS_CLOSE:
         DosKernel::close(*this, r);
@@ -596,7 +597,7 @@ void SimPC::dos(RegisterSet& r)
         DosKernel::rename(*this, r);
         break;
     case DOS_EXIT:
-        exit_program(low_byte(r.ax));
+        exit_program(r.al);
     default:
         fail(r, DOS_ERROR_INVALID_FUNCTION);
         break;

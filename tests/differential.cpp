@@ -73,7 +73,7 @@ std::vector<fs::path> library_scripts()
 std::string script_for_segment(const std::string& text, uint16_t segment)
 {
     std::string out = text;
-    if (segment == 0xB800)
+    if (segment == COLOUR_TEXT_SEGMENT)
         return out;
     char name[8];
     std::snprintf(name, sizeof name, "0x%04X", segment);

@@ -161,9 +161,9 @@ protected:
 
     void check_write_string(const RegisterSet& in)
     {
-        if (high_byte(in.ax) != 0x13)
+        if (in.ah != 0x13)
             return;
-        int end = high_byte(in.dx) * 80 + low_byte(in.dx) + in.cx;
+        int end = in.dh * 80 + in.dl + in.cx;
         if (end >= 2000 && violations++ < 5)
             ADD_FAILURE() << "a write string to the last cell by " << last_call;
     }

@@ -157,7 +157,7 @@ std::string script_folder(size_t i)
 void place_script(const fs::path& script, const fs::path& dest, sim::Adapter adapter)
 {
     std::ofstream out(dest, std::ios::binary);
-    out << differential::script_for_segment(dosbox::read_file(script), adapter == sim::Adapter::mga ? 0xB000 : 0xB800);
+    out << differential::script_for_segment(dosbox::read_file(script), adapter == sim::Adapter::mga ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT);
 }
 
 std::set<std::string> bin_files(const fs::path& folder)

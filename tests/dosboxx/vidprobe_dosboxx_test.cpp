@@ -4,10 +4,11 @@
 // than a 386, on which it refuses to run.
 //
 // On a 386, the VidprobeOnPc suite on every machine type, one session a
-// type.  On an 8086 and an 80286, the refusal: one line, "This program
-// needs a 386 or later processor.", exit status 0, nothing at all with
-// NOMSG; the simulated PC has no processor to model, so the line is
-// compared with the start-up code's own text.
+// type.  On an 8086 and an 80286 the simulated PC, which models no
+// processor, has nothing to compare with, so each run is checked against
+// the refusal itself: exit status 0, the line "This program needs a 386 or
+// later processor." on the screen cleared before it or in the redirected
+// file, and nothing at all with NOMSG.
 #include "screen/geometry.h"
 #include "tests/differential.h"
 #include "tests/dosbox/dos_batch.h"
