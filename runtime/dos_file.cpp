@@ -134,20 +134,17 @@ int created(const RegisterSet& r)
 
 // Function 5Bh: a new file, never one that exists (CX = 0: a normal file).
 // DOS 2 gives back AL = 0 and leaves AH, as for every function it does not
-// know; there a file of the name is looked for first.
+// know; there a file or folder of the name is looked for first (4300h).
 int create_new(RealAddress name)
 {
     RegisterSet r = with_name(function_ax(DOS_CREATE_NEW), name);
     dos_call(r);
-    if (r.ax != function_ax(DOS_CREATE_NEW))
-        return created(r);
-    int existing = dos_open_read(name);
-    if (existing >= 0) {
-        dos_close(existing);
-        return NAME_TAKEN;
+    if (r.ax == function_ax(DOS_CREATE_NEW)) {
+        if (dos_attributes(name) >= 0)
+            return NAME_TAKEN;
+        r = with_name(function_ax(DOS_CREATE), name);
+        dos_call(r);
     }
-    r = with_name(function_ax(DOS_CREATE), name);
-    dos_call(r);
     return created(r);
 }
 
