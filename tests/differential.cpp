@@ -2,9 +2,9 @@
 #include "tests/differential.h"
 
 #include "app/vidprobe.h"
-#include "runtime/host/startup.h"
 #include "player/player.h"
 #include "runtime/console.h"
+#include "tools/host_start.h"
 
 #include <algorithm>
 #include <cstdio>

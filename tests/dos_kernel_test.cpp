@@ -6,7 +6,7 @@
 #include "capture/vpcapt.h"
 #include "machine/bios.h"
 #include "player/player.h"
-#include "runtime/host/startup.h"
+#include "tools/host_start.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>

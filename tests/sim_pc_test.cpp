@@ -2,9 +2,9 @@
 #include "screen/geometry.h"
 #include "app/vidprobe.h"
 #include "machine/bios.h"
-#include "runtime/host/startup.h"
 #include "machine/machine.h"
 #include "runtime/dos_file.h"
+#include "tools/host_start.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "app/banner.h"
 #include "app/version.h"
 #include "app/vidprobe.h"
-#include "runtime/host/startup.h"
+#include "tools/host_start.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>

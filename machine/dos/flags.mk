@@ -1,6 +1,7 @@
 # How code is compiled and linked for DOS: 16-bit code for a 386 without a
-# coprocessor, freestanding, tiny model.  The project's Makefile and the
-# library kit's programs use these same lines.
+# coprocessor, freestanding, tiny model.  The project's own build
+# (CMakeLists.txt, which has make read them out) and the library kit's
+# programs use these same lines.
 
 # The freestanding subset of C++ that both builds share.
 FREESTANDING_FLAGS := -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
@@ -41,7 +42,7 @@ DOS_LDFLAGS := -m elf_i386 --gc-sections -z noexecstack --no-warn-rwx-segments
 # the compiler's intermediate code and ordinary code alike (fat), so the
 # same objects, and the library kit's archive made of them, still link into
 # a program built without it, with ld alone.  The optimising link runs the
-# compiler again, with the compile flags.
+# compiler again: g++ with the compile flags, the LTO flags, DOS_LTO_LDFLAGS
+# and each of DOS_LDFLAGS passed on to the linker.
 DOS_LTO_FLAGS := -flto -ffat-lto-objects
-DOS_LTO_LINK = g++ $(DOS_CXXFLAGS) $(DOS_LTO_FLAGS) -nostdlib -static -no-pie \
-	-Wl,-m,elf_i386,--gc-sections,-z,noexecstack,--no-warn-rwx-segments,--build-id=none
+DOS_LTO_LDFLAGS := -nostdlib -static -no-pie -Wl,--build-id=none
