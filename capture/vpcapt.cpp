@@ -149,7 +149,10 @@ int vpcapt_main(int argc, char** argv)
     // Into a temporary file first: a full disk leaves an old capture whole.
     int handle = dos_create_replacement(file_name);
     if (handle < 0) {
-        say_file_failure("VPCAPT: cannot create ", "");
+        if (handle == DOS_REPLACEMENT_READ_ONLY)
+            say("VPCAPT: ", file_name, " is read-only");
+        else
+            say_file_failure("VPCAPT: cannot create ", "");
         return fail(EXIT_CANT_CREATE);
     }
     bool whole = write_capture(handle);

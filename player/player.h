@@ -14,7 +14,8 @@
 
 // Exit statuses (runtime/sysexits.h): EXIT_USAGE for a bad command line,
 // EXIT_DATA_ERROR for a malformed line, EXIT_NO_INPUT when the script cannot
-// be read, EXIT_CANT_CREATE when a dump file cannot be written.
+// be read, EXIT_CANT_CREATE when a dump file cannot be written (or would
+// replace a read-only one).
 constexpr int PLAYER_LINE_MAX = 512;
 
 // The longest script name: a DOS path is at most 127 characters; a host
