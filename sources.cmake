@@ -27,7 +27,7 @@ set(PLAYER_SRC player/routines.cpp player/script_line.cpp player/scrplay_main.cp
 set(MACHINE_DOS_SRC machine/dos/machine_dos.cpp)
 set(MACHINE_DOS_PLAIN_SRC machine/dos/runtime.cpp)
 
-# The DOS start-up code: from the start-up object (runtime/dos/crt0.S) to a
+# The DOS start-up code: from the start-up object (runtime/dos/crt0.asm) to a
 # program's entry routine and back out.
 set(RUNTIME_DOS_SRC runtime/dos/startup.cpp)
 

@@ -7,6 +7,9 @@
 #include "probe/chinese.h"
 #include "probe/chip.h"
 
+const char RESULT_FORMAT[] = "\t%s detected.";
+const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
+
 namespace {
 
 // The help text, as written (console_put_line adds one more newline).
@@ -24,11 +27,6 @@ const char HELP_TEXT[] =
     "   Usage :\n"
     "\n"
     "   VIDPROBE [NOMSG]     using option NOMSG , the title message will not show\n";
-
-constexpr uint8_t CHINESE_REQUEST = 78;
-
-const char RESULT_FORMAT[] = "\t%s detected.";
-const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
 
 // "nomsg" in any letter case, and nothing more.  Setting bit 5 makes a
 // capital small; the only bytes it makes a letter of the word are that
@@ -53,7 +51,7 @@ int8_t banner_row()
 void write_result_line(ResultCode code)
 {
     ResultCode adapter = static_cast<ResultCode>(code % CHINESE_PART);
-    bool chinese = code >= CHINESE_PART && adapter != 0;
+    bool chinese = code >= CHINESE_PART && adapter != UNCLASSIFIED_PART;
     console_print(chinese ? RESULT_FORMAT_CHINESE : RESULT_FORMAT, ADAPTER_NAMES[adapter]);
 }
 
@@ -69,9 +67,9 @@ ResultCode adapter_part(uint16_t adapter_class)
 {
     switch (adapter_class) {
     case ADAPTER_EGA:
-        return 1;
+        return EGA_PART;
     case ADAPTER_MGA:
-        return 3;
+        return MGA_PART;
     case ADAPTER_VGA: {
         // The first check that holds wins; later ones are not made.
         ResultCode part = FIRST_CHIP_PART;
@@ -80,10 +78,10 @@ ResultCode adapter_part(uint16_t adapter_class)
                 return part;
             ++part;
         }
-        return 2;
+        return VGA_PART;
     }
     default:
-        return 0;
+        return UNCLASSIFIED_PART;
     }
 }
 

@@ -13,6 +13,8 @@ typedef uint8_t ResultCode;
 
 constexpr ResultCode CHINESE_PART = 10;
 constexpr int8_t BANNER_ROW_MAX = 20;
+// The request sent to the Chinese system when it is loaded.
+constexpr uint8_t CHINESE_REQUEST = 78;
 
 // The whole run; does not return.
 [[noreturn]] void vidprobe_main(int argc, char** argv);
@@ -29,8 +31,17 @@ ResultCode adapter_part(uint16_t adapter_class);
 // 5 and 6 are the chip checks' (probe/chip.h), in their order.
 constexpr int ADAPTER_PARTS = 7;
 constexpr int ADAPTER_NAME_BYTES = 14;
+constexpr ResultCode UNCLASSIFIED_PART = 0;
+constexpr ResultCode EGA_PART = 1;
+constexpr ResultCode VGA_PART = 2; // a VGA whose chip no check names
+constexpr ResultCode MGA_PART = 3;
 constexpr ResultCode FIRST_CHIP_PART = 4;
 static_assert(FIRST_CHIP_PART + CHIP_CHECK_COUNT == ADAPTER_PARTS, "a part for each chip check");
 extern const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES];
+
+// The result line: the format, filled with the adapter part's name; the
+// Chinese system's form when it is loaded and the adapter classified.
+extern const char RESULT_FORMAT[];
+extern const char RESULT_FORMAT_CHINESE[];
 
 #endif

@@ -26,7 +26,7 @@ echo
 
 # "symbol object" for every symbol the objects define.
 for o in "$@"; do
-    name=$(echo "${o#*.dir/}" | sed 's/[.]\(cpp\|S\)[.]o$/.o/')
+    name=$(echo "${o#*.dir/}" | sed 's/[.]\(cpp\|S\|asm\)[.]o$/.o/')
     objdump -t "$o" | awk -v o="$name" '$NF != "" && / [.](text|data|rodata|bss|startup)/ { print $NF, o }'
 done | sort -u -k1,1 >"$work/owners"
 
@@ -48,13 +48,13 @@ awk -v root="$(pwd)/" '
     FILENAME == ARGV[2] {
         if ($1 ~ /^0x/) { at = $1; sub(/^0x0*/, "", at); next }
         file = $0; sub(/:[0-9?]+( .*)?$/, "", file); sub("^" root, "", file); sub(/^[.]\//, "", file)
-        if (!(at in source) && file ~ /[.](cpp|S)$/) source[at] = file
+        if (!(at in source) && file ~ /[.](cpp|S|asm)$/) source[at] = file
         next
     }
     {
         a = $1; sub(/^0x/, "", a)
         o = a in source ? source[a] : ($3 in owner ? owner[$3] : "?")
-        sub(/[.](cpp|S)$/, ".o", o)
+        sub(/[.](cpp|S|asm)$/, ".o", o)
         print o, $2
     }' "$work/owners" "$work/lines" "$work/code" >"$work/code_by_object"
 
