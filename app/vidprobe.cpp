@@ -7,6 +7,9 @@
 #include "probe/chinese.h"
 #include "probe/chip.h"
 
+const char RESULT_FORMAT[] = "\t%s detected.";
+const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
+
 namespace {
 
 // The help text, as written (console_put_line adds one more newline).
@@ -24,11 +27,6 @@ const char HELP_TEXT[] =
     "   Usage :\n"
     "\n"
     "   VIDPROBE [NOMSG]     using option NOMSG , the title message will not show\n";
-
-constexpr uint8_t CHINESE_REQUEST = 78;
-
-const char RESULT_FORMAT[] = "\t%s detected.";
-const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
 
 // "nomsg" in any letter case, and nothing more.  Setting bit 5 makes a
 // capital small; the only bytes it makes a letter of the word are that
@@ -53,7 +51,7 @@ int8_t banner_row()
 void write_result_line(ResultCode code)
 {
     ResultCode adapter = static_cast<ResultCode>(code % CHINESE_PART);
-    bool chinese = code >= CHINESE_PART && adapter != 0;
+    bool chinese = code >= CHINESE_PART && adapter != UNCLASSIFIED_PART;
     console_print(chinese ? RESULT_FORMAT_CHINESE : RESULT_FORMAT, ADAPTER_NAMES[adapter]);
 }
 
@@ -64,30 +62,26 @@ void write_result_line(ResultCode code)
 const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES] = {
     "(unknown)", "EGA", "VGA (unknown)", "MGA", "VGA (ET4000)", "VGA (ET3000)", "VGA (S3)",
 };
-const char* const ADAPTER_MEANINGS[ADAPTER_PARTS] = {
-    "an adapter not classified", "an EGA", "a VGA whose chip is not identified", "an MGA",
-    "a VGA with a Tseng Labs ET4000", "a VGA with a Tseng Labs ET3000", "a VGA with an S3 chip",
-};
 
 ResultCode adapter_part(uint16_t adapter_class)
 {
     switch (adapter_class) {
     case ADAPTER_EGA:
-        return 1;
+        return EGA_PART;
     case ADAPTER_MGA:
-        return 3;
+        return MGA_PART;
     case ADAPTER_VGA: {
         // The first check that holds wins; later ones are not made.
         ResultCode part = FIRST_CHIP_PART;
         for (const ChipCheck& check : CHIP_CHECKS) {
-            if (chip_check_holds(check) == 1)
+            if (chip_check_holds(check))
                 return part;
             ++part;
         }
-        return 2;
+        return VGA_PART;
     }
     default:
-        return 0;
+        return UNCLASSIFIED_PART;
     }
 }
 
@@ -97,7 +91,7 @@ void vidprobe_main(int argc, char** argv)
     bool messages = !(argc >= 2 && is_option_nomsg(argv[1]));
     ResultCode code = 0;
 
-    bool chinese = chinese_system_present() == 1;
+    bool chinese = chinese_system_present();
     uint8_t* title = title_decode(stored_title());
     if (chinese) {
         chinese_system_request(CHINESE_REQUEST);

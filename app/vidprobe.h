@@ -1,11 +1,6 @@
 // VIDPROBE's entry routine: probes the machine, shows the banner and the
-// help text, writes the result line and ends the process with the result
-// code as its exit status (ERRORLEVEL):
-//   Chinese part  10 when the ZUNO Chinese System is resident, else 0
-//   adapter part  1 EGA, 2 VGA (chip unknown), 3 MGA, 4 ET4000, 5 ET3000,
-//                 6 S3, 0 unclassified
-// The first argument "nomsg" (any letter case) silences all output; any
-// other first argument adds the help text.
+// help text, writes the result line and exits with the result code, the
+// Chinese part (10) plus the adapter part (README.md, "Exit codes").
 #ifndef VIDPROBE_APP_VIDPROBE_H
 #define VIDPROBE_APP_VIDPROBE_H
 
@@ -18,6 +13,8 @@ typedef uint8_t ResultCode;
 
 constexpr ResultCode CHINESE_PART = 10;
 constexpr int8_t BANNER_ROW_MAX = 20;
+// The request sent to the Chinese system when it is loaded.
+constexpr uint8_t CHINESE_REQUEST = 78;
 
 // The whole run; does not return.
 [[noreturn]] void vidprobe_main(int argc, char** argv);
@@ -30,15 +27,21 @@ PROGRAM_MAIN(vidprobe);
 // checks for a VGA.
 ResultCode adapter_part(uint16_t adapter_class);
 
-// The adapter parts, 0 to 6: the name that the result line shows and what
-// the part means (for vidprobe-sim's explanation; the DOS program never
-// reads the meanings, so they are not in it).  Parts 4, 5 and 6 are the
-// chip checks' (probe/chip.h), in their order.
+// The adapter parts, 0 to 6, by the name the result line shows.  Parts 4,
+// 5 and 6 are the chip checks' (probe/chip.h), in their order.
 constexpr int ADAPTER_PARTS = 7;
 constexpr int ADAPTER_NAME_BYTES = 14;
+constexpr ResultCode UNCLASSIFIED_PART = 0;
+constexpr ResultCode EGA_PART = 1;
+constexpr ResultCode VGA_PART = 2; // a VGA whose chip no check names
+constexpr ResultCode MGA_PART = 3;
 constexpr ResultCode FIRST_CHIP_PART = 4;
 static_assert(FIRST_CHIP_PART + CHIP_CHECK_COUNT == ADAPTER_PARTS, "a part for each chip check");
 extern const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES];
-extern const char* const ADAPTER_MEANINGS[ADAPTER_PARTS];
+
+// The result line: the format, filled with the adapter part's name; the
+// Chinese system's form when it is loaded and the adapter classified.
+extern const char RESULT_FORMAT[];
+extern const char RESULT_FORMAT_CHINESE[];
 
 #endif

@@ -15,11 +15,13 @@ RealAddress video() { return real_address(VIDEO, 0); }
 void write_string(RealAddress from, uint8_t row, uint8_t col, uint16_t count, uint8_t mode = WRITE_STRING_CELLS)
 {
     RegisterSet regs = registers_cleared();
-    regs.ax = function_ax(VIDEO_WRITE_STRING, mode);
+    regs.ah = VIDEO_WRITE_STRING;
+    regs.al = mode;
     if (mode == WRITE_STRING_ONE_ATTR)
-        regs.bx = WRITE_ATTR;
+        regs.bl = WRITE_ATTR;
     regs.cx = count;
-    regs.dx = make_word(row, col);
+    regs.dh = row;
+    regs.dl = col;
     regs.es = from.segment;
     regs.bp = from.offset;
     bios_video(regs);
@@ -133,10 +135,12 @@ void write_cell(const Cell& cell, uint8_t row, uint8_t col)
 {
     RegisterSet regs = registers_cleared();
     regs.ax = function_ax(VIDEO_SET_CURSOR_POS);
-    regs.dx = make_word(row, col);
+    regs.dh = row;
+    regs.dl = col;
     bios_video(regs);
-    regs.ax = make_word(VIDEO_WRITE_CELL, cell.character);
-    regs.bx = cell.attribute;
+    regs.ah = VIDEO_WRITE_CELL;
+    regs.al = cell.character;
+    regs.bl = cell.attribute;
     regs.cx = 1;
     bios_video(regs);
 }

@@ -82,7 +82,7 @@ void ask_the_machine()
     capture_put_word(header.version, CAPTURE_VERSION);
     header.cursor_row = static_cast<uint8_t>(console_row());
     capture_put_word(header.chinese_bx, chinese_system_answer());
-    bool resident = resident_display_present() != 0;
+    bool resident = resident_display_present();
     capture_put_word(header.resident_presence, resident_presence_reply());
     if (resident)
         capture_put_word(header.resident_class, resident_adapter_class());
@@ -149,7 +149,10 @@ int vpcapt_main(int argc, char** argv)
     // Into a temporary file first: a full disk leaves an old capture whole.
     int handle = dos_create_replacement(file_name);
     if (handle < 0) {
-        say_file_failure("VPCAPT: cannot create ", "");
+        if (handle == DOS_REPLACEMENT_READ_ONLY)
+            say("VPCAPT: ", file_name, " is read-only");
+        else
+            say_file_failure("VPCAPT: cannot create ", "");
         return fail(EXIT_CANT_CREATE);
     }
     bool whole = write_capture(handle);

@@ -38,7 +38,7 @@ constexpr uint8_t VIDEO_TELETYPE = 0x0E;
 constexpr uint8_t VIDEO_GET_MODE = 0x0F;
 constexpr uint8_t VIDEO_PALETTE = 0x10;     // AL: PALETTE_SET_REGISTER, PALETTE_GET_REGISTER
 constexpr uint8_t VIDEO_WRITE_STRING = 0x13; // AL: WRITE_STRING_*
-constexpr uint8_t VIDEO_FUNCTIONALITY = 0x1B; // AL = 0; answers AL = 1Bh on a VGA
+constexpr uint8_t VIDEO_FUNCTIONALITY = 0x1B; // AL = 0, BX = 0, ES:DI 64 bytes; answers AL = 1Bh on a VGA
 constexpr uint8_t VIDEO_CHINESE_REQUEST = 0x80; // the Chinese system's own
 constexpr uint8_t VIDEO_CHINESE_QUERY = 0x91;   // AL = 0; BX non-zero when loaded
 
@@ -64,6 +64,13 @@ constexpr uint8_t DOS_DELETE = 0x41;
 constexpr uint8_t DOS_IOCTL = 0x44; // AL = 0: device information
 constexpr uint8_t DOS_EXIT = 0x4C;
 constexpr uint8_t DOS_RENAME = 0x56; // DS:DX to ES:DI; the new name must not exist
+constexpr uint8_t DOS_ATTRIBUTES = 0x43; // AL = 0: a file's attributes in CX
+constexpr uint8_t DOS_CREATE_NEW = 0x5B; // as 3Ch, but never over an existing file (DOS 3 on)
+
+// A file's attributes (function 43h, CX).
+constexpr uint16_t DOS_ATTR_READ_ONLY = 0x01;
+constexpr uint16_t DOS_ATTR_DIRECTORY = 0x10;
+constexpr uint16_t DOS_ATTR_ARCHIVE = 0x20;
 
 // The error codes in AX, carry set, that these functions give.
 constexpr uint16_t DOS_ERROR_INVALID_FUNCTION = 1;
@@ -74,6 +81,7 @@ constexpr uint16_t DOS_ERROR_ACCESS_DENIED = 5;
 constexpr uint16_t DOS_ERROR_INVALID_HANDLE = 6;
 constexpr uint16_t DOS_ERROR_INVALID_ACCESS = 0x0C;
 constexpr uint16_t DOS_ERROR_READ_FAULT = 0x1E;
+constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50; // create new (5Bh): a file has the name
 
 constexpr uint8_t CRITICAL_ERROR_VECTOR = 0x24;
 constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080; // DX bit 7 of IOCTL 4400h: a character device

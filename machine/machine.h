@@ -1,36 +1,19 @@
-// Machine services: the only way the utility and the text-screen library
-// reach the PC.  Firmware interrupts are called with a RegisterSet; memory
-// is reached by real-mode segment:offset address.
-//
-// Two builds implement this header:
-//   - the DOS build (machine/dos/): a real int instruction, memory through
-//     a segment register, rep movsw / rep stosw;
-//   - the host build (machine/host/): the simulated PC of sim/.
-//
-// Real-mode addresses of the program's own data.  The firmware reaches a
-// text or a buffer by a segment:offset pair (ES:BP, ES:BX, DS:DX), so every
-// object that is handed to it, or that the screen library reaches through a
-// RealAddress, must have one.  The rule is the same in both builds: such an
-// object is a static declared PROGRAM_DATA, and real_address_of() gives its
-// address in the program's data segment.
-//   - On DOS (tiny model, CS = DS = SS) every object of the program lies in
-//     that segment; PROGRAM_DATA is empty and the address is DS:pointer.
-//   - In the host build PROGRAM_DATA places the object in the "progdata"
-//     section, which the simulated PC maps as conventional memory at
-//     segment PROGRAM_SEGMENT, the place where its DOS loaded the program.
-//     real_address_of() of anything else is a programming error and stops
-//     the host program with a message.
-// PROGRAM_DATA objects must not be const (one section holds them all).
+// Machine services: the firmware interrupts and real-mode memory, the only
+// way the programs reach the PC.  machine/dos/ implements them on DOS,
+// machine/host/ on the simulated PC of sim/.
 #ifndef VIDPROBE_MACHINE_MACHINE_H
 #define VIDPROBE_MACHINE_MACHINE_H
 
 #include "machine/calling_convention.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
+// Marks a static that is handed to the firmware or the screen library by
+// address (real_address_of).  Such statics must not be const.
 #if defined(VIDPROBE_DOS)
 #define PROGRAM_DATA
-#else
+#else // the simulated PC maps this section at the program's segment
 #define PROGRAM_DATA __attribute__((section("progdata"), used))
 #endif
 
@@ -54,26 +37,34 @@ inline RealAddress real_offset(RealAddress a, uint16_t bytes)
     return real_address(a.segment, static_cast<uint16_t>(a.offset + bytes));
 }
 
-// The registers given to and returned by a software interrupt.  The byte
-// halves are reached with the helpers below (AH is high_byte(r.ax)).
+// The registers given to and returned by a software interrupt; AX to DX
+// with their byte halves.  A call sets AX whole when both halves are fixed
+// (r.ax = function_ax(F, S), machine/bios.h) and by halves when AL carries
+// a value (r.ah = F; r.al = character).
 struct RegisterSet {
-    uint16_t ax, bx, cx, dx, si, di, bp, es;
-    uint16_t ds;   // used by DOS calls only (int 21h DS:DX)
-    uint8_t carry; // returned carry flag: DOS's error flag, which the file handles
-                   // read; the firmware's is never looked at
+    union { uint16_t ax; struct { uint8_t al, ah; }; };
+    union { uint16_t bx; struct { uint8_t bl, bh; }; };
+    union { uint16_t cx; struct { uint8_t cl, ch; }; };
+    union { uint16_t dx; struct { uint8_t dl, dh; }; };
+    uint16_t si, di, bp, es;
+    uint16_t ds;   // DOS calls only (int 21h DS:DX)
+    uint8_t carry; // the returned carry flag: DOS's error flag; the firmware's is never read
 };
+static_assert(offsetof(RegisterSet, ah) == 1 && offsetof(RegisterSet, bh) == 3 && offsetof(RegisterSet, ch) == 5 &&
+                  offsetof(RegisterSet, dh) == 7,
+              "the high half is the second byte of its word");
 
+// The bytes of a word in memory, low byte first.
 inline uint8_t low_byte(uint16_t w) { return static_cast<uint8_t>(w & 0xFF); }
 inline uint8_t high_byte(uint16_t w) { return static_cast<uint8_t>(w >> 8); }
 inline uint16_t make_word(uint8_t high, uint8_t low)
 {
     return static_cast<uint16_t>((high << 8) | low);
 }
-inline void set_low_byte(uint16_t& w, uint8_t v) { w = make_word(high_byte(w), v); }
-inline void set_high_byte(uint16_t& w, uint8_t v) { w = make_word(v, low_byte(w)); }
 
-// A RegisterSet with every register zero.  Called, not inlined: the DOS
-// program is smaller with one copy of the clearing than with one at each call.
+// A RegisterSet with every register zero, so that a call sets only the
+// registers it names.  Called, not inlined: one copy of the clearing is
+// smaller than one at each call.
 [[gnu::noinline]] inline RegisterSet registers_cleared()
 {
     RegisterSet r;
@@ -88,13 +79,8 @@ void bios_video(RegisterSet& r);    // int 10h
 void bios_keyboard(RegisterSet& r); // int 16h
 void dos_call(RegisterSet& r);      // int 21h (standard output, files, process exit)
 
-// A video BIOS call that takes only AX, BX, CX and DX and gives back DX
-// (the cursor of AH = 03h), the registers of the calls the text console
-// makes for every character it places.  On DOS it is the int instruction
-// itself, with no RegisterSet and no thunk around it; EBP is kept (the
-// scroll functions of some BIOSes lose BP), and SI, DI and the rest of the
-// 32-bit registers the firmware may change.  In the host build it is
-// bios_video with the other registers zero, as registers_cleared gives them.
+// int 10h given AX to DX only, giving back DX: the console's calls for each
+// character, without a RegisterSet.  EBP is kept (some BIOSes' scroll loses BP).
 #if defined(VIDPROBE_DOS)
 inline uint16_t bios_video_dx(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
 {
@@ -248,7 +234,8 @@ inline uint16_t find_cell_at_most(RealAddress first, uint16_t count, uint8_t lim
     return find_byte_at_most<2>(first, count, limit);
 }
 
-// The real-mode address of a PROGRAM_DATA object (see above).
+// The real-mode address of a PROGRAM_DATA object; in the host build, of
+// anything else, a programming error that stops the program.
 RealAddress real_address_of(const void* data);
 
 // What DOS told the critical-error handler (int 24h) last.

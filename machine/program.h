@@ -1,17 +1,8 @@
-// A program's entry routine.  The start-up code calls it with the
-// command-line words (argv[0] is a fixed name, argv[argc] is null) after the
-// static constructors have run, and ends the process with its result as
-// the exit status through process_exit, which flushes standard output.
-//
-//   - On DOS (runtime/dos/startup.cpp) a program is one .COM file and its
-//     entry routine is program_main.  A program of the library kit includes
-//     this header and defines it:
-//         int program_main(int argc, char** argv) { ... }
-//     (the declaration below gives it C linkage, which the start-up code
-//     calls it by).
-//   - In the host build several programs share one executable (the tests
-//     run all of them), so PROGRAM_MAIN(name) defines name_program instead,
-//     and runtime/host/startup.h runs it on a simulated PC.
+// A program's entry routine, which the start-up code calls after the static
+// constructors, with the command-line words (argv[0] a fixed name, argv[argc]
+// null); its result is the exit status.  A DOS program defines program_main;
+// PROGRAM_MAIN(name) gives each of the host build's programs, which share one
+// executable, a name_program of its own.
 #ifndef VIDPROBE_MACHINE_PROGRAM_H
 #define VIDPROBE_MACHINE_PROGRAM_H
 

@@ -1,24 +1,28 @@
 ; The unpacking stub of a packed .COM (8086 code): the program's image,
 ; compressed by packer/compack in the format of packer/compack.h, follows
-; it.  Before anything is unpacked the stub checks the processor and the
-; memory, in 8086 code: the image is 386 code.  Then it copies its decoder
-; and the data above where the image will lie, unpacks the image to 100h and
-; jumps there with AX as DOS left it; the image then starts as if DOS had
-; loaded it.  Of what DOS sets up for a .COM it takes only CS = DS = ES =
-; SS, the block's top at PSP:0002, the stack and AX; every register it uses
-; it sets itself.
+; it.  Before anything is unpacked the stub guards the program as the
+; start-up code guards others (runtime/dos/guard.inc): the stack in the
+; block, then the memory.  Then it copies its decoder and the data above
+; where the image will lie, unpacks the image to 100h and starts it with
+; AX as DOS left it: on a 386 at 100h, as if DOS had loaded it; on an
+; older processor, which cannot run the image's 386 code, at the image's
+; 8086 entry, with BX the handle of standard output, or 0 when the first
+; word of the command line is "nomsg".  Of what DOS sets up for a .COM it
+; takes only CS = DS = ES = SS, the block's top at PSP:0002, the stack and
+; AX; every register it uses it sets itself.
 ;
 ; Built with IMAGE_INFO (the packer's include file: IMAGE_BYTES),
-; IMAGE_DATA (the packed data) and IMAGE_MEMORY (where the image's BSS
-; ends, as an offset in the segment).
+; IMAGE_DATA (the packed data), IMAGE_PARAGRAPHS (the block the image
+; needs for its BSS and stack: com.ld's __paragraphs_needed) and
+; OLD_PROCESSOR_ENTRY (the image's 8086 entry), and with the folders of
+; guard.inc and start_facts.inc to include from.
         cpu     8086
         org     100h
 
 %include IMAGE_INFO
+%include "guard.inc"
+%include "start_facts.inc"
 
-; The program's stack below the top of its segment, as the linker script
-; leaves it at least.
-STACK_BYTES     equ     4096
 ; What the stub and DOS's calls from it take of the stack.
 STUB_STACK      equ     64
 FIRST_DISTANCE  equ     1               ; the last distance before any match
@@ -29,49 +33,21 @@ IMAGE_END       equ     100h + IMAGE_BYTES
 FILE_END        equ     100h + STUB_BYTES
 ; The copy lies above both the image and the file as loaded.
 HIGH            equ     (IMAGE_END + (FILE_END - IMAGE_END) * (FILE_END > IMAGE_END) + 15) & 0FFF0h
-COPY_NEED       equ     HIGH + COPY_BYTES + 1 + STUB_STACK
-IMAGE_NEED      equ     IMAGE_MEMORY + STACK_BYTES
-NEED            equ     IMAGE_NEED + (COPY_NEED - IMAGE_NEED) * (COPY_NEED > IMAGE_NEED)
-NEED_PARAGRAPHS equ     (NEED + 15) >> 4
+COPY_PARAGRAPHS equ     (HIGH + COPY_BYTES + 1 + STUB_STACK + 15) >> 4
+NEED_PARAGRAPHS equ     IMAGE_PARAGRAPHS + (COPY_PARAGRAPHS - IMAGE_PARAGRAPHS) * (COPY_PARAGRAPHS > IMAGE_PARAGRAPHS)
 
 start:  cld
-        ; The stack at the top of the block when the block is smaller than
-        ; the segment: DOS may have left SP at FFFEh, beyond it.  From here
-        ; on nothing is written outside the block.
-        mov     bx, [2]                 ; the segment above the block
-        mov     cx, cs
-        sub     bx, cx                  ; BX: the block's paragraphs
-        cmp     bx, 1000h
-        jae     .whole_segment
-        mov     dx, bx
-        mov     cl, 4
-        shl     dx, cl
-        mov     sp, dx
-.whole_segment:
-        ; An 8086 or an 80186 pushes SP as the push leaves it; an 80286 in
-        ; real mode keeps FLAGS bits 12-14 clear, a 386 lets them change.
-        push    sp
-        pop     dx
-        cmp     dx, sp
-        jne     old_processor
-        pushf
-        pop     cx                      ; the flags as they were
-        mov     dx, cx
-        or      dh, 70h
-        push    dx
-        popf
-        pushf
-        pop     dx
-        push    cx
-        popf
-        test    dh, 70h
-        jz      old_processor
-        ; Memory for the copy, the image, its BSS and its stack.
+        STACK_INTO_BLOCK                ; BX: the block's paragraphs
         cmp     bx, NEED_PARAGRAPHS
         jb      short_of_memory
-
-        mov     di, 100h
-        push    di                      ; where the image starts
+        JUMP_IF_386 .on_a_386
+        call    output_handle           ; BX, which the decoder keeps
+        mov     dx, OLD_PROCESSOR_ENTRY
+        jmp     .unpack
+.on_a_386:
+        mov     dx, 100h
+.unpack:
+        push    dx                      ; where the image starts
         push    ax
         mov     si, unpack
         mov     di, HIGH
@@ -79,52 +55,68 @@ start:  cld
         rep movsw
         jmp     HIGH
 
-; A refusal: one line, unless the first word of the command tail is
-; "nomsg" in any case, and exit status 0.  For VIDPROBE a status of 0 is
-; "not classified", the only one that no batch file takes for an adapter
-; (they read any other as one), so a PC that cannot run it is told apart
-; from every adapter, as when it runs and finds none.
+; Too little memory: one line, unless the first word is "nomsg", and exit
+; status 0.  For VIDPROBE a status of 0 is "not classified", the only one
+; that no batch file takes for an adapter (they read any other as one), so
+; a PC that cannot run it is told apart from every adapter, as when it
+; runs and finds none.
 short_of_memory:
-        mov     dx, memory_message
-        jmp     refuse
-old_processor:
-        mov     dx, processor_message
-refuse: mov     si, 81h
-.blank: lodsb
+        call    output_handle
+        mov     dx, memory_refusal
+        mov     cx, MEMORY_REFUSAL_BYTES
+        mov     al, 0
+        SAY_AND_EXIT
+
+; BX: DOS_STDOUT, or 0 when the first word of the command tail is "nomsg"
+; in any letter case.  The first word as the program's start-up splits it
+; (runtime/command_tail.cpp): the tail is the length at 80h (at most 127)
+; and ends sooner at a carriage return; blanks and tabs around the word;
+; double quotes dropped, and blanks between them kept in the word.  A NUL
+; ends the word for the comparison, as it ends the program's C string.
+output_handle:
+        mov     bx, DOS_STDOUT
+        mov     si, 81h
+        mov     cl, [80h]
+        mov     ch, 0
+        cmp     cl, 127
+        jbe     .scan
+        mov     cl, 127
+.scan:  mov     di, option_word
+        xor     dx, dx                  ; DL: inside quotes; DH: the word has begun
+.next:  jcxz    .ended
+        lodsb
+        dec     cx
+        cmp     al, 13
+        je      .ended
+        cmp     al, '"'
+        je      .quote
+        test    dl, dl
+        jnz     .letter                 ; a blank inside quotes is the word's
         cmp     al, ' '
         je      .blank
         cmp     al, 9
         je      .blank
-        mov     di, option_word
-.word:  or      al, 20h                 ; lower case (letters only are compared)
+.letter:
+        test    al, al
+        jz      .ended
+        mov     dh, 1
+        or      al, 20h                 ; lower case (letters only are compared)
         scasb
-        jne     .say
-        lodsb
-        cmp     byte [di], 0
-        jne     .word
-        cmp     al, ' '                 ; the word must end there
-        je      .quiet
-        cmp     al, 9
-        je      .quiet
-        cmp     al, 13
-        je      .quiet
-.say:   push    dx
-        mov     dx, needs
-        mov     ah, 9
-        int     21h
-        pop     dx
-        mov     ah, 9
-        int     21h
-.quiet: mov     ax, 4C00h
-        int     21h
+        je      .next
+        ret                             ; another word, or longer
+.quote: xor     dl, 1
+        mov     dh, 1
+        jmp     .next
+.blank: test    dh, dh
+        jz      .next                   ; blanks before the word
+.ended: cmp     byte [di], 0
+        jne     .said                   ; no word, or a shorter one
+        mov     bl, 0
+.said:  ret
 
 option_word:
         db      "nomsg", 0
-needs:  db      "This program needs $"
-processor_message:
-        db      "a 386 or later processor.", 13, 10, "$"
-memory_message:
-        db      "more memory.", 13, 10, "$"
+        MEMORY_REFUSAL
 
 ; The next bit into CF, from the word of bits in DX: a 1 below its last
 ; bit marks where it ends; when only that is left, the next word comes
@@ -169,7 +161,7 @@ unpack: mov     si, HIGH + (data - unpack)
         jmp     .copy
 .unpacked:
         pop     ax
-        ret                             ; to the image at 100h
+        ret                             ; to the image, at its entry
 
 ; A number into CX: from 1, before each further bit a 1, after the last a 0.
 number: mov     cx, 1
@@ -186,4 +178,4 @@ data:
 packed_end:
 
 ; The copy and the image must fit below the stack at the top of the segment.
-        times   -(NEED > 10000h) db 0
+        times   -(NEED_PARAGRAPHS > 1000h) db 0

@@ -1,20 +1,9 @@
-// The script player for the text-screen library: a script is one library
-// call a line, so that anyone can try the library without writing C++, and
-// the same script runs on the simulated PC and on DOS.
-//
-//   routine arg arg ...      # a comment
-//
-// Arguments are separated by blanks: integers in decimal or 0x-hex,
-// negative allowed (they must fit 16 bits); texts in double quotes with
-// \xNN escapes, passed as their address (lengths stay explicit arguments);
-// buf0 .. buf3 are the player's own SavedRegion buffers (4002 bytes each,
-// zero at start).  A routine that returns a value writes "NAME -> VALUE"
-// (decimal) on standard output.  "dump NAME" writes NAME.BIN: the 4000
-// bytes of the text page the adapter shows (B800h, or B000h in mode 7),
-// the 4000 bytes of the shadow screen, then the cursor's row, column, start
-// line and end line, a byte each.  An unknown routine, a wrong number of
-// arguments or a malformed argument stops the script with one line naming
-// the line number on standard error.
+// The script player for the text-screen library: one library call a line,
+// played alike on the simulated PC and on DOS (README.md, "scrplay", gives
+// the language).  "dump NAME" writes NAME.BIN: the 4000 bytes of the text
+// page the adapter shows, the 4000 of the shadow screen, then the cursor's
+// row, column, start line and end line, a byte each.  An error stops the
+// script with one line on standard error that names the line.
 #ifndef VIDPROBE_PLAYER_PLAYER_H
 #define VIDPROBE_PLAYER_PLAYER_H
 
@@ -25,7 +14,8 @@
 
 // Exit statuses (runtime/sysexits.h): EXIT_USAGE for a bad command line,
 // EXIT_DATA_ERROR for a malformed line, EXIT_NO_INPUT when the script cannot
-// be read, EXIT_CANT_CREATE when a dump file cannot be written.
+// be read, EXIT_CANT_CREATE when a dump file cannot be written (or would
+// replace a read-only one).
 constexpr int PLAYER_LINE_MAX = 512;
 
 // The longest script name: a DOS path is at most 127 characters; a host

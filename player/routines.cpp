@@ -68,13 +68,17 @@ int dump(const char* name, uint32_t line_number)
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_GET_CURSOR_POS);
     bios_video(r);
-    dump_cursor[0] = high_byte(r.dx);
-    dump_cursor[1] = low_byte(r.dx);
-    dump_cursor[2] = high_byte(r.cx);
-    dump_cursor[3] = low_byte(r.cx);
+    dump_cursor[0] = r.dh;
+    dump_cursor[1] = r.dl;
+    dump_cursor[2] = r.ch;
+    dump_cursor[3] = r.cl;
 
     // Into a temporary file first: a full disk leaves an old dump whole.
     int handle = dos_create_replacement(dump_file_name);
+    if (handle == DOS_REPLACEMENT_READ_ONLY) {
+        report_line_error(line_number, "dump: %s is read-only", dump_file_name);
+        return EXIT_CANT_CREATE;
+    }
     if (handle < 0)
         return dump_failed(line_number, "dump: cannot create %s%s%s");
     // A full disk takes fewer bytes than written; the close writes the last.
@@ -106,6 +110,19 @@ void shown(long value)
 
 int16_t s16(const Arg& a) { return static_cast<int16_t>(a.number); }
 uint16_t u16(const Arg& a) { return static_cast<uint16_t>(a.number); }
+
+// The class of a byte of the script's text: a position past its end would
+// read the player's own memory, so it is an error of the line.
+void text_byte_class(const Arg& text, const Arg& pos)
+{
+    if (u16(pos) >= text.length) {
+        report_line_error(playing_line, "scr_text_byte_class: position %u is past the end of a %d-byte text",
+                          static_cast<unsigned>(u16(pos)), text.length);
+        call_status = EXIT_DATA_ERROR;
+        return;
+    }
+    shown(scr_text_byte_class(text.address, u16(pos)));
+}
 
 // Whether the argument name at p is `word`.
 bool arg_name_is(const char* p, const char* word)
@@ -207,8 +224,7 @@ const Routine ROUTINES[] = {
     {"scr_cursor_hide", "", [](const Arg*) { scr_cursor_hide(); }},
     {"scr_cursor_move", "row col", [](const Arg* a) { scr_cursor_move(s16(a[0]), s16(a[1])); }},
     {"scr_high_bit", "byte", [](const Arg* a) { shown(scr_high_bit(u16(a[0]))); }},
-    {"scr_text_byte_class", "text pos",
-     [](const Arg* a) { shown(scr_text_byte_class(a[0].address, u16(a[1]))); }},
+    {"scr_text_byte_class", "text pos", [](const Arg* a) { text_byte_class(a[0], a[1]); }},
     {"scr_cell_class", "row col", [](const Arg* a) { shown(scr_cell_class(s16(a[0]), s16(a[1]))); }},
     {"scr_get_attr_probe", "", [](const Arg*) { shown(scr_get_attr_probe()); }},
     {"scr_set_attr_probe", "value", [](const Arg* a) { shown(scr_set_attr_probe(s16(a[0]))); }},

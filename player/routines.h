@@ -15,8 +15,9 @@ struct Routine {
     // (routine_arg_kind): the arguments are written in this order.
     const char* args;
     // Makes the call.  A routine that returns a value hands it to the
-    // player, which writes "NAME -> VALUE" after the call; dump hands it
-    // the exit status of its error (its line written already).
+    // player, which writes "NAME -> VALUE" after the call; a call that
+    // finds its arguments wrong (dump's file, a position past its text's
+    // end) hands it the exit status of that error, its line written already.
     void (*call)(const Arg* args);
 };
 

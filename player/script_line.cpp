@@ -65,6 +65,7 @@ const char* parse_text(char* p, Arg& arg, char** end)
     text_pool_used += n + 1;
     arg.kind = ARG_TEXT;
     arg.address = real_address_of(start);
+    arg.length = n;
     *end = p + 1;
     return nullptr;
 }

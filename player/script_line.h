@@ -20,6 +20,7 @@ struct Arg {
     ArgKind kind;
     int32_t number;
     RealAddress address;
+    int length;       // ARG_TEXT: its bytes (a NUL after them)
     const char* word; // ARG_WORD: NUL-terminated in the line
 };
 

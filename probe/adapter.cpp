@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr uint16_t PRESENCE_BLOCK_BYTES = 20;
-constexpr uint16_t CLASS_BLOCK_BYTES = 28;
-constexpr uint16_t STATE_BUFFER_BYTES = 64;
-
 // Each block's first word, its length, is stored before each request.
 PROGRAM_DATA uint8_t presence_block[PRESENCE_BLOCK_BYTES];
 PROGRAM_DATA uint8_t class_block[CLASS_BLOCK_BYTES];
@@ -30,7 +26,7 @@ void ask_resident_service(uint8_t* block, uint16_t length, uint16_t query)
     RealAddress at = real_address_of(block);
     RegisterSet r = registers_cleared();
     r.ax = function_ax(KEYBOARD_DISPLAY_SERVICE);
-    r.cx = 0x0001;
+    r.cx = RESIDENT_REQUEST_CX;
     r.dx = query;
     r.es = at.segment;
     r.bx = at.offset;
@@ -44,11 +40,10 @@ void ask_resident_service(uint8_t* block, uint16_t length, uint16_t query)
     RealAddress at = real_address_of(state_buffer);
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_FUNCTIONALITY);
-    r.bx = 0x0000;
     r.es = at.segment;
     r.di = at.offset;
     bios_video(r);
-    return low_byte(r.ax);
+    return r.al;
 }
 
 bool video_bios_is_vga() { return ask_functionality_state() == VIDEO_FUNCTIONALITY; }
@@ -57,19 +52,20 @@ uint8_t ega_information_byte() { return read_real_byte(real_address(BIOS_DATA_SE
 
 } // namespace
 
-uint16_t resident_display_present()
+bool resident_display_present()
 {
     ask_resident_service(presence_block, PRESENCE_BLOCK_BYTES, RESIDENT_PRESENCE_QUERY);
-    return presence_block[2] == RESIDENT_SIGNATURE[0] && presence_block[3] == RESIDENT_SIGNATURE[1] ? 1 : 0;
+    const uint8_t* reply = presence_block + RESIDENT_REPLY_AT;
+    return reply[0] == RESIDENT_SIGNATURE[0] && reply[1] == RESIDENT_SIGNATURE[1];
 }
 
 uint16_t resident_adapter_class()
 {
     ask_resident_service(class_block, CLASS_BLOCK_BYTES, RESIDENT_CLASS_QUERY);
-    return block_word(class_block, 2);
+    return block_word(class_block, RESIDENT_REPLY_AT);
 }
 
-uint16_t resident_presence_reply() { return block_word(presence_block, 2); }
+uint16_t resident_presence_reply() { return block_word(presence_block, RESIDENT_REPLY_AT); }
 
 uint8_t functionality_state_answer() { return ask_functionality_state(); }
 
@@ -77,7 +73,7 @@ const uint8_t* functionality_state_buffer() { return state_buffer; }
 
 AdapterClass detect_adapter_class()
 {
-    if (resident_display_present() != 0)
+    if (resident_display_present())
         return resident_adapter_class();
     if (video_bios_is_vga())
         return ADAPTER_VGA;

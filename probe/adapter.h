@@ -17,12 +17,21 @@ constexpr AdapterClass ADAPTER_MGA = 3;
 constexpr uint16_t RESIDENT_PRESENCE_QUERY = 0x0000;
 constexpr uint16_t RESIDENT_CLASS_QUERY = 0x0002;
 constexpr uint8_t RESIDENT_SIGNATURE[2] = {'P', 'H'};
+// CX of both requests (what it means is the service's).
+constexpr uint16_t RESIDENT_REQUEST_CX = 0x0001;
+// Each request's block: its length word, then the reply word, then the
+// service's own bytes, zero at the program's start.
+constexpr uint16_t PRESENCE_BLOCK_BYTES = 20;
+constexpr uint16_t CLASS_BLOCK_BYTES = 28;
+constexpr int RESIDENT_REPLY_AT = 2;
+// The buffer that the functionality/state call fills.
+constexpr uint16_t STATE_BUFFER_BYTES = 64;
 
 // 0, 2 or 3 from the firmware; any value the resident service answers.
 AdapterClass detect_adapter_class();
 
-// 1 when the resident display service answers its signature "PH", else 0.
-uint16_t resident_display_present();
+// Whether the resident display service answers its signature "PH".
+bool resident_display_present();
 // The service's reply word to the class query, unchanged.
 uint16_t resident_adapter_class();
 

@@ -19,13 +19,14 @@ namespace {
 
 } // namespace
 
-uint8_t chinese_system_present() { return ask_chinese_system() != 0 ? 1 : 0; }
+bool chinese_system_present() { return ask_chinese_system() != 0; }
 
 uint16_t chinese_system_answer() { return ask_chinese_system(); }
 
 void chinese_system_request(uint8_t code)
 {
     RegisterSet r = registers_cleared();
-    r.ax = make_word(VIDEO_CHINESE_REQUEST, code);
+    r.ah = VIDEO_CHINESE_REQUEST;
+    r.al = code;
     bios_video(r);
 }

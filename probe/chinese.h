@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-// 1 when the Chinese system answers its presence query, else 0.
-uint8_t chinese_system_present();
+// Whether the Chinese system answers its presence query.
+bool chinese_system_present();
 // The BX that the presence query returns (VPCAPT records it).
 uint16_t chinese_system_answer();
 // Hands the Chinese system a one-byte request; nothing comes back.

@@ -40,16 +40,12 @@ const ChipCheck CHIP_CHECKS[CHIP_CHECK_COUNT] = {
     {S3_TEXT, 0x4B, {0x55, 0xAA, 0x40}},    // S3
 };
 
-uint8_t chip_check_holds(const ChipCheck& c)
+bool chip_check_holds(const ChipCheck& c)
 {
     int n = text_length(c.text);
     copy_rom(c.text_offset, n);
     if (!scratch_equals(reinterpret_cast<const uint8_t*>(c.text), n))
-        return 0;
+        return false;
     copy_rom(0, ROM_HEADER_BYTES);
-    return scratch_equals(c.header, ROM_HEADER_BYTES) ? 1 : 0;
+    return scratch_equals(c.header, ROM_HEADER_BYTES);
 }
-
-uint8_t is_et4000() { return chip_check_holds(CHIP_CHECKS[CHECK_ET4000]); }
-uint8_t is_et3000() { return chip_check_holds(CHIP_CHECKS[CHECK_ET3000]); }
-uint8_t is_s3() { return chip_check_holds(CHIP_CHECKS[CHECK_S3]); }

@@ -23,11 +23,7 @@ struct ChipCheck {
 enum ChipCheckIndex { CHECK_ET4000, CHECK_ET3000, CHECK_S3, CHIP_CHECK_COUNT };
 extern const ChipCheck CHIP_CHECKS[CHIP_CHECK_COUNT];
 
-// 1 when the check holds on this PC's ROM, else 0.
-uint8_t chip_check_holds(const ChipCheck& check);
-
-uint8_t is_et4000();
-uint8_t is_et3000();
-uint8_t is_s3();
+// Whether the check holds on this PC's ROM.
+bool chip_check_holds(const ChipCheck& check);
 
 #endif

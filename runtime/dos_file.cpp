@@ -94,6 +94,60 @@ bool part_is(const char* part, const char* name)
     return after == '\0' || after == '.';
 }
 
+// Copies the name up to its extension into temporary_name; gives its
+// length, and the name's own extension ("" when it has none).
+int take_stem(const char* name, const char*& extension)
+{
+    int part = last_part(name);
+    int n = 0;
+    extension = "";
+    for (; name[n] != '\0'; ++n) {
+        if (n >= part && name[n] == '.') {
+            extension = name + n + 1;
+            break;
+        }
+        temporary_name[n] = name[n];
+    }
+    return n;
+}
+
+// DOS keeps the first three letters of an extension: PC.$$$X is PC.$$$.
+bool same_extension(const char* extension, const char* candidate)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (upper(extension[i]) != candidate[i])
+            return false;
+    }
+    return true;
+}
+
+// create_new's answer when a file or folder has the name already.
+constexpr int NAME_TAKEN = -3;
+
+// A created file's handle; NAME_TAKEN when DOS says a file has the name
+// (50h) or a folder (5h; 2h on DOSBox's folder drives); otherwise -1.
+int created(const RegisterSet& r)
+{
+    bool taken = r.ax == DOS_ERROR_FILE_EXISTS || r.ax == DOS_ERROR_ACCESS_DENIED || r.ax == DOS_ERROR_FILE_NOT_FOUND;
+    return r.carry && taken ? NAME_TAKEN : result(r);
+}
+
+// Function 5Bh: a new file, never one that exists (CX = 0: a normal file).
+// DOS 2 gives back AL = 0 and leaves AH, as for every function it does not
+// know; there a file or folder of the name is looked for first (4300h).
+int create_new(RealAddress name)
+{
+    RegisterSet r = with_name(function_ax(DOS_CREATE_NEW), name);
+    dos_call(r);
+    if (r.ax == function_ax(DOS_CREATE_NEW)) {
+        if (dos_attributes(name) >= 0)
+            return NAME_TAKEN;
+        r = with_name(function_ax(DOS_CREATE), name);
+        dos_call(r);
+    }
+    return created(r);
+}
+
 } // namespace
 
 int dos_create(RealAddress name)
@@ -185,23 +239,34 @@ const char* dos_critical_error_words()
     return critical_error_words;
 }
 
+int dos_attributes(RealAddress name)
+{
+    RegisterSet r = with_name(function_ax(DOS_ATTRIBUTES), name);
+    dos_call(r);
+    return r.carry ? -1 : r.cx;
+}
+
 int dos_create_replacement(const char* name)
 {
-    int part = last_part(name);
-    int n = 0;
-    const char* extension = "$$$";
-    for (; name[n] != '\0'; ++n) {
-        if (n >= part && name[n] == '.') {
-            if (part_is(name + n + 1, "$$$"))
-                extension = "~$$";
-            break;
-        }
-        temporary_name[n] = name[n];
+    int attributes = dos_attributes(real_address_of(const_cast<char*>(name)));
+    if (attributes >= 0 && (attributes & (DOS_ATTR_READ_ONLY | DOS_ATTR_DIRECTORY)) == DOS_ATTR_READ_ONLY)
+        return DOS_REPLACEMENT_READ_ONLY;
+    const char* extension;
+    int n = take_stem(name, extension);
+    char* candidate = temporary_name + n + 1;
+    temporary_name[n] = '.';
+    candidate[0] = '$';
+    candidate[1] = '$';
+    candidate[3] = '\0';
+    for (const char* last = "$0123456789"; *last != '\0'; ++last) {
+        candidate[2] = *last;
+        if (same_extension(extension, candidate))
+            continue;
+        int handle = create_new(real_address_of(temporary_name));
+        if (handle != NAME_TAKEN)
+            return handle;
     }
-    temporary_name[n++] = '.';
-    for (int i = 0; i <= 3; ++i)
-        temporary_name[n + i] = extension[i];
-    return dos_create(real_address_of(temporary_name));
+    return DOS_REPLACEMENT_FAILED;
 }
 
 bool dos_finish_replacement(const char* name, bool written)

@@ -1,6 +1,6 @@
 // DOS file handles, as a C runtime's open/read/write/close give them
-// (int 21h functions 3Ch, 3Dh, 3Eh, 3Fh, 40h), and files replaced only
-// when written whole (41h, 56h).  Names and buffers are real-mode
+// (int 21h functions 3Ch, 3Dh, 3Eh, 3Fh, 40h, 43h), and files replaced
+// only when written whole (5Bh, 41h, 56h).  Names and buffers are real-mode
 // addresses (PROGRAM_DATA objects, see machine.h).
 #ifndef VIDPROBE_RUNTIME_DOS_FILE_H
 #define VIDPROBE_RUNTIME_DOS_FILE_H
@@ -47,10 +47,17 @@ bool dos_handle_is_device(int handle);
 // ("drive B: is write-protected"), or "" when there was none.
 const char* dos_critical_error_words();
 
+// The attributes of a file or folder (function 4300h: DOS_ATTR_READ_ONLY,
+// DOS_ATTR_DIRECTORY, ...), or -1 when there is none of the name.
+int dos_attributes(RealAddress name);
+
 // A file replaced only when it was written whole, so that a full disk
-// leaves the old one as it was: dos_create_replacement creates a temporary
-// file in the same folder (the name with the extension $$$, or ~$$ for a
-// name whose extension is $$$) and gives its handle, or -1; once it is
+// leaves the old one as it was.  dos_create_replacement creates a
+// temporary file in the same folder, one that no file had the name of (the
+// name with the extension $$$, or $$0 to $$9 when that one is taken or is
+// the name's own), and gives its handle; or DOS_REPLACEMENT_FAILED; or
+// DOS_REPLACEMENT_READ_ONLY, when `name` is a read-only file, which is
+// never replaced (DOS's COPY refuses one too).  Once the temporary file is
 // closed, dos_finish_replacement puts it in the place of `name` when
 // `written` (DOS renames onto no existing file, so the old one is deleted
 // first); otherwise, or when it cannot take the place (a folder of the
@@ -58,6 +65,8 @@ const char* dos_critical_error_words();
 // deleted and the rename failed all the same is it kept, as the one copy.
 // `name` is a PROGRAM_DATA text of at most DOS_PATH_MAX characters.
 constexpr int DOS_PATH_MAX = 127;
+constexpr int DOS_REPLACEMENT_FAILED = -1;
+constexpr int DOS_REPLACEMENT_READ_ONLY = -2;
 int dos_create_replacement(const char* name);
 bool dos_finish_replacement(const char* name, bool written);
 

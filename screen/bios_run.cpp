@@ -35,8 +35,8 @@ void screen_internal::bios_write_cell(int32_t cell, uint8_t character, uint8_t a
     }
     move_cursor(cell_position(cell));
     RegisterSet r = page_zero_call(VIDEO_WRITE_CELL);
-    set_low_byte(r.ax, character);
-    r.bx = attr; // BH = page 0
+    r.al = character;
+    r.bl = attr; // BH = page 0
     r.cx = 1;
     bios_video(r);
 }
@@ -55,8 +55,9 @@ void screen_internal::bios_write_run(uint8_t mode, RealAddress text, int32_t fir
         --through_string; // the screen's last cell: see bios_run.h
     if (through_string > 0) {
         RegisterSet r = registers_cleared();
-        r.ax = function_ax(VIDEO_WRITE_STRING, mode);
-        r.bx = attr; // BH = page 0; BL means nothing for pairs
+        r.ah = VIDEO_WRITE_STRING;
+        r.al = mode;
+        r.bl = attr; // BH = page 0; BL means nothing for pairs
         r.cx = static_cast<uint16_t>(through_string);
         r.dx = cell_position(first);
         r.es = text.segment;

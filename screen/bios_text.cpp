@@ -26,15 +26,16 @@ void vid_recolor_run(int16_t row, int16_t col, uint16_t count, uint16_t attr)
     // CX through the three calls.  The position is set for each cell, as
     // a run that passes column 79 goes on in the next row.
     RegisterSet r = registers_cleared();
-    r.bx = low_byte(attr);
+    r.bl = low_byte(attr);
     r.cx = 1;
     for (int32_t c = run.first; c < run.first + run.count; ++c) {
-        r.dx = make_word(static_cast<uint8_t>(c / SCREEN_COLS), static_cast<uint8_t>(c % SCREEN_COLS));
+        r.dh = static_cast<uint8_t>(c / SCREEN_COLS);
+        r.dl = static_cast<uint8_t>(c % SCREEN_COLS);
         r.ax = function_ax(VIDEO_SET_CURSOR_POS);
         bios_video(r);
         r.ax = function_ax(VIDEO_READ_CELL);
         bios_video(r);
-        r.ax = make_word(VIDEO_WRITE_CELL, low_byte(r.ax));
+        r.ah = VIDEO_WRITE_CELL; // AL: the character just read
         bios_video(r);
     }
 }
@@ -43,7 +44,8 @@ void vid_set_palette(uint16_t reg, uint16_t value)
 {
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_PALETTE, PALETTE_SET_REGISTER);
-    r.bx = make_word(low_byte(value), low_byte(reg));
+    r.bh = low_byte(value);
+    r.bl = low_byte(reg);
     bios_video(r);
 }
 
@@ -52,7 +54,7 @@ uint16_t vid_get_palette(uint16_t reg)
     // BH goes in as 0, so a BIOS without the function gives 0.
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_PALETTE, PALETTE_GET_REGISTER);
-    r.bx = low_byte(reg);
+    r.bl = low_byte(reg);
     bios_video(r);
-    return high_byte(r.bx);
+    return r.bh;
 }

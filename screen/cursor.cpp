@@ -15,7 +15,8 @@ void scr_cursor_shape(uint16_t start, uint16_t end)
 {
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_SET_CURSOR_SHAPE);
-    r.cx = make_word(low_byte(start), low_byte(end));
+    r.ch = low_byte(start);
+    r.cl = low_byte(end);
     bios_video(r);
 }
 
@@ -36,6 +37,7 @@ void scr_cursor_move(int16_t row, int16_t col)
         return;
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_SET_CURSOR_POS);
-    r.dx = make_word(static_cast<uint8_t>(row), static_cast<uint8_t>(col));
+    r.dh = static_cast<uint8_t>(row);
+    r.dl = static_cast<uint8_t>(col);
     bios_video(r);
 }

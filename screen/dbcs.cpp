@@ -36,13 +36,7 @@ uint16_t scr_high_bit(uint16_t byte) { return (byte & 0x80) != 0 ? 1 : 0; }
 
 CellClass scr_text_byte_class(RealAddress text, uint16_t pos)
 {
-    auto byte_at = [text](int32_t i) { return read_real_byte(real_offset(text, static_cast<uint16_t>(i))); };
-    // The text ends at its NUL: nothing after it is read.
-    for (int32_t i = 0; i <= pos; ++i) {
-        if (byte_at(i) == 0)
-            return CELL_SINGLE;
-    }
-    return pairing_class(pos, byte_at);
+    return pairing_class(pos, [text](int32_t i) { return read_real_byte(real_offset(text, static_cast<uint16_t>(i))); });
 }
 
 CellClass scr_cell_class(int16_t row, int16_t col)

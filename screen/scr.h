@@ -1,13 +1,12 @@
 // The text-screen library's screen layer: the output target (video memory
 // or the shadow screen, an off-screen copy laid out like video memory),
 // target-aware writes and clears, attributes, the cursor, and double-byte
-// (Big5) text support with frames.  Read geometry.h first: addresses, and
-// what happens outside the screen.  The layer needs no set-up call.
+// (Big5) text support with frames.  The layer needs no set-up call;
+// geometry.h says what happens outside the screen.
 //
 // Limits the caller keeps: as in vid.h; scr_attr_box also needs
 // top < bottom <= 24 and left <= right <= 78, scr_frame an even right - left
-// of at least 2, right <= 78 and bottom > top for a proper frame.  Outside
-// them geometry.h says what every routine does.
+// of at least 2, right <= 78 and bottom > top for a proper frame.
 #ifndef VIDPROBE_SCREEN_SCR_H
 #define VIDPROBE_SCREEN_SCR_H
 
@@ -71,9 +70,9 @@ constexpr CellClass CELL_FIRST_HALF = 1;
 constexpr CellClass CELL_SECOND_HALF = 2;
 
 uint16_t scr_high_bit(uint16_t byte);
-// The class of the byte at `pos` of a NUL-terminated text.  The text ends
-// at its first NUL byte, as scr_write_str's does: the NUL and every
-// position past it are CELL_SINGLE, and no byte after the NUL is read.
+// The class of the byte at `pos` of a text.  Only the bytes 0..pos are
+// read, and a NUL is a byte like any other: the text's length is the
+// caller's to keep, as every text's is but scr_write_str's.
 CellClass scr_text_byte_class(RealAddress text, uint16_t pos);
 // The class of a cell of the current target.  Before the scan it samples
 // the byte at attr_probe bytes from the cell's character byte (-1: the

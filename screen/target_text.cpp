@@ -17,10 +17,11 @@ void bios_clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right,
         return;
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_SCROLL_DOWN); // 0 lines: the whole window blanked
-    r.bx = make_word(low_byte(attr), 0);
-    r.cx = make_word(static_cast<uint8_t>(rect.rows.first), static_cast<uint8_t>(rect.cols.first));
-    r.dx = make_word(static_cast<uint8_t>(rect.rows.first + rect.rows.count - 1),
-                     static_cast<uint8_t>(rect.cols.first + rect.cols.count - 1));
+    r.bh = low_byte(attr);
+    r.ch = static_cast<uint8_t>(rect.rows.first);
+    r.cl = static_cast<uint8_t>(rect.cols.first);
+    r.dh = static_cast<uint8_t>(rect.rows.first + rect.rows.count - 1);
+    r.dl = static_cast<uint8_t>(rect.cols.first + rect.cols.count - 1);
     bios_video(r);
 }
 

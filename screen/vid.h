@@ -1,22 +1,12 @@
 // The text-screen library's cell layer: single video BIOS functions, and
 // stores of whole cells at the direct target, a base address to which the
 // cell (row, col) adds row * 160 + col * 2 (16-bit offset arithmetic).
-// Read geometry.h first: addresses, and what happens outside the screen.
+// geometry.h says what happens outside the screen.
 //
 // Limits the caller keeps: rows 0..24, columns 0..79, runs that end on the
 // screen (row * 80 + col + length <= 2000), rectangles on the screen with
-// bottom >= top - 1 and right >= left - 1 (one less is empty).  Outside them
-// geometry.h says what every routine does.  Attributes are passed through
-// unchanged; the firmware takes the low 8 bits of attributes and register
-// numbers.
-//
-// No routine scrolls the screen of itself.  The BIOS's write-string
-// function writes through its teletype, which scrolls the screen up a line
-// once it has written the screen's last cell (row 24, column 79); so a
-// firmware write that ends on that cell writes it with the write-cell call
-// (int 10h AH = 09h) at the cursor instead, and puts the cursor back.  Only
-// the control codes in a text given to vid_bios_write or
-// vid_bios_write_block, the firmware's own write string, can scroll it.
+// bottom >= top - 1 and right >= left - 1 (one less is empty).  Attributes
+// and register numbers pass through; the firmware takes their low 8 bits.
 #ifndef VIDPROBE_SCREEN_VID_H
 #define VIDPROBE_SCREEN_VID_H
 

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Runs a .COM program from load to exit on an instruction-counting
 emulator (Unicorn, 16-bit mode) over a small model of DOS and of a PC
-without a VGA BIOS (an EGA), and counts its instructions.
+(an EGA unless told otherwise: see Pc), and counts its instructions.
 
 Each iteration of a rep string instruction counts as one instruction (the
 iterations are also counted apart).  For a packed program the count is
-split where the unpacking stub hands over: the second time the program
-reaches PSP:0100.
+split where the unpacking stub hands over, the return of its "pop ax;
+ret": to PSP:0100 on a 386, to the image's 8086 path on an older processor.
 
   count_instructions.py run COM [--tail TEXT] [--cpu 386|286|8086]
         [--block PARAGRAPHS] [--expect-image IMG] [--stop-at-image]
@@ -20,7 +20,8 @@ import argparse
 import os
 import sys
 
-from unicorn import Uc, UcError, UC_ARCH_X86, UC_MODE_16, UC_HOOK_CODE, UC_HOOK_INTR, UC_HOOK_MEM_WRITE
+from unicorn import (Uc, UcError, UC_ARCH_X86, UC_MODE_16, UC_HOOK_CODE, UC_HOOK_INTR, UC_HOOK_MEM_WRITE,
+                     UC_HOOK_MEM_READ)
 from unicorn.x86_const import (UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,
                                UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_SP, UC_X86_REG_IP, UC_X86_REG_CS,
                                UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_EFLAGS)
@@ -36,6 +37,22 @@ SEGMENT_PREFIXES = (0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67)
 # The BIOS data area of a colour EGA in mode 3 (80 x 25), cursor at 0,0.
 BIOS_DATA = {0x449: [3], 0x44A: [80, 0], 0x44C: [0x00, 0x10], 0x450: [0, 0], 0x460: [7, 6], 0x462: [0],
              0x463: [0xD4, 0x03], 0x484: [24], 0x485: [14, 0], 0x487: [0x60], 0x488: [0xF9]}
+EGA_INFO = 0x487
+VIDEO_ROM = 0xC0000
+VIDEO_ROM_BYTES = 0x10000
+POP_AX, RET = 0x58, 0xC3
+
+
+class Pc:
+    """What the probes find: the adapter ("ega", "vga": a VGA BIOS, which
+    answers the functionality/state call, or "mga": neither BIOS, the EGA
+    byte zero), the video ROM's first bytes (the rest FFh, as where no ROM
+    is), the Chinese system's answer BX to AX=9100h (0: not loaded), and the
+    resident display service's class (None: not loaded; "reversed": its
+    signature the wrong way round)."""
+
+    def __init__(self, adapter="ega", rom=b"", chinese_bx=0, resident=None):
+        self.adapter, self.rom, self.chinese_bx, self.resident = adapter, rom, chinese_bx, resident
 
 
 class Stop(Exception):
@@ -43,7 +60,8 @@ class Stop(Exception):
 
 
 class DosMachine:
-    def __init__(self, program, tail, cpu, block, expected_image, stop_at_image):
+    def __init__(self, program, tail, cpu, block, expected_image, stop_at_image, tail_length=None, pc=None,
+                 redirected=False):
         self.uc = Uc(UC_ARCH_X86, UC_MODE_16)
         self.uc.mem_map(0, 0x100000)
         self.cpu = cpu
@@ -54,26 +72,36 @@ class DosMachine:
         self.status = None
         self.counts = {"stub": [0, 0], "program": [0, 0]}
         self.phase = "stub"
-        self.entries = 0
+        self.pc = pc or Pc()
+        self.redirected = redirected  # standard output a file, not the console
+        self.asked = []  # what the probes ask, in order: interrupts and memory read
+        self.handing_over = False
+        self.last_opcode = None
         self.last_address = None
         self.patch_at = None
         self.patch = None
-        self.image_check = "not reached"
+        self.image_check = "not reached"   # the image as the stub hands over
+        self.image_at_exit = "not reached"
         self.outside = set()
         self.written = set()
-        self.load(program, tail)
+        self.load(program, tail, len(tail) if tail_length is None else tail_length)
 
-    def load(self, program, tail):
+    # The tail's length byte is its length unless given (a program that
+    # starts another may give any).
+    def load(self, program, tail, tail_length):
         base = PSP * 16
         psp = bytearray(256)
         psp[0:2] = b"\xCD\x20"
         psp[2:4] = (PSP + (self.block_end // 16 - PSP)).to_bytes(2, "little")
-        psp[0x80] = len(tail)
+        psp[0x80] = tail_length
         psp[0x81:0x81 + len(tail) + 1] = tail + b"\r"
         self.uc.mem_write(base, bytes(psp))
         self.uc.mem_write(base + 0x100, program)
         for address, data in BIOS_DATA.items():
             self.uc.mem_write(address, bytes(data))
+        self.uc.mem_write(EGA_INFO, bytes([0 if self.pc.adapter == "mga" else 0x60]))
+        rom = self.pc.rom[:VIDEO_ROM_BYTES]
+        self.uc.mem_write(VIDEO_ROM, rom + b"\xFF" * (VIDEO_ROM_BYTES - len(rom)))
         for reg in (UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS):
             self.uc.reg_write(reg, PSP)
         self.uc.reg_write(UC_X86_REG_SP, 0xFFFE)  # as DOS leaves it, whatever the block
@@ -81,6 +109,8 @@ class DosMachine:
         self.uc.hook_add(UC_HOOK_CODE, self.on_instruction)
         self.uc.hook_add(UC_HOOK_INTR, self.on_interrupt)
         self.uc.hook_add(UC_HOOK_MEM_WRITE, self.on_write)
+        self.uc.hook_add(UC_HOOK_MEM_READ, self.on_probe_read, begin=EGA_INFO, end=EGA_INFO)
+        self.uc.hook_add(UC_HOOK_MEM_READ, self.on_probe_read, begin=VIDEO_ROM, end=VIDEO_ROM + VIDEO_ROM_BYTES - 1)
 
     def run(self):
         try:
@@ -95,10 +125,13 @@ class DosMachine:
     def on_instruction(self, uc, address, size, _):
         if self.patch_at is not None:
             self.patch_pushed()
-        if address == PSP * 16 + 0x100:
-            self.entries += 1
-            if self.entries == 2:
-                self.enter_program()
+        if self.handing_over:
+            self.handing_over = False
+            self.enter_program()
+        opcode = uc.mem_read(address, 1)[0]
+        if self.phase == "stub" and opcode == RET and self.last_opcode == POP_AX:
+            self.handing_over = True
+        self.last_opcode = opcode
         count = self.counts[self.phase]
         if address == self.last_address and self.is_rep(address):
             count[1] += 1
@@ -107,9 +140,9 @@ class DosMachine:
         self.last_address = address
         if count[0] > MOST_INSTRUCTIONS:
             raise Stop("too many instructions")
-        if self.cpu != 386 and uc.mem_read(address, 1)[0] in (0x9C, 0x54):  # pushf, push sp
+        if self.cpu != 386 and opcode in (0x9C, 0x54):  # pushf, push sp
             self.patch_at = uc.reg_read(UC_X86_REG_SP) - 2
-            self.patch = self.old_flags if uc.mem_read(address, 1)[0] == 0x9C else self.old_push_sp
+            self.patch = self.old_flags if opcode == 0x9C else self.old_push_sp
 
     def is_rep(self, address):
         code = self.uc.mem_read(address, 4)
@@ -135,12 +168,19 @@ class DosMachine:
 
     def enter_program(self):
         self.phase = "program"
-        if self.expected_image is not None:
-            got = self.uc.mem_read(PSP * 16 + 0x100, len(self.expected_image))
-            differ = [i for i in range(len(got)) if got[i] != self.expected_image[i]]
-            self.image_check = "same" if not differ else f"differs at {differ[0]:#x} ({len(differ)} bytes)"
+        self.image_check = self.compare_image()
         if self.stop_at_image:
             raise Stop("at the image")
+
+    def compare_image(self):
+        if self.expected_image is None:
+            return "not compared"
+        got = self.uc.mem_read(PSP * 16 + 0x100, len(self.expected_image))
+        differ = [i for i in range(len(got)) if got[i] != self.expected_image[i]]
+        return "same" if not differ else f"differs at {differ[0]:#x} ({len(differ)} bytes)"
+
+    def on_probe_read(self, uc, access, address, size, value, _):
+        self.asked.append(("read", address, size))
 
     def on_write(self, uc, access, address, size, value, _):
         for a in range(address, address + size):
@@ -173,6 +213,8 @@ class DosMachine:
         dx = self.reg(UC_X86_REG_DX)
         if ah == 0x4C:
             self.status = ax & 0xFF
+            if self.phase == "program":
+                self.image_at_exit = self.compare_image()
             raise Stop("exit")
         if ah == 0x09:
             text = bytearray()
@@ -185,7 +227,7 @@ class DosMachine:
             self.set(UC_X86_REG_AX, count)
             self.set_carry(False)
         elif ax == 0x4400:
-            self.set(UC_X86_REG_DX, 0x80D3)  # the console device
+            self.set(UC_X86_REG_DX, 0x0002 if self.redirected else 0x80D3)  # a file on C:, or the console
             self.set_carry(False)
         elif ah == 0x30:
             self.set(UC_X86_REG_AX, 0x0005)
@@ -200,11 +242,23 @@ class DosMachine:
         self.uc.mem_write(0x450, bytes([col, row]))
 
     def video_bios(self):
-        # An EGA's BIOS: no functionality/state call (AX=1B00h), no
-        # display combination call; the Chinese system is not loaded.
+        # An EGA's BIOS, or a VGA's, which answers the functionality/state
+        # call (AX=1B00h); no display combination call; the Chinese system
+        # answering AX=9100h and taking requests (AH=80h) when loaded.
         ax = self.reg(UC_X86_REG_AX)
         ah = ax >> 8
-        if ah == 0x02:
+        if ax == 0x1B00:
+            self.asked.append(("int 10h", ax, self.reg(UC_X86_REG_BX)))
+            if self.pc.adapter == "vga":
+                self.set(UC_X86_REG_AX, 0x1B)
+        elif ax == 0x9100:
+            self.asked.append(("int 10h", ax, self.reg(UC_X86_REG_BX), self.reg(UC_X86_REG_CX),
+                               self.reg(UC_X86_REG_DX)))
+            if self.pc.chinese_bx:
+                self.set(UC_X86_REG_BX, self.pc.chinese_bx)
+        elif ah == 0x80:
+            self.asked.append(("int 10h", ax))
+        elif ah == 0x02:
             dx = self.reg(UC_X86_REG_DX)
             self.set_cursor(dx >> 8, dx & 0xFF)
         elif ah == 0x03:
@@ -230,7 +284,18 @@ class DosMachine:
         # an EGA does not know, leave the registers as they were.
 
     def keyboard_bios(self):
-        pass  # no resident display service: AX=DB00h goes unanswered
+        # The resident display service, when loaded: the reply word of the
+        # block at ES:BX; otherwise AX=DB00h goes unanswered.
+        if self.reg(UC_X86_REG_AX) != 0xDB00:
+            return
+        block = self.reg(UC_X86_REG_ES) * 16 + self.reg(UC_X86_REG_BX)
+        query = self.reg(UC_X86_REG_DX)
+        self.asked.append(("int 16h", 0xDB00, self.reg(UC_X86_REG_CX), query, bytes(self.uc.mem_read(block, 4))))
+        reply = {None: None, "reversed": b"HP"}.get(self.pc.resident, b"PH") if query == 0 else None
+        if query == 2 and self.pc.resident not in (None, "reversed"):
+            reply = self.pc.resident.to_bytes(2, "little")
+        if reply is not None:
+            self.uc.mem_write(block + 2, reply)
 
 
 def read(path):
@@ -258,7 +323,8 @@ def report(machine):
 
 def bench(com):
     runs = [("NOMSG, no VGA BIOS", " NOMSG", 386), ("with messages", "", 386),
-            ("on a 286: the refusal", "", 286), ("on an 8086: the refusal", "", 8086)]
+            ("on a 286, NOMSG", " NOMSG", 286), ("on an 8086, NOMSG", " NOMSG", 8086),
+            ("on an 8086, messages", "", 8086)]
     sizes = [f"{os.path.getsize(com)} bytes"]
     for suffix, what in ((".lz", "packed image"), (".IMG", "image")):
         other = os.path.splitext(com)[0] + suffix

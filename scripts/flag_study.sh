@@ -3,7 +3,8 @@
 # built with all of DOS_SIZE_FLAGS, then with each one left out, then with
 # each flag given on the command line added; the packed and the image size
 # of each build, and the difference from the first.  Builds go to
-# build/study/ in parallel.  Usage: scripts/flag_study.sh [candidate flag...]
+# build/study/ in parallel, each a build of its own with the size flags
+# given to CMake.  Usage: scripts/flag_study.sh [candidate flag...]
 set -eu
 cd "$(dirname "$0")/.."
 flags=$(make -s -f machine/dos/flags.mk -f - print-size-flags <<'MAKE'
@@ -16,8 +17,9 @@ mkdir -p build/study
 # build NAME FLAGS: VIDPROBE.COM in build/study/NAME; prints "packed image".
 build() {
     dir=build/study/$1
-    if make -s DOSDIR="$dir" DOS_SIZE_FLAGS="$2" "$dir/VIDPROBE.COM" >"$dir.log" 2>&1; then
-        echo "$(wc -c <"$dir/VIDPROBE.COM") $(wc -c <"$dir/VIDPROBE.IMG")" >"$dir.size"
+    if cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DDOS_SIZE_FLAGS="$2" >"$dir.log" 2>&1 &&
+        cmake --build "$dir" --target VIDPROBE.COM >>"$dir.log" 2>&1; then
+        echo "$(wc -c <"$dir/dos/VIDPROBE.COM") $(wc -c <"$dir/dos/VIDPROBE.IMG")" >"$dir.size"
     else
         echo "failed failed" >"$dir.size"
     fi

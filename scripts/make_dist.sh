@@ -52,7 +52,7 @@ Keywords:       video, display adapter, EGA, VGA, ERRORLEVEL, Big5
 Author:         The VIDPROBE developers
 Maintained-by:  The VIDPROBE developers
 Primary-site:   $site
-Platforms:      DOS (2 or later, 386 or later processor)
+Platforms:      DOS (2 or later; VPCAPT and SCRPLAY need a 386)
 Copying-policy: MIT
 End
 LSM

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what the build and the tests need on a fresh Debian machine:
 # setup.sh [GROUP]..., each group what one kind of target needs (all of
-# them without a group).  Quiet when everything is there already.
+# them without a group).  Quiet when everything is there already; else one
+# line a group as it installs it.
 #   build     the host build and the DOS programs
 #   dosbox    running the DOS programs in DOSBox, on FAT disk images too
 #   dosboxx   running them in DOSBox-X, under node (scripts/dosboxx/)
@@ -52,13 +53,37 @@ need_group() {
             exit 64 ;;
     esac
 }
+# What a group is for, in its line as it installs.
+purpose() {
+    case "$1" in
+        build) echo "the host build and the DOS programs" ;;
+        dosbox) echo "DOSBox" ;;
+        dosboxx) echo "DOSBox-X's runner" ;;
+        firmware) echo "QEMU and Bochs" ;;
+        fonts) echo "the pictures' fonts" ;;
+        dist) echo "the release zip" ;;
+    esac
+}
+
 [ $# = 0 ] && set -- build dosbox dosboxx firmware fonts dist
-for group in "$@"; do need_group "$group"; done
-[ -z "$missing" ] && exit 0
+# Each group's missing packages, "group:package,package" a word.
+todo=""
+for group in "$@"; do
+    missing=""
+    need_group "$group"
+    [ -n "$missing" ] && todo="$todo $group:$(echo $missing | tr ' ' ',')"
+done
+[ -z "$todo" ] && exit 0
 if [ "$(id -u)" != 0 ]; then
-    echo "setup: missing packages:$missing (install them, or run as root)" >&2
+    echo "setup: missing packages:$(echo "$todo" | sed 's/[a-z]*://g' | tr ',' ' ') (install them, or run as root)" >&2
     exit 1
 fi
-echo "setup: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq >/dev/null && apt-get install -y -qq $missing >/dev/null
+echo "setup: reading the package lists"
+apt-get update -qq >/dev/null || exit 1
+for item in $todo; do
+    group=${item%%:*}
+    packages=$(echo "${item#*:}" | tr ',' ' ')
+    echo "setup: installing $packages, for $(purpose "$group")"
+    apt-get install -y -qq $packages >/dev/null || exit 1
+done

@@ -6,10 +6,11 @@
 # table: an instruction counts for the source file of the innermost function
 # it comes from, a header's inline function counting for the file that
 # uses it.  Data counts for the object that defines its symbol.
-# Usage: size_report.sh COM IMAGE ELF OBJDIR OBJECT...
+# Usage: size_report.sh COM IMAGE ELF OBJECT...  (an object is named by
+# its source: CMake builds SOURCE into TARGET.dir/SOURCE.o).
 set -eu
 GOAL=4096
-com="$1"; image="$2"; elf="$3"; objdir="$4"; shift 4
+com="$1"; image="$2"; elf="$3"; shift 3
 work=$(mktemp -d) || exit # mktemp's line says why (TMPDIR, say)
 trap 'rm -rf "$work"' EXIT
 
@@ -25,7 +26,8 @@ echo
 
 # "symbol object" for every symbol the objects define.
 for o in "$@"; do
-    objdump -t "$o" | awk -v o="${o#"$objdir"/}" '$NF != "" && / [.](text|data|rodata|bss|startup)/ { print $NF, o }'
+    name=$(echo "${o#*.dir/}" | sed 's/[.]\(cpp\|S\|asm\)[.]o$/.o/')
+    objdump -t "$o" | awk -v o="$name" '$NF != "" && / [.](text|data|rodata|bss|startup)/ { print $NF, o }'
 done | sort -u -k1,1 >"$work/owners"
 
 # "size kind name object" for every sized symbol; kind is code, data or bss.
@@ -46,13 +48,13 @@ awk -v root="$(pwd)/" '
     FILENAME == ARGV[2] {
         if ($1 ~ /^0x/) { at = $1; sub(/^0x0*/, "", at); next }
         file = $0; sub(/:[0-9?]+( .*)?$/, "", file); sub("^" root, "", file); sub(/^[.]\//, "", file)
-        if (!(at in source) && file ~ /[.](cpp|S)$/) source[at] = file
+        if (!(at in source) && file ~ /[.](cpp|S|asm)$/) source[at] = file
         next
     }
     {
         a = $1; sub(/^0x/, "", a)
         o = a in source ? source[a] : ($3 in owner ? owner[$3] : "?")
-        sub(/[.](cpp|S)$/, ".o", o)
+        sub(/[.](cpp|S|asm)$/, ".o", o)
         print o, $2
     }' "$work/owners" "$work/lines" "$work/code" >"$work/code_by_object"
 

@@ -1,6 +1,8 @@
 // Interrupt 21h of the simulated PC: the DOS functions a program's C
-// runtime uses for standard output, files (open, create, read, write,
-// close, delete, rename), interrupt vectors and ending the process.
+// runtime uses for standard output, files (open, create, create new,
+// read, write, close, delete, rename, attributes), interrupt vectors and
+// ending the process, as DOS 5 answers them, or DOS 2, which has no
+// function above 57h.
 // Standard output is the console device unless the configuration redirects
 // it to a file; the console device writes through the BIOS teletype.  File
 // names are taken in the configured host folder, and files are host file
@@ -58,6 +60,7 @@ constexpr int CRITICAL_RETRIES_MAX = 100;
 constexpr int NO_FILE = -1;
 constexpr int DEVICE_FD = -2; // a handle's place held by a device
 constexpr uint16_t PATH_BYTES_MAX = 4096;
+constexpr uint8_t DOS2_LAST_FUNCTION = 0x57;
 
 void fail(RegisterSet& r, uint16_t error)
 {
@@ -92,6 +95,8 @@ uint16_t dos_error(int host_errno, const std::string& path)
     case EMFILE:
     case ENFILE:
         return DOS_ERROR_TOO_MANY_FILES;
+    case EEXIST:
+        return DOS_ERROR_FILE_EXISTS;
     default:
         return DOS_ERROR_ACCESS_DENIED;
     }
@@ -205,10 +210,11 @@ struct DosKernel {
         }
         for (int tries = 0; tries < CRITICAL_RETRIES_MAX; ++tries) {
             RegisterSet r = registers_cleared();
-            r.ax = make_word(ah, DRIVE_C);
+            r.ah = ah;
+            r.al = DRIVE_C;
             r.di = code;
             routine->second(r);
-            switch (low_byte(r.ax)) {
+            switch (r.al) {
             case 0: // ignore
                 return false;
             case 1: // retry: the error comes back
@@ -328,16 +334,16 @@ struct DosKernel {
 
     static void set_vector(SimPC& pc, RegisterSet& r)
     {
-        uint32_t at = uint32_t(low_byte(r.ax)) * 4;
-        pc.poke(at, low_byte(r.dx));
-        pc.poke(at + 1, high_byte(r.dx));
+        uint32_t at = uint32_t(r.al) * 4;
+        pc.poke(at, r.dl);
+        pc.poke(at + 1, r.dh);
         pc.poke(at + 2, low_byte(r.ds));
         pc.poke(at + 3, high_byte(r.ds));
     }
 
     static void get_vector(SimPC& pc, RegisterSet& r)
     {
-        uint32_t at = uint32_t(low_byte(r.ax)) * 4;
+        uint32_t at = uint32_t(r.al) * 4;
         r.bx = uint16_t(pc.peek(at) | pc.peek(at + 1) << 8);
         r.es = uint16_t(pc.peek(at + 2) | pc.peek(at + 3) << 8);
     }
@@ -416,6 +422,30 @@ struct DosKernel {
             return;
         }
         succeed(r, 0);
+    }
+
+    // A host file's attributes as DOS would show them: read-only when its
+    // owner may not write it or this process may not (an unprivileged user
+    // over another's file); links followed, as DOS knows none.
+    static void attributes(SimPC& pc, RegisterSet& r)
+    {
+        if (r.al != 0x00) {
+            fail(r, DOS_ERROR_INVALID_FUNCTION);
+            return;
+        }
+        std::string path = file_name(pc, r);
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) {
+            fail(r, dos_error(errno, path));
+            return;
+        }
+        uint16_t attributes = DOS_ATTR_DIRECTORY;
+        if (!S_ISDIR(st.st_mode)) {
+            bool read_only = (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+            attributes = uint16_t(DOS_ATTR_ARCHIVE | (read_only ? DOS_ATTR_READ_ONLY : 0));
+        }
+        r.cx = attributes;
+        succeed(r, attributes);
     }
 
     static void close(SimPC& pc, RegisterSet& r)
@@ -518,7 +548,7 @@ struct DosKernel {
 
     static void ioctl(SimPC& pc, RegisterSet& r)
     {
-        if (low_byte(r.ax) != 0x00) {
+        if (r.al != 0x00) {
             fail(r, DOS_ERROR_INVALID_FUNCTION);
             return;
         }
@@ -536,22 +566,34 @@ struct DosKernel {
 
 void SimPC::dos(RegisterSet& r)
 {
-    switch (high_byte(r.ax)) {
+    // DOS 2 ends its functions at 57h and answers a later one with AL = 0,
+    // leaving the other registers and the flags as they were.
+    if (config_.dos_version < 3 && r.ah > DOS2_LAST_FUNCTION) {
+        r.al = 0;
+        return;
+    }
+    switch (r.ah) {
     case DOS_SET_VECTOR:
         DosKernel::set_vector(*this, r);
         break;
     case DOS_GET_VECTOR:
         DosKernel::get_vector(*this, r);
         break;
-    case DOS_GET_VERSION: // 5.0
-        r.ax = 0x0005;
+    case DOS_GET_VERSION: // AL major, AH minor: 5.0 or 2.0
+        r.ax = uint16_t(config_.dos_version);
         r.bx = 0;
         break;
     case DOS_CREATE:
         DosKernel::open(*this, r, O_RDWR | O_CREAT | O_TRUNC);
         break;
+    case DOS_CREATE_NEW:
+        DosKernel::open(*this, r, O_RDWR | O_CREAT | O_EXCL);
+        break;
+    case DOS_ATTRIBUTES:
+        DosKernel::attributes(*this, r);
+        break;
     case DOS_OPEN:
-        DosKernel::open(*this, r, open_flags(low_byte(r.ax)));
+        DosKernel::open(*this, r, open_flags(r.al));
         break;
     case DOS_CLOSE:
         DosKernel::close(*this, r);
@@ -572,7 +614,7 @@ void SimPC::dos(RegisterSet& r)
         DosKernel::rename(*this, r);
         break;
     case DOS_EXIT:
-        exit_program(low_byte(r.ax));
+        exit_program(r.al);
     default:
         fail(r, DOS_ERROR_INVALID_FUNCTION);
         break;

@@ -39,9 +39,9 @@ void SimPC::install_residents()
                 r.bx = config_.chinese_bx;
                 return true;
             }
-            if (high_byte(r.ax) == VIDEO_CHINESE_REQUEST) {
+            if (r.ah == VIDEO_CHINESE_REQUEST) {
                 if (config_.record_calls)
-                    chinese_requests.push_back(low_byte(r.ax));
+                    chinese_requests.push_back(r.al);
                 return true;
             }
             return false;

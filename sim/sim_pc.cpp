@@ -21,8 +21,8 @@ constexpr uint32_t PROGRAM_BASE = uint32_t(PROGRAM_SEGMENT) << 4;
 // The two text windows: a monochrome adapter decodes B000h-B7FFh only, a
 // colour EGA or VGA in its text mode B800h-BFFFh only; nothing answers in
 // the other (its reads float to FFh).
-constexpr uint32_t MONO_TEXT_BASE = 0xB0000;
-constexpr uint32_t COLOUR_TEXT_BASE = 0xB8000;
+constexpr uint32_t MONO_TEXT_BASE = uint32_t(MONO_TEXT_SEGMENT) << 4;
+constexpr uint32_t COLOUR_TEXT_BASE = uint32_t(COLOUR_TEXT_SEGMENT) << 4;
 constexpr uint32_t COLOUR_TEXT_END = 0xC0000;
 } // namespace
 
@@ -282,7 +282,7 @@ int SimPC::text_mode() const
     return config_.adapter == Adapter::mga ? 7 : 3;
 }
 
-uint16_t SimPC::video_segment() const { return text_mode() == 7 ? 0xB000 : 0xB800; }
+uint16_t SimPC::video_segment() const { return text_mode() == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT; }
 
 int SimPC::cursor_row() const { return peek(bda(BDA_CURSOR_POS) + 1); }
 int SimPC::cursor_col() const { return peek(bda(BDA_CURSOR_POS)); }

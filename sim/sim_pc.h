@@ -74,6 +74,7 @@ struct MachineConfig {
     bool stdout_redirected = false; // standard output goes to a file
     bool stderr_captured = false;   // handle 2 goes to error_output, not the screen
     std::string directory = ".";    // the host folder DOS file names are taken in
+    int dos_version = 5;            // the DOS's major version: 5, or 2 (no create new, 5Bh)
     Dos dos = Dos::dosbox;
     bool write_protected = false;   // the disk of `directory` (drive C:) refuses every write
     std::vector<std::string> drivers; // character devices that drivers installed (EMMXXXX0, ...), on a kernel

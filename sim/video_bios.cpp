@@ -22,27 +22,29 @@ bool has_ega_bios(const SimPC& pc) { return pc.config().adapter != Adapter::mga;
 bool has_vga_bios(const SimPC& pc) { return pc.config().adapter == Adapter::vga; }
 
 // The page a call names in BH (0..7).
-TextPage named_page(SimPC& pc, const RegisterSet& r) { return TextPage{pc, high_byte(r.bx) & 7}; }
+TextPage named_page(SimPC& pc, const RegisterSet& r) { return TextPage{pc, r.bh & 7}; }
 
 // AH = 01h: CH start line, CL end line.  Only the data area keeps them; a
 // start line with bit 5 set means "no cursor", which the program reads
 // back as it was stored.
 void set_cursor_shape(SimPC& pc, RegisterSet& r)
 {
-    pc.poke(bda(BDA_CURSOR_TYPE), low_byte(r.cx));
-    pc.poke(bda(BDA_CURSOR_TYPE) + 1, high_byte(r.cx));
+    pc.poke(bda(BDA_CURSOR_TYPE), r.cl);
+    pc.poke(bda(BDA_CURSOR_TYPE) + 1, r.ch);
 }
 
 // AH = 02h: the cursor of page BH to row DH, column DL, unchecked, as a
 // BIOS stores whatever it is given.
-void set_cursor_position(SimPC& pc, RegisterSet& r) { named_page(pc, r).set_cursor(high_byte(r.dx), low_byte(r.dx)); }
+void set_cursor_position(SimPC& pc, RegisterSet& r) { named_page(pc, r).set_cursor(r.dh, r.dl); }
 
 // AH = 03h: DH, DL the cursor of page BH; CH, CL the cursor's shape.
 void get_cursor_position(SimPC& pc, RegisterSet& r)
 {
     TextPage p = named_page(pc, r);
-    r.dx = make_word(static_cast<uint8_t>(p.cursor_row()), static_cast<uint8_t>(p.cursor_col()));
-    r.cx = make_word(pc.cursor_start_line(), pc.cursor_end_line());
+    r.dh = static_cast<uint8_t>(p.cursor_row());
+    r.dl = static_cast<uint8_t>(p.cursor_col());
+    r.ch = pc.cursor_start_line();
+    r.cl = pc.cursor_end_line();
 }
 
 // AH = 06h, 07h: the window CH,CL - DH,DL moves up (06h) or down (07h) by
@@ -50,8 +52,7 @@ void get_cursor_position(SimPC& pc, RegisterSet& r)
 // of it.  The window lies on page 0, the page every program here shows.
 void scroll_by(SimPC& pc, const RegisterSet& r, int direction)
 {
-    scroll_window(TextPage{pc, 0}, high_byte(r.cx), low_byte(r.cx), high_byte(r.dx), low_byte(r.dx),
-                  direction * low_byte(r.ax), high_byte(r.bx));
+    scroll_window(TextPage{pc, 0}, r.ch, r.cl, r.dh, r.dl, direction * r.al, r.bh);
 }
 
 void scroll_up(SimPC& pc, RegisterSet& r) { scroll_by(pc, r, 1); }
@@ -62,7 +63,8 @@ void read_cell(SimPC& pc, RegisterSet& r)
 {
     TextPage p = named_page(pc, r);
     uint32_t at = p.cell(p.cursor_row(), p.cursor_col());
-    r.ax = make_word(pc.peek(at + 1), pc.peek(at));
+    r.al = pc.peek(at);
+    r.ah = pc.peek(at + 1);
 }
 
 // AH = 09h (with attribute BL) and 0Ah (keeping the attributes): CX copies
@@ -78,9 +80,9 @@ void repeat_at_cursor(SimPC& pc, const RegisterSet& r, bool with_attr)
         int row = (start + i) / TEXT_COLUMNS;
         int col = (start + i) % TEXT_COLUMNS;
         if (with_attr)
-            p.put(row, col, low_byte(r.ax), low_byte(r.bx));
+            p.put(row, col, r.al, r.bl);
         else
-            p.put_char(row, col, low_byte(r.ax));
+            p.put_char(row, col, r.al);
     }
 }
 
@@ -88,13 +90,14 @@ void write_cell(SimPC& pc, RegisterSet& r) { repeat_at_cursor(pc, r, true); }
 void write_char(SimPC& pc, RegisterSet& r) { repeat_at_cursor(pc, r, false); }
 
 // AH = 0Eh: character AL through the teletype, on the page shown.
-void teletype(SimPC& pc, RegisterSet& r) { teletype_output(pc, low_byte(r.ax)); }
+void teletype(SimPC& pc, RegisterSet& r) { teletype_output(pc, r.al); }
 
 // AH = 0Fh: AH columns, AL the mode, BH the page shown.
 void get_video_mode(SimPC& pc, RegisterSet& r)
 {
-    r.ax = make_word(TEXT_COLUMNS, pc.peek(bda(BDA_VIDEO_MODE)));
-    set_high_byte(r.bx, pc.peek(bda(BDA_ACTIVE_PAGE)));
+    r.ah = TEXT_COLUMNS;
+    r.al = pc.peek(bda(BDA_VIDEO_MODE));
+    r.bh = pc.peek(bda(BDA_ACTIVE_PAGE));
 }
 
 // AH = 10h: AL = 00h sets palette register BL to BH (EGA and VGA); AL = 07h
@@ -103,13 +106,13 @@ void get_video_mode(SimPC& pc, RegisterSet& r)
 // controller's is ignored.
 void palette(SimPC& pc, RegisterSet& r)
 {
-    uint8_t reg = low_byte(r.bx);
+    uint8_t reg = r.bl;
     if (reg > LAST_PALETTE_REGISTER)
         return;
-    if (low_byte(r.ax) == PALETTE_SET_REGISTER && has_ega_bios(pc))
-        pc.set_palette_register(reg, high_byte(r.bx));
-    else if (low_byte(r.ax) == PALETTE_GET_REGISTER && has_vga_bios(pc))
-        set_high_byte(r.bx, pc.palette_register(reg));
+    if (r.al == PALETTE_SET_REGISTER && has_ega_bios(pc))
+        pc.set_palette_register(reg, r.bh);
+    else if (r.al == PALETTE_GET_REGISTER && has_vga_bios(pc))
+        r.bh = pc.palette_register(reg);
 }
 
 // AH = 13h, AL = 00h..03h: CX characters from ES:BP (AL bit 1: character
@@ -119,22 +122,22 @@ void palette(SimPC& pc, RegisterSet& r)
 // cursor after the text, else it is put back where it was.
 void write_string(SimPC& pc, RegisterSet& r)
 {
-    uint8_t mode = low_byte(r.ax);
+    uint8_t mode = r.al;
     if (mode > WRITE_STRING_LAST_MODE)
         return;
     TextPage p = named_page(pc, r);
     bool pairs = (mode & WRITE_STRING_CELLS) != 0;
     int saved_row = p.cursor_row();
     int saved_col = p.cursor_col();
-    int row = high_byte(r.dx);
-    int col = low_byte(r.dx);
+    int row = r.dh;
+    int col = r.dl;
     RealAddress text = real_address(r.es, r.bp);
     for (uint16_t i = 0; i < r.cx; ++i) {
         if (row >= p.rows() || col >= TEXT_COLUMNS)
             break; // a start off the screen writes nothing
         uint16_t at = static_cast<uint16_t>(pairs ? i * 2 : i);
         uint8_t ch = pc.peek(SimPC::linear(real_offset(text, at)));
-        uint8_t attr = pairs ? pc.peek(SimPC::linear(real_offset(text, static_cast<uint16_t>(at + 1)))) : low_byte(r.bx);
+        uint8_t attr = pairs ? pc.peek(SimPC::linear(real_offset(text, static_cast<uint16_t>(at + 1)))) : r.bl;
         teletype_step(p, row, col, ch, true, attr);
     }
     if (mode & WRITE_STRING_MOVE_CURSOR)
@@ -147,7 +150,7 @@ void write_string(SimPC& pc, RegisterSet& r)
 // only), AL = 1Bh to say the call is supported.
 void functionality_state(SimPC& pc, RegisterSet& r)
 {
-    if (!has_vga_bios(pc) || low_byte(r.bx) != 0)
+    if (!has_vga_bios(pc) || r.bl != 0)
         return;
     uint8_t record[64] = {};
     record[0] = 0x00; // the static functionality table, F000:E000
@@ -170,7 +173,7 @@ void functionality_state(SimPC& pc, RegisterSet& r)
     RealAddress buffer = real_address(r.es, r.di);
     for (uint16_t i = 0; i < 64; ++i)
         pc.poke(SimPC::linear(real_offset(buffer, i)), record[i]);
-    set_low_byte(r.ax, STATE_RECORD_ANSWER);
+    r.al = STATE_RECORD_ANSWER;
 }
 
 // The handler of function AH, or none.
@@ -198,7 +201,7 @@ Handler handler_for(uint8_t function)
 
 void SimPC::video_bios(RegisterSet& r)
 {
-    Handler handler = handler_for(high_byte(r.ax));
+    Handler handler = handler_for(r.ah);
     if (handler != nullptr)
         handler(*this, r);
 }
@@ -217,7 +220,7 @@ void SimPC::install_captured_answers()
             for (size_t i = 0; i < config_.state_record.size(); ++i)
                 poke(linear(real_offset(real_address(r.es, r.di), static_cast<uint16_t>(i))), config_.state_record[i]);
         }
-        set_low_byte(r.ax, static_cast<uint8_t>(config_.state_al));
+        r.al = static_cast<uint8_t>(config_.state_al);
         return true;
     });
 }

@@ -56,6 +56,8 @@ for args in "" "--explain --rom et4000"; do
 done
 expect_error 66 --machine "$tmp/missing.cap"
 expect_error 64 --machine=
+expect_error 64 --machine "$s3" --machine "$machines/ega.cap"
+check "a second --machine refused, not one of them taken" grep -q 'given twice' "$tmp/err"
 
 mkdir "$tmp/folder.cap"
 ln -s loop2.cap "$tmp/loop1.cap"

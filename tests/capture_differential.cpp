@@ -1,8 +1,8 @@
 #include "tests/capture_differential.h"
 
 #include "app/vidprobe.h"
-#include "runtime/host/startup.h"
 #include "tools/capture_machine.h"
+#include "tools/host_start.h"
 #include "tools/screen_text.h"
 #include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"

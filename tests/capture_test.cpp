@@ -3,9 +3,9 @@
 #include "app/vidprobe.h"
 #include "capture/capture_format.h"
 #include "capture/vpcapt.h"
-#include "runtime/host/startup.h"
 #include "runtime/console.h"
 #include "screen/geometry.h"
+#include "tools/host_start.h"
 #include "tools/capture_machine.h"
 #include "sim_fixture.h"
 #include "tests/machine_list.h"
@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -273,21 +275,61 @@ TEST(Vpcapt, SaysWhyItCannotWriteAndEndsWithItsStatus)
     }
 }
 
+// While it lives, no file this process writes grows past `bytes` (0: no
+// limit); a write past it takes fewer bytes, as on a full disk.
+class FileRoom {
+public:
+    explicit FileRoom(size_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        if (bytes == 0)
+            return;
+        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit room = old_;
+        room.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        limited_ = true;
+    }
+    ~FileRoom()
+    {
+        if (!limited_)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_signal_)(int) = SIG_DFL;
+    bool limited_ = false;
+};
+
 class VpcaptTable : public ::testing::TestWithParam<testing_support::VpcaptCase> {};
 
+// On DOS 5, and on DOS 2, which has no "create new" call: the temporary
+// file is found another way there, to the same end.
 TEST_P(VpcaptTable, GivesTheStatusTheLineAndTheFiles)
 {
     const testing_support::VpcaptCase& c = GetParam();
-    Folder folder;
-    testing_support::set_up_folder(c, folder.path());
-    sim::MachineConfig m = vga_machine();
-    m.directory = folder.path().string();
-    m.stdout_redirected = true;
-    m.stderr_captured = true;
-    sim::SimPC pc(m);
-    EXPECT_EQ(host_start(pc, vpcapt_program, c.args), c.status);
-    EXPECT_EQ(pc.error_output, c.error.empty() ? "" : c.error + "\r\n");
-    testing_support::expect_files(c, folder.path());
+    for (int dos_version : {5, 2}) {
+        SCOPED_TRACE("DOS " + std::to_string(dos_version));
+        Folder folder;
+        testing_support::set_up_folder(c, folder.path());
+        sim::MachineConfig m = vga_machine();
+        m.directory = folder.path().string();
+        m.stdout_redirected = true;
+        m.stderr_captured = true;
+        m.dos_version = dos_version;
+        sim::SimPC pc(m);
+        int status = -1;
+        {
+            FileRoom room(testing_support::file_room(c));
+            status = host_start(pc, vpcapt_program, c.args);
+        }
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(pc.error_output, c.error.empty() ? "" : c.error + "\r\n");
+        testing_support::expect_files(c, folder.path());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, VpcaptTable, ::testing::ValuesIn(testing_support::vpcapt_cases()),

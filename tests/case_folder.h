@@ -1,6 +1,7 @@
 // The folder a table case of a DOS program runs in, the same for the host
-// build and for DOSBox: text files, subfolders, and files whose writes fail
-// as on a full disk.
+// build and for DOSBox: text files, read-only files, subfolders, links, and
+// a disk with little room; and the check that afterwards every one of them
+// is as it was made, but the file the program was asked to write.
 #ifndef VIDPROBE_TESTS_CASE_FOLDER_H
 #define VIDPROBE_TESTS_CASE_FOLDER_H
 
@@ -14,44 +15,124 @@
 namespace testing_support {
 
 struct FolderEntry {
-    enum Kind { TEXT, SUBFOLDER, FULL_DISK } kind;
+    enum Kind { TEXT, READ_ONLY, SUBFOLDER, LINK, ROOM } kind;
     std::string name;
-    std::string text; // TEXT: the file's bytes
+    std::string text; // TEXT, READ_ONLY: the file's bytes; LINK: the entry it points to
+    size_t room = 0;  // ROOM: the bytes a file of the folder may reach
 };
 
 inline FolderEntry text_file(std::string name, std::string text) { return {FolderEntry::TEXT, name, text}; }
-
-// A file whose writes fail as on a full disk: a link to /dev/full, which
-// DOSBox and the simulated DOS both write through.
-inline FolderEntry full_disk_file(std::string name) { return {FolderEntry::FULL_DISK, name, ""}; }
+// Without write permission: the read-only attribute on DOS.
+inline FolderEntry read_only_file(std::string name, std::string text) { return {FolderEntry::READ_ONLY, name, text}; }
 inline FolderEntry subfolder(std::string name) { return {FolderEntry::SUBFOLDER, name, ""}; }
+// A symbolic link to another entry of the folder.
+inline FolderEntry link(std::string name, std::string to) { return {FolderEntry::LINK, name, to}; }
+// A disk on which no file grows past `bytes`: a write there takes fewer
+// bytes than asked, as on a full disk (the host's file size limit, which
+// the case's runner sets for the program alone).
+inline FolderEntry disk_room(size_t bytes) { return {FolderEntry::ROOM, "", "", bytes}; }
 
 // The folder's entries, made in `folder`.
 template <typename Case>
 inline void set_up_folder(const Case& c, const std::filesystem::path& folder)
 {
+    namespace fs = std::filesystem;
     for (const FolderEntry& e : c.entries) {
-        std::filesystem::path path = folder / e.name;
+        fs::path path = folder / e.name;
         if (e.kind == FolderEntry::SUBFOLDER) {
-            std::filesystem::create_directories(path);
-        } else if (e.kind == FolderEntry::FULL_DISK) {
-            std::filesystem::create_symlink("/dev/full", path);
-        } else {
-            std::ofstream out(path, std::ios::binary);
-            out << e.text;
+            fs::create_directories(path);
+        } else if (e.kind == FolderEntry::LINK) {
+            fs::create_symlink(e.text, path);
+        } else if (e.kind != FolderEntry::ROOM) {
+            std::ofstream(path, std::ios::binary) << e.text;
+            if (e.kind == FolderEntry::READ_ONLY)
+                fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                fs::perm_options::remove);
         }
     }
+}
+
+// The entry of the case of that name, or nullptr.
+template <typename Case>
+inline const FolderEntry* find_entry(const Case& c, const std::string& name)
+{
+    for (const FolderEntry& e : c.entries) {
+        if (e.kind != FolderEntry::ROOM && e.name == name)
+            return &e;
+    }
+    return nullptr;
 }
 
 // The text an entry of the case was made with ("" when none is named so).
 template <typename Case>
 inline std::string entry_text(const Case& c, const std::string& name)
 {
+    const FolderEntry* e = find_entry(c, name);
+    return e != nullptr ? e->text : "";
+}
+
+// The bytes a file of the case's folder may reach; 0: no limit.
+template <typename Case>
+inline size_t file_room(const Case& c)
+{
     for (const FolderEntry& e : c.entries) {
-        if (e.name == name)
-            return e.text;
+        if (e.kind == FolderEntry::ROOM)
+            return e.room;
     }
-    return "";
+    return 0;
+}
+
+// DOSBox's folder drive shows no attributes (every file is writable there)
+// and has no full disk: the cases that need them run on a FAT image in
+// DOSBox instead (tests/dosbox/fat_disk.h).
+template <typename Case>
+inline std::vector<Case> folder_drive_cases(const std::vector<Case>& cases)
+{
+    std::vector<Case> kept;
+    for (const Case& c : cases) {
+        bool shown = true;
+        for (const FolderEntry& e : c.entries)
+            shown = shown && e.kind != FolderEntry::READ_ONLY && e.kind != FolderEntry::ROOM;
+        if (shown)
+            kept.push_back(c);
+    }
+    return kept;
+}
+
+inline std::string file_contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every entry of the case but `written` is as it was made, a read-only one
+// still read-only and a link still the same link; and no temporary file
+// (an extension that begins with $) is left that the case did not make.
+template <typename Case>
+inline void expect_entries_kept(const Case& c, const std::filesystem::path& folder, const std::string& written)
+{
+    namespace fs = std::filesystem;
+    for (const FolderEntry& e : c.entries) {
+        fs::path path = folder / e.name;
+        if (e.kind == FolderEntry::ROOM || e.name == written)
+            continue;
+        fs::file_status status = fs::symlink_status(path);
+        if (e.kind == FolderEntry::SUBFOLDER) {
+            EXPECT_TRUE(fs::is_directory(status)) << e.name << " is no longer a folder";
+        } else if (e.kind == FolderEntry::LINK) {
+            EXPECT_TRUE(fs::is_symlink(status) && fs::read_symlink(path) == e.text) << e.name << " is no longer the link";
+        } else {
+            EXPECT_TRUE(fs::is_regular_file(status)) << e.name << " is gone";
+            EXPECT_EQ(file_contents(path), e.text) << e.name << " changed";
+            bool writable = (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+            EXPECT_EQ(writable, e.kind == FolderEntry::TEXT) << e.name << "'s permissions changed";
+        }
+    }
+    for (const fs::directory_entry& f : fs::directory_iterator(folder)) {
+        std::string name = f.path().filename().string();
+        bool temporary = f.path().extension().string().rfind(".$", 0) == 0;
+        EXPECT_FALSE(temporary && name != written && find_entry(c, name) == nullptr) << name << " left behind";
+    }
 }
 
 // A case's name as its test's.

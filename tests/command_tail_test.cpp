@@ -1,7 +1,7 @@
 // The command-tail split that both start-ups use, and the host start-up
 // going through it.
 #include "runtime/command_tail.h"
-#include "runtime/host/startup.h"
+#include "tools/host_start.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The real unpacking stub (packer/unpack.asm) under the instruction-counting
 emulator (scripts/count_instructions.py): VIDPROBE.COM unpacks to its linked
-image byte for byte and runs to its exit; an old processor and a block too
-small are refused before anything is unpacked, and nothing outside the
-program's block is ever written; the format's edge cases come back byte for
-byte from images packed here.
+image byte for byte and runs to its exit; a block too small is refused
+before anything is unpacked, and nothing outside the program's block is
+ever written; its "nomsg" is the program's; the format's edge cases come
+back byte for byte from images packed here.  (tests/vidprobe_8086_test.py
+holds the processors before the 386.)
 
   compack_stub_test.py COMPACK STUB.ASM   (the DOS programs in VIDPROBE_DOS_DIR,
                                          or build/dos; `make dosbox-test` runs it)
@@ -22,14 +23,16 @@ import count_instructions as emulator  # noqa: E402
 
 COMPACK, STUB = sys.argv[1:3]
 DOS_DIR = os.environ.get("VIDPROBE_DOS_DIR", "build/dos")
-PROCESSOR_MESSAGE = b"This program needs a 386 or later processor.\r\n"
 MEMORY_MESSAGE = b"This program needs more memory.\r\n"
 WHOLE_SEGMENT = 0x9000
+# The stub's include folders: the start-up guard and its facts, as make builds them.
+STUB_INCLUDES = ["-I", os.path.join(os.path.dirname(os.path.abspath(STUB)), "..", "runtime", "dos", ""),
+                 "-I", os.path.join(DOS_DIR, "facts", "")]
 
 
-def run(com, tail="", cpu=386, block=WHOLE_SEGMENT, expect=None, stop_at_image=False):
-    machine = emulator.DosMachine(read(com), tail.encode(), cpu, block, read(expect) if expect else None,
-                                  stop_at_image)
+def run(com, tail="", cpu=386, block=WHOLE_SEGMENT, expect=None, stop_at_image=False, tail_length=None):
+    machine = emulator.DosMachine(read(com), tail.encode("latin-1"), cpu, block, read(expect) if expect else None,
+                                  stop_at_image, tail_length)
     machine.run()
     return machine
 
@@ -50,12 +53,14 @@ def bss_end(elf):
 
 
 def pack(image, work, name, options=()):
-    """A .COM of `image` behind the real stub, the image's memory its own."""
+    """A .COM of `image` behind the real stub, needing its image and a 4 KiB
+    stack, and with no 8086 path: it is run on a 386 only."""
     img, lz, inc, com = (os.path.join(work, name + ext) for ext in (".img", ".lz", ".inc", ".com"))
     write(img, image)
     subprocess.run([COMPACK, *options, img, lz, inc], check=True)
-    subprocess.run(["nasm", "-f", "bin", f"-DIMAGE_INFO=\"{inc}\"", f"-DIMAGE_DATA=\"{lz}\"",
-                    f"-DIMAGE_MEMORY={0x100 + len(image)}", "-o", com, STUB], check=True)
+    paragraphs = (0x100 + len(image) + 4096 + 15) // 16
+    subprocess.run(["nasm", "-f", "bin", *STUB_INCLUDES, f"-DIMAGE_INFO=\"{inc}\"", f"-DIMAGE_DATA=\"{lz}\"",
+                    f"-DIMAGE_PARAGRAPHS={paragraphs}", "-DOLD_PROCESSOR_ENTRY=100h", "-o", com, STUB], check=True)
     return com, img
 
 
@@ -74,15 +79,24 @@ class Vidprobe(unittest.TestCase):
                 self.assertGreater(m.counts["program"][0], 0)
                 self.assertEqual(m.output == b"", tail == " NOMSG")
 
-    def test_an_old_processor_is_refused_before_anything_is_unpacked(self):
-        for cpu in (8086, 286):
-            for tail, said in ((" nOmSg", b""), (" NOMSG /?", b""), ("", PROCESSOR_MESSAGE),
-                               (" NOMSGX", PROCESSOR_MESSAGE), (" /?", PROCESSOR_MESSAGE)):
-                with self.subTest(cpu=cpu, tail=tail):
-                    m = run(self.com, tail, cpu=cpu, expect=self.image)
-                    self.assertEqual((m.status, bytes(m.output)), (0, said))
-                    self.assertEqual(m.image_check, "not reached")
-                    self.assertEqual(m.outside, set())
+    def test_nomsg_is_the_first_word_as_the_program_splits_it(self):
+        # (tail, its length byte if not its length, silent): the stub's word
+        # before unpacking and the program's own from its command-line split.
+        cases = [
+            (" nomsg", None, True), ("\tNoMsG\t/?", None, True), (' "nomsg"', None, True),
+            (' no"MS"g', None, True), (' "nomsg', None, True), (' "nomsg" x', None, True),
+            (' "" nomsg', None, False), (' "nomsg x"', None, False), (" nomsg/?", None, False),
+            (" nomsgx", None, False), (" /nomsg", None, False), (" nom", None, False), ("", None, False),
+            (" nomsg\0x", None, True), (" nom\0sg", None, False), (" \0nomsg", None, False),
+            (" nomsgx", 6, True), (" nomsg", 4, False), (" nomsg\rx", 8, True),
+            (" " * 122 + "nomsg", None, True),  # 127 bytes: the carriage return lies past the tail
+            (" " * 123 + "nomsg", 128, False),  # the first 127 bytes hold "nomsg" cut short
+        ]
+        for tail, length, silent in cases:
+            for cpu in (386, 286):
+                with self.subTest(tail=tail, length=length, cpu=cpu):
+                    m = run(self.com, tail, cpu=cpu, tail_length=length)
+                    self.assertEqual(m.output == b"", silent, bytes(m.output[:60]))
 
     def test_a_block_too_small_is_refused_and_nothing_outside_it_is_written(self):
         need = self.smallest_block()
@@ -103,7 +117,7 @@ class Vidprobe(unittest.TestCase):
                 self.assertEqual(m.outside, set())
         with self.subTest(block="too small on an old processor"):
             m = run(self.com, cpu=286, block=need - 1)
-            self.assertEqual((m.status, bytes(m.output)), (0, PROCESSOR_MESSAGE))
+            self.assertEqual((m.status, bytes(m.output)), (0, MEMORY_MESSAGE))
 
     def smallest_block(self):
         low, high = 0x10, 0x1000  # refused, accepted

@@ -2,9 +2,9 @@
 #include "tests/differential.h"
 
 #include "app/vidprobe.h"
-#include "runtime/host/startup.h"
 #include "player/player.h"
 #include "runtime/console.h"
+#include "tools/host_start.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,7 +73,7 @@ std::vector<fs::path> library_scripts()
 std::string script_for_segment(const std::string& text, uint16_t segment)
 {
     std::string out = text;
-    if (segment == 0xB800)
+    if (segment == COLOUR_TEXT_SEGMENT)
         return out;
     char name[8];
     std::snprintf(name, sizeof name, "0x%04X", segment);

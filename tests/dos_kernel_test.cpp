@@ -6,7 +6,7 @@
 #include "capture/vpcapt.h"
 #include "machine/bios.h"
 #include "player/player.h"
-#include "runtime/host/startup.h"
+#include "tools/host_start.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ TEST(KernelConsole, TabFollowsTheCountNotTheCursor)
     write("abc");        // count 3
     RegisterSet r = registers_cleared();
     r.ax = function_ax(VIDEO_SET_CURSOR_POS);
-    r.dx = make_word(5, 0);
+    r.dh = 5; // row 5, column 0
     pc.interrupt(0x10, r);
     write("\tX");        // 5 blanks from column 0
     EXPECT_EQ(pc.cell_char(5, 5), 'X');
@@ -212,7 +212,7 @@ TEST(KernelDevices, VpcaptRefusesEveryDevice)
         EXPECT_EQ(pc.error_output, std::string("VPCAPT: ") + name + " is the name of a DOS device, not of a file\r\n");
         EXPECT_TRUE(folder.empty()) << name;
         for (const sim::InterruptCall& call : pc.calls_to(0x21)) {
-            uint8_t ah = high_byte(call.in.ax);
+            uint8_t ah = call.in.ah;
             EXPECT_FALSE((ah == DOS_WRITE && call.in.bx != 2) || ah == DOS_READ || ah == DOS_CREATE) << name;
         }
     }

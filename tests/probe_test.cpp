@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace testing_support;
 
 namespace {
@@ -112,48 +114,64 @@ TEST(ResidentDisplayPresent, ReplyWordPersistsBetweenCalls)
         }
         return r.ax == 0xDB00;
     });
-    EXPECT_EQ(resident_display_present(), 1);
-    EXPECT_EQ(resident_display_present(), 1);
+    EXPECT_TRUE(resident_display_present());
+    EXPECT_TRUE(resident_display_present());
 }
 
 TEST(ResidentDisplayPresent, AbsentServiceLeavesReplyZero)
 {
     sim::SimPC pc(vga_machine());
-    EXPECT_EQ(resident_display_present(), 0);
+    EXPECT_FALSE(resident_display_present());
     ASSERT_EQ(pc.calls_to(0x16).size(), 1u) << "the service was asked";
     EXPECT_EQ(pc.calls_to(0x16)[0].in.ax, 0xDB00);
     EXPECT_EQ(resident_presence_reply(), 0);
 }
 
+// Whether each check holds, in CHIP_CHECKS order: ET4000, ET3000, S3.
+using ChecksHeld = std::array<bool, CHIP_CHECK_COUNT>;
+
+ChecksHeld checks_held()
+{
+    ChecksHeld held;
+    for (int i = 0; i < CHIP_CHECK_COUNT; ++i)
+        held[size_t(i)] = chip_check_holds(CHIP_CHECKS[i]);
+    return held;
+}
+
 struct ChipCase {
     const char* name;
     std::vector<uint8_t> rom;
-    uint8_t et4000, et3000, s3;
+    ChecksHeld held;
 };
 
 void PrintTo(const ChipCase& c, std::ostream* os) { *os << c.name; }
 
+constexpr ChecksHeld NONE = {false, false, false};
+constexpr ChecksHeld ET4000 = {true, false, false};
+constexpr ChecksHeld ET3000 = {false, true, false};
+constexpr ChecksHeld S3 = {false, false, true};
+
 std::vector<ChipCase> chip_cases()
 {
     return {
-        {"ET4000 preset", sim::video_rom_preset(sim::RomPreset::et4000), 1, 0, 0},
-        {"ET3000 preset", sim::video_rom_preset(sim::RomPreset::et3000), 0, 1, 0},
-        {"S3 preset", sim::video_rom_preset(sim::RomPreset::s3), 0, 0, 1},
-        {"plain VGA preset", sim::video_rom_preset(sim::RomPreset::vga), 0, 0, 0},
-        {"DOSBox's S3 ROM, \"S3 86C764\" at 3Fh", recorded_machine("svga_s3").video_rom, 0, 0, 0},
-        {"DOSBox's ET4000 ROM, \" Tseng \" at 75h", recorded_machine("svga_et4000").video_rom, 0, 0, 0},
-        {"DOSBox's ET3000 ROM, \" Tseng \" at 75h", recorded_machine("svga_et3000").video_rom, 0, 0, 0},
-        {"Tseng, 16 KB header", rom_with(0x20, {{0x76, "Tseng Lab"}}), 0, 0, 0},
-        {"Tseng, exact 9 bytes", rom_with(0x40, {{0x76, "Tseng Lab"}}), 1, 0, 0},
-        {"Tseng in capitals", rom_with(0x40, {{0x76, "TSENG LAB"}}), 0, 0, 0},
-        {"Tseng one byte late", rom_with(0x40, {{0x77, "Tseng Lab"}}), 0, 0, 0},
-        {"Tseng one byte early", rom_with(0x40, {{0x75, "Tseng Lab"}}), 0, 0, 0},
-        {"Tseng with a NUL inside", rom_with(0x40, {{0x76, std::string("Tseng\0Lab", 9)}}), 0, 0, 0},
-        {"S3 and more", rom_with(0x40, {{0x4B, " S3 86C805 rev. B"}}), 0, 0, 1},
-        {"S3 without its blank", rom_with(0x40, {{0x4B, "S3 86C8"}}), 0, 0, 0},
-        {"S3 with a 24 KB header", rom_with(0x30, {{0x4B, " S3 86C8"}}), 0, 0, 0},
-        {"Tseng and S3, 32 KB", rom_with(0x40, {{0x4B, " S3 86C8"}, {0x76, "Tseng Lab"}}), 1, 0, 1},
-        {"no ROM at all", {}, 0, 0, 0},
+        {"ET4000 preset", sim::video_rom_preset(sim::RomPreset::et4000), ET4000},
+        {"ET3000 preset", sim::video_rom_preset(sim::RomPreset::et3000), ET3000},
+        {"S3 preset", sim::video_rom_preset(sim::RomPreset::s3), S3},
+        {"plain VGA preset", sim::video_rom_preset(sim::RomPreset::vga), NONE},
+        {"DOSBox's S3 ROM, \"S3 86C764\" at 3Fh", recorded_machine("svga_s3").video_rom, NONE},
+        {"DOSBox's ET4000 ROM, \" Tseng \" at 75h", recorded_machine("svga_et4000").video_rom, NONE},
+        {"DOSBox's ET3000 ROM, \" Tseng \" at 75h", recorded_machine("svga_et3000").video_rom, NONE},
+        {"Tseng, 16 KB header", rom_with(0x20, {{0x76, "Tseng Lab"}}), NONE},
+        {"Tseng, exact 9 bytes", rom_with(0x40, {{0x76, "Tseng Lab"}}), ET4000},
+        {"Tseng in capitals", rom_with(0x40, {{0x76, "TSENG LAB"}}), NONE},
+        {"Tseng one byte late", rom_with(0x40, {{0x77, "Tseng Lab"}}), NONE},
+        {"Tseng one byte early", rom_with(0x40, {{0x75, "Tseng Lab"}}), NONE},
+        {"Tseng with a NUL inside", rom_with(0x40, {{0x76, std::string("Tseng\0Lab", 9)}}), NONE},
+        {"S3 and more", rom_with(0x40, {{0x4B, " S3 86C805 rev. B"}}), S3},
+        {"S3 without its blank", rom_with(0x40, {{0x4B, "S3 86C8"}}), NONE},
+        {"S3 with a 24 KB header", rom_with(0x30, {{0x4B, " S3 86C8"}}), NONE},
+        {"Tseng and S3, 32 KB", rom_with(0x40, {{0x4B, " S3 86C8"}, {0x76, "Tseng Lab"}}), {true, false, true}},
+        {"no ROM at all", {}, NONE},
     };
 }
 
@@ -165,9 +183,7 @@ TEST_P(ChipChecks, IdentificationTextAndHeader)
     sim::MachineConfig config = vga_machine();
     config.video_rom = c.rom;
     sim::SimPC pc(config);
-    EXPECT_EQ(is_et4000(), c.et4000);
-    EXPECT_EQ(is_et3000(), c.et3000);
-    EXPECT_EQ(is_s3(), c.s3);
+    EXPECT_EQ(checks_held(), c.held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roms, ChipChecks, ::testing::ValuesIn(chip_cases()),
@@ -177,7 +193,7 @@ TEST(ChipCheckReads, ReadTheTextWindowThenTheHeaderOnlyOnAMatch)
 {
     sim::MachineConfig config = vga_machine(sim::RomPreset::s3);
     sim::SimPC pc(config);
-    EXPECT_EQ(is_et4000(), 0);
+    EXPECT_FALSE(chip_check_holds(CHIP_CHECKS[CHECK_ET4000]));
     // All nine bytes are copied before the comparison, and the header is not read.
     std::vector<uint32_t> expected;
     for (uint32_t a = 0xC0076; a <= 0xC007E; ++a)
@@ -185,7 +201,7 @@ TEST(ChipCheckReads, ReadTheTextWindowThenTheHeaderOnlyOnAMatch)
     EXPECT_EQ(pc.byte_reads, expected);
 
     pc.byte_reads.clear();
-    EXPECT_EQ(is_s3(), 1);
+    EXPECT_TRUE(chip_check_holds(CHIP_CHECKS[CHECK_S3]));
     expected.clear();
     for (uint32_t a = 0xC004B; a <= 0xC0052; ++a)
         expected.push_back(a);
@@ -201,7 +217,7 @@ TEST(ChineseSystem, PresentForAnyNonZeroBx)
         c.chinese_system = true;
         c.chinese_bx = bx;
         sim::SimPC pc(c);
-        EXPECT_EQ(chinese_system_present(), 1) << bx;
+        EXPECT_TRUE(chinese_system_present()) << bx;
         auto calls = pc.calls_to(0x10);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].in.ax, 0x9100);
@@ -214,14 +230,14 @@ TEST(ChineseSystem, PresentForAnyNonZeroBx)
 TEST(ChineseSystem, AbsentWhenBxStaysZeroWhateverElseComesBack)
 {
     sim::SimPC pc(vga_machine());
-    EXPECT_EQ(chinese_system_present(), 0);
+    EXPECT_FALSE(chinese_system_present());
     pc.add_hook(0x10, [](RegisterSet& r) {
         if (r.ax != 0x9100)
             return false;
         r.ax = r.cx = r.dx = 0xFFFF;
         return true;
     });
-    EXPECT_EQ(chinese_system_present(), 0);
+    EXPECT_FALSE(chinese_system_present());
 }
 
 TEST(ChineseSystem, RequestReachesTheFirmwareAsAh80Al4E)

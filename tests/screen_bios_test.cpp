@@ -37,7 +37,8 @@ TEST_F(BiosText, WriteBlockMakesOneCallPerRow)
     auto calls = video_calls();
     ASSERT_EQ(calls.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(calls[i].in.dx, make_word(uint8_t(4 + i), 10));
+        EXPECT_EQ(calls[i].in.dh, 4 + i);
+        EXPECT_EQ(calls[i].in.dl, 10);
         EXPECT_EQ(calls[i].in.bp, uint16_t(t.offset + 3 * i));
         EXPECT_EQ(calls[i].in.cx, 3);
     }
@@ -55,10 +56,10 @@ TEST_F(BiosText, RecolorRunSetsItsRegistersOnce)
 {
     fill_video_pattern();
     pc->add_hook(0x10, [this](RegisterSet& r) {
-        if (high_byte(r.ax) != 0x02)
+        if (r.ah != 0x02)
             return false;
-        pc->poke(0x450, low_byte(r.dx)); // page 0's cursor
-        pc->poke(0x451, high_byte(r.dx));
+        pc->poke(0x450, r.dl); // page 0's cursor
+        pc->poke(0x451, r.dh);
         r.bx = 0x005A;
         r.cx = 0x0002;
         return true;
@@ -81,14 +82,15 @@ TEST_F(BiosText, RecolorRunCallsPerCellAndLeavesTheCursorOnTheLastCell)
     auto calls = video_calls();
     ASSERT_EQ(calls.size(), 9u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(high_byte(calls[3 * i].in.ax), 0x02);
-        EXPECT_EQ(high_byte(calls[3 * i + 1].in.ax), 0x08);
-        EXPECT_EQ(high_byte(calls[3 * i + 2].in.ax), 0x09);
-        EXPECT_EQ(low_byte(calls[3 * i + 2].in.ax), uint8_t('A' + (4 * 80 + 10 + i) % 26));
+        EXPECT_EQ(calls[3 * i].in.ah, 0x02);
+        EXPECT_EQ(calls[3 * i + 1].in.ah, 0x08);
+        EXPECT_EQ(calls[3 * i + 2].in.ah, 0x09);
+        EXPECT_EQ(calls[3 * i + 2].in.al, uint8_t('A' + (4 * 80 + 10 + i) % 26));
         for (size_t k = 0; k < 3; ++k) {
             EXPECT_EQ(calls[3 * i + k].in.bx, 0x004E);
             EXPECT_EQ(calls[3 * i + k].in.cx, 1);
-            EXPECT_EQ(calls[3 * i + k].in.dx, make_word(4, uint8_t(10 + i)));
+            EXPECT_EQ(calls[3 * i + k].in.dh, 4);
+            EXPECT_EQ(calls[3 * i + k].in.dl, 10 + i);
         }
         EXPECT_EQ(video_attr(4, 10 + int(i)), 0x4E);
     }
@@ -112,7 +114,7 @@ TEST_F(BiosText, PaletteRegisters)
     EXPECT_EQ(calls[0].in.ax, 0x1000);
     EXPECT_EQ(calls[0].in.bx, 0x3F03);
     EXPECT_EQ(calls[1].in.ax, 0x1007);
-    EXPECT_EQ(low_byte(calls[1].in.bx), 0x03);
+    EXPECT_EQ(calls[1].in.bl, 0x03);
 
     make_pc(ega_machine()); // an EGA cannot read them back
     EXPECT_EQ(vid_get_palette(0x03), 0);
@@ -320,9 +322,9 @@ TEST_P(NoFirmwareWriteScrolls, TheLastCellIsWrittenInPlace)
     EXPECT_EQ(pc->cursor_row(), 7);
     EXPECT_EQ(pc->cursor_col(), 9);
     for (const sim::InterruptCall& call : video_calls()) {
-        if (high_byte(call.in.ax) != 0x13)
+        if (call.in.ah != 0x13)
             continue;
-        int end = high_byte(call.in.dx) * 80 + low_byte(call.in.dx) + call.in.cx;
+        int end = call.in.dh * 80 + call.in.dl + call.in.cx;
         EXPECT_LT(end, 2000) << "a write string that reaches the last cell";
     }
 }

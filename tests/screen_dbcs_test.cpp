@@ -35,23 +35,28 @@ TEST_F(DoubleByte, TextByteClasses)
     EXPECT_EQ(scr_high_bit(0x7F), 0);
 }
 
-// The text ends at its NUL: there and past it every position is a single
-// byte, whatever lies in memory after it, which is not read.
-TEST_F(DoubleByte, TextByteClassesPastTheEnd)
+// A NUL is a byte like any other, and nothing past `pos` is read: the
+// class of A4h 00h at 1 is that of a trail byte, whatever lies after it.
+TEST_F(DoubleByte, TextByteClassReadsOnlyUpToItsPosition)
 {
-    RealAddress t = text("\xA4\xA1\xA4");
-    text("\xA4\xA4\xA4\xA4\xA4"); // high bytes right after the NUL
-    const CellClass within[] = {1, 2, 1};
-    for (uint16_t pos = 0; pos < 3; ++pos)
-        EXPECT_EQ(scr_text_byte_class(t, pos), within[pos]);
-    uint32_t end = sim::SimPC::linear(real_offset(t, 3));
-    pc->memory_watch = [end](uint32_t linear, bool write) {
-        EXPECT_FALSE(!write && linear > end && linear < end + 0x10000) << "read past the NUL";
+    using namespace std::string_literals;
+    const TextClassCase cases[] = {
+        {"\xA4\x00"s, {1, 2}},
+        {"\x00\xA4\x00\xA4"s, {0, 1, 2, 1}},
+        {"\xA4\xA1\x00\x00"s, {1, 2, 0, 0}},
     };
-    for (int pos : {3, 4, 5, 8, 0xFFFF})
-        EXPECT_EQ(scr_text_byte_class(t, uint16_t(pos)), CELL_SINGLE) << "position " << pos;
-    pc->memory_watch = nullptr;
-    EXPECT_EQ(scr_text_byte_class(text(""), 0), CELL_SINGLE);
+    for (const TextClassCase& c : cases) {
+        RealAddress t = text(c.bytes);
+        for (size_t pos = 0; pos < c.classes.size(); ++pos) {
+            uint32_t last = sim::SimPC::linear(real_offset(t, uint16_t(pos)));
+            pc->memory_watch = [last, t](uint32_t linear, bool write) {
+                uint32_t first = sim::SimPC::linear(t);
+                EXPECT_FALSE(!write && linear > last && linear < first + 0x10000) << "read past the position";
+            };
+            EXPECT_EQ(scr_text_byte_class(t, uint16_t(pos)), c.classes[pos]) << "position " << pos;
+            pc->memory_watch = nullptr;
+        }
+    }
 }
 
 TEST_F(DoubleByte, CellClassesStayOnTheirRow)

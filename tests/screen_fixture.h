@@ -47,12 +47,14 @@ protected:
         return real_address_of(at);
     }
 
+    static constexpr uint32_t COLOUR_TEXT_BASE = uint32_t(COLOUR_TEXT_SEGMENT) << 4;
+
     uint8_t byte_at(uint16_t segment, uint32_t offset) const
     {
         return pc->peek((uint32_t(segment) << 4) + offset);
     }
-    uint8_t video_char(int row, int col) const { return byte_at(0xB800, uint32_t(row * ROW_BYTES + col * 2)); }
-    uint8_t video_attr(int row, int col) const { return byte_at(0xB800, uint32_t(row * ROW_BYTES + col * 2 + 1)); }
+    uint8_t video_char(int row, int col) const { return byte_at(COLOUR_TEXT_SEGMENT, uint32_t(row * ROW_BYTES + col * 2)); }
+    uint8_t video_attr(int row, int col) const { return byte_at(COLOUR_TEXT_SEGMENT, uint32_t(row * ROW_BYTES + col * 2 + 1)); }
     uint8_t shadow(uint32_t offset) const
     {
         RealAddress s = scr_shadow_buffer();
@@ -70,14 +72,14 @@ protected:
     void fill_video_pattern()
     {
         for (uint32_t cell = 0; cell < 2000; ++cell) {
-            pc->poke(0xB8000 + cell * 2, uint8_t('A' + cell % 26));
-            pc->poke(0xB8000 + cell * 2 + 1, uint8_t(cell));
+            pc->poke(COLOUR_TEXT_BASE + cell * 2, uint8_t('A' + cell % 26));
+            pc->poke(COLOUR_TEXT_BASE + cell * 2 + 1, uint8_t(cell));
         }
     }
     void put_video(int row, int col, uint8_t ch, uint8_t attr)
     {
-        pc->poke(0xB8000 + uint32_t(row * ROW_BYTES + col * 2), ch);
-        pc->poke(0xB8000 + uint32_t(row * ROW_BYTES + col * 2 + 1), attr);
+        pc->poke(COLOUR_TEXT_BASE + uint32_t(row * ROW_BYTES + col * 2), ch);
+        pc->poke(COLOUR_TEXT_BASE + uint32_t(row * ROW_BYTES + col * 2 + 1), attr);
     }
 
     std::unique_ptr<sim::SimPC> pc;

@@ -114,8 +114,9 @@ protected:
             readable.push_back({t.segment, 0, 0x10000});
     }
 
-    // Random bytes, some high, as a text in the program's data.
-    RealAddress random_text(Fuzz& f)
+    // Random bytes, some high, as a text in the program's data; its length
+    // in `length`.
+    RealAddress random_text(Fuzz& f, int& length)
     {
         std::string bytes;
         size_t n = f.pick(12);
@@ -123,12 +124,14 @@ protected:
             bytes.push_back(char(f.pick(3) == 0 ? 0xA0 + f.pick(0x5F) : 0x20 + f.pick(0x60)));
         if (pool_used > 3000)
             pool_used = 0;
+        length = int(n);
         return text(bytes);
     }
 
     void one_call(Fuzz& f)
     {
-        RealAddress t = random_text(f);
+        int length = 0;
+        RealAddress t = random_text(f, length);
         RealAddress region = real_address_of(&test_regions[f.pick(2)]);
         // Regions with random headers too, so the restores see any width.
         if (f.pick(4) == 0) {
@@ -145,6 +148,7 @@ protected:
         int n = 0;
         for (std::string arg_name; arg_names >> arg_name; ++n) {
             args[n] = argument(f, routine.name, arg_name, t, region);
+            args[n].length = length;
             name << (n > 0 ? ", " : "") << (args[n].kind == ARG_NUMBER ? std::to_string(args[n].number) : arg_name);
         }
         name << ")";
@@ -157,9 +161,9 @@ protected:
 
     void check_write_string(const RegisterSet& in)
     {
-        if (high_byte(in.ax) != 0x13)
+        if (in.ah != 0x13)
             return;
-        int end = high_byte(in.dx) * 80 + low_byte(in.dx) + in.cx;
+        int end = in.dh * 80 + in.dl + in.cx;
         if (end >= 2000 && violations++ < 5)
             ADD_FAILURE() << "a write string to the last cell by " << last_call;
     }
@@ -228,7 +232,11 @@ TEST_F(ScreenFuzz, NoRoutineReachesOutsideItsScreen)
     Fuzz f(seed);
     for (long i = 0; i < iterations && violations == 0; ++i) {
         if (i % 60 == 0) {
-            make_pc(f.pick(3) == 0 ? mga_machine() : vga_machine());
+            // The player's own error lines (a text position past its
+            // text's end) go aside, not onto the screen.
+            sim::MachineConfig m = f.pick(3) == 0 ? mga_machine() : vga_machine();
+            m.stderr_captured = true;
+            make_pc(m);
             watch();
             if (f.pick(2) == 0)
                 use_colour_video();

@@ -64,7 +64,7 @@ TEST_F(Regions, RestoreElsewhereBothWays)
             auto calls = pc->calls_to(0x10);
             ASSERT_EQ(calls.size(), 3u);
             EXPECT_EQ(calls[1].in.ax, 0x1302);
-            EXPECT_EQ(high_byte(calls[1].in.bx), 0);
+            EXPECT_EQ(calls[1].in.bh, 0);
             EXPECT_EQ(calls[1].in.cx, 5);
             EXPECT_EQ(calls[1].in.dx, 0x0B28);
             EXPECT_EQ(calls[1].in.bp, uint16_t(region().offset + 2 + 10));

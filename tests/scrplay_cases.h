@@ -24,6 +24,7 @@ struct ScrplayCase {
     std::string error; // the line on standard error, without its line end
     std::string kept = ""; // an entry that must be as it was afterwards
     std::string host_error = ""; // the host tool's line, where it is its own
+    std::string made = ""; // a dump that must now be there, whole
 };
 
 inline FolderEntry script(std::string text) { return text_file("S.SCR", text); }
@@ -71,6 +72,12 @@ inline std::vector<ScrplayCase> scrplay_cases()
         {"LongestLine", {script(std::string(512, '#') + "\n")}, {"S.SCR"}, {}, 0, ""},
         {"ErrorAfter65536Lines", {script(repeated("#\r\n", 65536) + "nothing 1\r\n")}, {"S.SCR"}, {}, 65,
          "scrplay: line 65537: unknown routine 'nothing'"},
+        {"TextPositionAtItsEnd", {script("scr_text_byte_class \"\\xA4\\x00\" 1\nscr_text_byte_class \"\\xA4\\x00\" 2\n")},
+         {"S.SCR"}, {}, 65, "scrplay: line 2: scr_text_byte_class: position 2 is past the end of a 2-byte text"},
+        {"TextPositionInAnEmptyText", {script("scr_text_byte_class \"\" 0\n")}, {"S.SCR"}, {}, 65,
+         "scrplay: line 1: scr_text_byte_class: position 0 is past the end of a 0-byte text"},
+        {"TextPositionMinusOne", {script("scr_text_byte_class \"ab\" -1\n")}, {"S.SCR"}, {}, 65,
+         "scrplay: line 1: scr_text_byte_class: position 65535 is past the end of a 2-byte text"},
         {"DumpCon", {script("dump con\n")}, {"S.SCR"}, {}, 65, device + "con" + is_device},
         {"DumpNul", {script("dump NUL\n")}, {"S.SCR"}, {}, 65, device + "NUL" + is_device},
         {"DumpPrn", {script("dump Prn\n")}, {"S.SCR"}, {}, 65, device + "Prn" + is_device},
@@ -83,9 +90,27 @@ inline std::vector<ScrplayCase> scrplay_cases()
          "scrplay: line 1: dump: cannot create X.BIN"},
         // The dump goes to FULL.$$$ first, and replaces FULL.BIN only whole.
         {"DumpOnAFullDisk",
-         {script("scr_clear_screen\ndump full\n"), text_file("FULL.BIN", "the old dump"), full_disk_file("FULL.$$$")},
+         {script("scr_clear_screen\ndump full\n"), text_file("FULL.BIN", "the old dump"), disk_room(2048)},
          {"S.SCR"}, {}, 73, "scrplay: line 2: dump: cannot write FULL.BIN", "FULL.BIN"},
+        {"DumpOverAReadOnlyDump", {script("dump d\n"), read_only_file("D.BIN", "a read-only dump")}, {"S.SCR"}, {}, 73,
+         "scrplay: line 1: dump: D.BIN is read-only", "D.BIN"},
+        // A temporary name that a link has is taken: the link's file is kept.
+        {"DumpBesideALinkedTemporaryName",
+         {script("dump d\n"), text_file("MINE.TXT", "the user's"), link("D.$$$", "MINE.TXT"), text_file("D.$$0", "")},
+         {"S.SCR"}, {}, 0, "", "MINE.TXT", "", "D.BIN"},
     };
+}
+
+// The files of the folder after the run, as the case says.
+inline void expect_files(const ScrplayCase& c, const std::filesystem::path& folder)
+{
+    if (!c.kept.empty()) {
+        EXPECT_EQ(file_contents(folder / c.kept), entry_text(c, c.kept)) << c.kept << " changed";
+    }
+    if (!c.made.empty()) {
+        EXPECT_EQ(file_contents(folder / c.made).size(), 8004u) << c.made;
+    }
+    expect_entries_kept(c, folder, c.made);
 }
 
 inline void PrintTo(const ScrplayCase& c, std::ostream* out) { *out << c.name; }

@@ -78,22 +78,36 @@ cp good.scr "$long/$long/"
 check "a script path of ${#long}+${#long}+10 characters plays" [ $? = 0 ]
 
 # Dumps that cannot be saved, also for root: a folder in the file's place
-# cannot be created, and a full disk (/dev/full where the dump is written
-# first) leaves the old file as it was.
+# cannot be created, and a full disk (no file may grow past 2 KiB) leaves
+# the old file as it was.
 rm -f FIRST.BIN
 mkdir FIRST.BIN
 "$tool" good.scr >out 2>err
 check "a dump that cannot be created gives 73" [ $? = 73 ]
 check "and names it" grep -q '^scrplay: line 8: dump: cannot create FIRST.BIN$' err
 rmdir FIRST.BIN
-ln -s /dev/full 'FIRST.$$$'
 echo old >FIRST.BIN
-"$tool" good.scr >out 2>err
+(trap '' XFSZ && prlimit --fsize=2048 "$tool" good.scr) >out 2>err
 check "a dump on a full disk gives 73" [ $? = 73 ]
 check "and names it" grep -q '^scrplay: line 8: dump: cannot write FIRST.BIN$' err
 check "and keeps the old file" [ "$(cat FIRST.BIN)" = old ]
 check "and leaves no temporary file" test ! -e 'FIRST.$$$' -a ! -L 'FIRST.$$$'
 rm FIRST.BIN
+
+# A user's dump over a file that user may not write (its owner may) is
+# refused, and the file kept: shown when the test runs as root and can run
+# the tool as nobody, in a folder of nobody's own.
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && chmod 711 "$tmp" && as_nobody test -x "$tool"; then
+    mkdir user && chown 65534:65534 user
+    echo theirs >user/THEIRS.BIN
+    printf 'dump theirs\n' >user/T.SCR
+    (cd user && as_nobody "$tool" T.SCR) >out 2>err
+    check "a file the user may not write is not replaced: 73" [ $? = 73 ]
+    check "and the line says why" test "$(cat err)" = "scrplay: line 1: dump: THEIRS.BIN is read-only"
+    check "and the file is kept" [ "$(cat user/THEIRS.BIN)" = theirs ]
+    check "and no temporary file is left" [ "$(ls user)" = "$(printf 'T.SCR\nTHEIRS.BIN')" ]
+fi
 
 # An endless script without a line end stops at its first line.
 mkfifo endless

@@ -12,12 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ScrplayCase;
-
-std::string file_text(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testing_support::file_contents;
 
 class ScrplayTool : public ::testing::TestWithParam<ScrplayCase> {};
 
@@ -29,17 +24,18 @@ TEST_P(ScrplayTool, GivesTheStatusAndOneLineOnStderr)
     fs::create_directories(folder);
     testing_support::set_up_folder(c, folder);
 
-    std::string command = "cd '" + folder.string() + "' && '" SCRPLAY_TOOL "' --color=never";
+    std::string command = "cd '" + folder.string() + "' && ";
+    if (size_t room = testing_support::file_room(c); room != 0) // a full disk for scrplay alone
+        command += "trap '' XFSZ && prlimit --fsize=" + std::to_string(room) + " ";
+    command += "'" SCRPLAY_TOOL "' --color=never";
     for (const std::string& arg : c.host_args.empty() ? c.args : c.host_args)
         command += " '" + arg + "'";
     int status = std::system((command + " >out.txt 2>err.txt </dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     const std::string& error = c.host_error.empty() ? c.error : c.host_error;
-    EXPECT_EQ(file_text(folder / "err.txt"), error.empty() ? "" : error + "\n");
-    if (!c.kept.empty()) {
-        EXPECT_EQ(file_text(folder / c.kept), testing_support::entry_text(c, c.kept)) << c.kept << " changed";
-    }
+    EXPECT_EQ(file_contents(folder / "err.txt"), error.empty() ? "" : error + "\n");
+    testing_support::expect_files(c, folder);
     if (!HasFailure())
         fs::remove_all(folder.parent_path());
 }
@@ -77,9 +73,9 @@ TEST(ScrplayList, EveryRoutinePlaysWithArgumentsOfItsKinds)
     std::string command = "cd '" + folder.string() + "' && '" SCRPLAY_TOOL "' --color=never ALL.SCR >out.txt 2>err.txt";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << file_text(folder / "err.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << file_contents(folder / "err.txt");
     EXPECT_TRUE(fs::exists(folder / "ALL.BIN"));
-    std::string out = "\n" + file_text(folder / "out.txt");
+    std::string out = "\n" + file_contents(folder / "out.txt");
     for (const char* name : {"vid_get_palette", "scr_shadow_buffer", "scr_set_attr_probe", "scr_cell_class"})
         EXPECT_NE(out.find(std::string("\n") + name + " -> "), std::string::npos) << name;
     if (!HasFailure())
@@ -104,7 +100,7 @@ std::string printed_list()
 
 TEST(ScrplayList, IsTheReadmesScriptLanguage)
 {
-    std::string readme = file_text(fs::path(VIDPROBE_SOURCE_DIR) / "README.md");
+    std::string readme = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "README.md");
     const std::string opening = "```scrplay-list\n";
     size_t start = readme.find(opening);
     ASSERT_NE(start, std::string::npos) << "README.md has no " << opening;
@@ -117,7 +113,7 @@ TEST(ScrplayList, IsTheReadmesScriptLanguage)
 // There the list is the indented lines that follow its heading's paragraph.
 TEST(ScrplayList, IsTheDosReferencesScriptLanguage)
 {
-    std::istringstream manual(file_text(fs::path(VIDPROBE_SOURCE_DIR) / "docs/scrplay.txt"));
+    std::istringstream manual(file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "docs/scrplay.txt"));
     std::string line, listed;
     while (std::getline(manual, line) && line != "The routines") {
     }

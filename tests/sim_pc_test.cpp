@@ -2,9 +2,9 @@
 #include "screen/geometry.h"
 #include "app/vidprobe.h"
 #include "machine/bios.h"
-#include "runtime/host/startup.h"
 #include "machine/machine.h"
 #include "runtime/dos_file.h"
+#include "tools/host_start.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +133,8 @@ TEST_P(TeletypeScroll, FillsTheNewLineAsTheFirmwareFamilyDoes)
     pc.poke(0xB8000 + 24 * ROW_BYTES + 5 * 2 + 1, 0x4E); // (24, 5)
     set_cursor_for_test(pc, 24, c.ch == 0x0A ? 5 : 79);
     RegisterSet r = registers_cleared();
-    r.ax = make_word(0x0E, c.ch);
+    r.ah = VIDEO_TELETYPE;
+    r.al = c.ch;
     bios_video(r);
     for (int col = 0; col < 80; ++col)
         ASSERT_EQ(pc.cell_attr(24, col), c.want_attr) << "column " << col;
@@ -242,7 +243,7 @@ TEST(SimVideoBios, VgaInMode7ShowsTheMonochromePage)
     RegisterSet r = registers_cleared();
     r.ax = 0x1B00;
     bios_video(r);
-    EXPECT_EQ(low_byte(r.ax), 0x1B);
+    EXPECT_EQ(r.al, 0x1B);
 }
 
 TEST(SimVideoBios, PaletteStartsAsConfigured)
@@ -255,7 +256,7 @@ TEST(SimVideoBios, PaletteStartsAsConfigured)
     r.ax = 0x1007;
     r.bx = 0x0009;
     bios_video(r);
-    EXPECT_EQ(high_byte(r.bx), 0x18);
+    EXPECT_EQ(r.bh, 0x18);
     c.palette.pop_back();
     EXPECT_NE(sim::config_problem(c), "");
 }

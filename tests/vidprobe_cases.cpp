@@ -5,6 +5,7 @@ namespace vidprobe_cases {
 const std::vector<Case> CASES = {
     {"plain", "", 1, false, Stand::none},
     {"nomsg", " NOMSG", 1, false, Stand::none},
+    {"quoted_nomsg", " \"nomsg\"", 1, false, Stand::none}, // the quotes are the command line's
     {"help", " /?", 1, false, Stand::none},
     {"row10", "", 10, false, Stand::none},
     {"row25", "", 25, false, Stand::none},

@@ -3,7 +3,7 @@
 #include "app/banner.h"
 #include "app/version.h"
 #include "app/vidprobe.h"
-#include "runtime/host/startup.h"
+#include "tools/host_start.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -293,7 +293,7 @@ TEST(Banner, DoubleByteFrameEndsForEveryRightColumn)
         int glyphs = 4 + 2 * horizontal + 2 * 2; // corners, top and bottom edges, two inner rows
         int written = 0;
         for (const sim::InterruptCall& call : pc.calls_to(0x10))
-            written += high_byte(call.in.ax) == 0x09;
+            written += call.in.ah == 0x09;
         EXPECT_EQ(written, 2 * glyphs);
         EXPECT_EQ(pc.cursor_row(), 0); // put back
         EXPECT_EQ(pc.cursor_col(), 0);

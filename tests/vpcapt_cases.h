@@ -45,9 +45,15 @@ inline std::vector<VpcaptCase> vpcapt_cases()
         {"Com10IsAFile", {}, {"COM10.CAP"}, 0, "", "COM10.CAP"},
         {"ReplacesAnOldFile", {text_file("OLD.CAP", "an old capture")}, {"OLD.CAP"}, 0, "", "OLD.CAP", "", "OLD.$$$"},
         {"ANameWithoutExtension", {}, {"PC"}, 0, "", "PC", "", "PC.$$$"},
-        {"ANameEndingInDollars", {}, {"PC.$$$"}, 0, "", "PC.$$$", "", "PC.~$$"},
+        {"ANameEndingInDollars", {}, {"PC.$$$"}, 0, "", "PC.$$$", "", "PC.$$0"},
+        // The temporary file is one that no file had the name of.
+        {"KeepsTheUsersDollarFiles",
+         {text_file("KEEP.$$$", "the user's"), link("KEEP.$$0", "KEEP.$$$"), subfolder("KEEP.$$1")}, {"KEEP.CAP"},
+         0, "", "KEEP.CAP", "", "KEEP.$$2"},
+        {"ReadOnlyFileKept", {read_only_file("RO.CAP", "a read-only capture")}, {"RO.CAP"}, 73,
+         "VPCAPT: RO.CAP is read-only", "", "RO.CAP", "RO.$$$"},
         // The capture goes to OLD.$$$ first, and replaces OLD.CAP only whole.
-        {"FullDiskKeepsTheOldFile", {text_file("OLD.CAP", "an old capture"), full_disk_file("OLD.$$$")}, {"OLD.CAP"}, 74,
+        {"FullDiskKeepsTheOldFile", {text_file("OLD.CAP", "an old capture"), disk_room(2048)}, {"OLD.CAP"}, 74,
          "VPCAPT: cannot write OLD.CAP whole (is the disk full?)", "", "OLD.CAP", "OLD.$$$"},
     };
 }
@@ -55,10 +61,7 @@ inline std::vector<VpcaptCase> vpcapt_cases()
 // The files of the folder after the run, as the case says.
 inline void expect_files(const VpcaptCase& c, const std::filesystem::path& folder)
 {
-    auto text = [&](const std::string& name) {
-        std::ifstream in(folder / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
+    auto text = [&](const std::string& name) { return file_contents(folder / name); };
     if (!c.made.empty()) {
         std::string bytes = text(c.made);
         EXPECT_EQ(bytes.size(), 65664u) << c.made;
@@ -70,6 +73,7 @@ inline void expect_files(const VpcaptCase& c, const std::filesystem::path& folde
     if (!c.absent.empty()) {
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / c.absent))) << c.absent;
     }
+    expect_entries_kept(c, folder, c.made);
 }
 
 inline void PrintTo(const VpcaptCase& c, std::ostream* out) { *out << c.name; }

@@ -2,8 +2,8 @@
 // VIDPROBE was told, so a machine that answers oddly is explained by its
 // answers.  Every fact it compares the answers with is the program's own:
 // the resident service's queries and signature (probe/adapter.h), the chip
-// checks in their order (probe/chip.h), the adapter parts' names and
-// meanings (app/vidprobe.h).
+// checks in their order (probe/chip.h), the adapter parts' names
+// (app/vidprobe.h).
 #include "tools/explain.h"
 
 #include "app/vidprobe.h"
@@ -136,7 +136,7 @@ void explain_functionality(const SimPC& pc, Decision& d, std::vector<std::string
         out.push_back(step(name, "int 10h AX=1B00h: not asked"));
         return;
     }
-    uint8_t al = low_byte(call->out.ax);
+    uint8_t al = call->out.al;
     if (al == VIDEO_FUNCTIONALITY) {
         d.adapter_class = ADAPTER_VGA;
         out.push_back(step(name, "int 10h AX=1B00h: AL = 1Bh, a VGA BIOS's answer: class " +
@@ -293,12 +293,18 @@ void explain_chinese(const SimPC& pc, std::vector<std::string>& out)
     }
     std::string request;
     for (const InterruptCall& c : pc.calls) {
-        if (c.vector == 0x10 && high_byte(c.in.ax) == VIDEO_CHINESE_REQUEST)
-            request = "; request " + std::to_string(low_byte(c.in.ax)) + " sent (AX=" + hex_word(c.in.ax) + ")";
+        if (c.vector == 0x10 && c.in.ah == VIDEO_CHINESE_REQUEST)
+            request = "; request " + std::to_string(c.in.al) + " sent (AX=" + hex_word(c.in.ax) + ")";
     }
     out.push_back(step(name, "int 10h AX=9100h: BX = " + hex_word(call->out.bx) + ", not zero: loaded, " +
                                  std::to_string(CHINESE_PART) + " added" + request));
 }
+
+// What each adapter part of the exit status means, by part.
+const char* const ADAPTER_MEANINGS[ADAPTER_PARTS] = {
+    "an adapter not classified", "an EGA", "a VGA whose chip is not identified", "an MGA",
+    "a VGA with a Tseng Labs ET4000", "a VGA with a Tseng Labs ET3000", "a VGA with an S3 chip",
+};
 
 const char* adapter_meaning(int part)
 {

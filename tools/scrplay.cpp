@@ -1,8 +1,8 @@
 // scrplay: plays a script of text-screen library calls on a fresh simulated
 // PC and prints the screen it leaves, with its attributes.
-#include "runtime/host/startup.h"
 #include "player/player.h"
 #include "player/routines.h"
+#include "tools/host_start.h"
 #include "tools/screen_text.h"
 #include "tools/cli.h"
 

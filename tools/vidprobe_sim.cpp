@@ -2,11 +2,11 @@
 // and exits with VIDPROBE's exit status.
 #include "app/vidprobe.h"
 #include "machine/bios.h"
-#include "runtime/host/startup.h"
 #include "screen/geometry.h"
 #include "tools/capture_machine.h"
 #include "tools/cli.h"
 #include "tools/explain.h"
+#include "tools/host_start.h"
 #include "tools/output_file.h"
 #include "tools/screen_text.h"
 
@@ -110,6 +110,8 @@ void set_machine(const char* value)
     if (!settings.capture_pass)
         return;
     const std::string path = cli::file_value("--machine", value);
+    if (settings.machine_given)
+        cli::fail(EXIT_USAGE, "--machine given twice: one captured PC at a time");
     std::string problem;
     tools::CaptureFault fault = tools::CaptureFault::none;
     if (!tools::load_capture_file(path, settings.config, problem, &fault))

@@ -14,7 +14,7 @@ SECTIONS
     .rodata : { *(.rodata .rodata.*) }
     .data : { *(.data .data.*) }
     /* The static constructors, which the start-up code runs in this order
-       before program_main (runtime/dos/crt0.S). */
+       before program_main (runtime/dos/crt0.asm). */
     .init_array : {
         __init_array_start = .;
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))

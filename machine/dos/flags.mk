@@ -1,30 +1,30 @@
 # How code is compiled and linked for DOS: 16-bit code for a 386 without a
-# coprocessor, freestanding, tiny model.  The project's Makefile and the
-# library kit's programs use these same lines.
+# coprocessor, freestanding, tiny model.  The project's own build
+# (CMakeLists.txt, which has make read them out) and the library kit's
+# programs use these same lines.
 
 # The freestanding subset of C++ that both builds share.
 FREESTANDING_FLAGS := -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
 
 # Size tuning on top of -Os.  Each flag stays because VIDPROBE.COM packs
-# smaller with it: beside it, the packed bytes it saves against the rest of
-# the set (scripts/flag_study.sh measures them again on the code of the day).
+# smaller with it (scripts/flag_study.sh prints what each one saves).
 DOS_SIZE_FLAGS :=
-DOS_SIZE_FLAGS += -fno-tree-loop-optimize      # 62: no loop rewrites (ivopts, unswitching) that grow short loops
-DOS_SIZE_FLAGS += -fno-expensive-optimizations # 94: no extra CSE and combine rounds, which trade bytes for speed
-DOS_SIZE_FLAGS += -fno-tree-dominator-opts     # 95: no jump threading, which copies blocks to spare a test
-DOS_SIZE_FLAGS += -fomit-frame-pointer         # 3: no BP frame to set up, and one register more
-DOS_SIZE_FLAGS += -fno-caller-saves            # 20: values live across calls sit in call-saved registers
-DOS_SIZE_FLAGS += -fipa-pta                    # 18: whole-program points-to facts keep values in registers across calls
-DOS_SIZE_FLAGS += -fno-move-loop-invariants    # 13: invariants stay put instead of holding a register
-DOS_SIZE_FLAGS += -malign-data=abi             # 22: arrays aligned as their type needs, not to 32 bytes (160 in the image)
-DOS_SIZE_FLAGS += -fno-if-conversion           # 30: branches stay branches, not longer branch-free sequences
-DOS_SIZE_FLAGS += -fno-peephole2               # 23: the image grows by 150 bytes, but the code repeats itself more and packs smaller
-DOS_SIZE_FLAGS += -fno-early-inlining          # 29: small functions stay calls until the whole program is seen
-DOS_SIZE_FLAGS += -fno-optimize-sibling-calls  # 12: calll/retl in place of a tail jump, a pattern the packer knows
-DOS_SIZE_FLAGS += -fno-shrink-wrap             # 9: one prologue at the entry, not copies on each path
-DOS_SIZE_FLAGS += -fno-tree-loop-im            # 20: loop invariants are not hoisted into extra registers
-DOS_SIZE_FLAGS += -fno-tree-ch                 # 25: loops keep their test at the top instead of a copy before the loop
-DOS_SIZE_FLAGS += -fno-ira-hoist-pressure      # 2: the register allocator does not hoist values out of busy blocks
+DOS_SIZE_FLAGS += -fno-tree-loop-optimize      # no loop rewrites (ivopts, unswitching) that grow short loops
+DOS_SIZE_FLAGS += -fno-expensive-optimizations # no extra CSE and combine rounds, which trade bytes for speed
+DOS_SIZE_FLAGS += -fno-tree-dominator-opts     # no jump threading, which copies blocks to spare a test
+DOS_SIZE_FLAGS += -fomit-frame-pointer         # no BP frame to set up, and one register more
+DOS_SIZE_FLAGS += -fno-caller-saves            # values live across calls sit in call-saved registers
+DOS_SIZE_FLAGS += -fipa-pta                    # whole-program points-to facts keep values in registers across calls
+DOS_SIZE_FLAGS += -fno-move-loop-invariants    # invariants stay put instead of holding a register
+DOS_SIZE_FLAGS += -malign-data=abi             # arrays aligned as their type needs, not to 32 bytes
+DOS_SIZE_FLAGS += -fno-if-conversion           # branches stay branches, not longer branch-free sequences
+DOS_SIZE_FLAGS += -fno-peephole2               # a longer image, but code that repeats itself more and packs smaller
+DOS_SIZE_FLAGS += -fno-early-inlining          # small functions stay calls until the whole program is seen
+DOS_SIZE_FLAGS += -fno-optimize-sibling-calls  # calll/retl in place of a tail jump, a pattern the packer knows
+DOS_SIZE_FLAGS += -fno-shrink-wrap             # one prologue at the entry, not copies on each path
+DOS_SIZE_FLAGS += -fno-tree-loop-im            # loop invariants are not hoisted into extra registers
+DOS_SIZE_FLAGS += -fno-tree-ch                 # loops keep their test at the top instead of a copy before the loop
+DOS_SIZE_FLAGS += -fno-ira-hoist-pressure      # the register allocator does not hoist values out of busy blocks
 
 # -mregparm=3 and -DVIDPROBE_DOS are part of the calling convention: every
 # object of a program must be built with them.  -fno-jump-tables and
@@ -42,7 +42,7 @@ DOS_LDFLAGS := -m elf_i386 --gc-sections -z noexecstack --no-warn-rwx-segments
 # the compiler's intermediate code and ordinary code alike (fat), so the
 # same objects, and the library kit's archive made of them, still link into
 # a program built without it, with ld alone.  The optimising link runs the
-# compiler again, with the compile flags.
+# compiler again: g++ with the compile flags, the LTO flags, DOS_LTO_LDFLAGS
+# and each of DOS_LDFLAGS passed on to the linker.
 DOS_LTO_FLAGS := -flto -ffat-lto-objects
-DOS_LTO_LINK = g++ $(DOS_CXXFLAGS) $(DOS_LTO_FLAGS) -nostdlib -static -no-pie \
-	-Wl,-m,elf_i386,--gc-sections,-z,noexecstack,--no-warn-rwx-segments,--build-id=none
+DOS_LTO_LDFLAGS := -nostdlib -static -no-pie -Wl,--build-id=none

@@ -149,6 +149,6 @@ const CriticalError& machine_critical_error() { return machine_critical_error_re
 
 void machine_exit(uint8_t status)
 {
-    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | status)) : "memory");
+    asm volatile("int $0x21" : : "a"(function_ax(DOS_EXIT, status)) : "memory");
     __builtin_unreachable();
 }

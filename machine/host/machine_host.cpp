@@ -153,7 +153,7 @@ bool keep_and_fail(RegisterSet& r)
     critical_error_record.ax = r.ax;
     critical_error_record.di = r.di;
     critical_error_record.seen = 1;
-    set_low_byte(r.ax, CRITICAL_FAIL);
+    r.al = CRITICAL_FAIL;
     return true;
 }
 } // namespace

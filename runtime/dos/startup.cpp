@@ -1,4 +1,4 @@
-// From the start-up code (crt0.S, which has run the static constructors)
+// From the start-up code (crt0.asm, which has run the static constructors)
 // to the program's entry routine: the command-line words from the PSP's
 // command tail (command_tail.h), then program_main(argc, argv), then the
 // end of the process with its result.

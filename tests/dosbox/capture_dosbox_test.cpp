@@ -103,7 +103,8 @@ TEST_P(VpcaptOnDosbox, GivesTheStatusTheLineAndTheFiles)
         dosbox::remove_folder(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, VpcaptOnDosbox, ::testing::ValuesIn(testing_support::vpcapt_cases()),
+INSTANTIATE_TEST_SUITE_P(CommandLines, VpcaptOnDosbox,
+                         ::testing::ValuesIn(testing_support::folder_drive_cases(testing_support::vpcapt_cases())),
                          testing_support::case_name<testing_support::VpcaptCase>);
 
 } // namespace

@@ -65,8 +65,7 @@ constexpr const char* CAPTURE_FILE = "PC.CAP";
 std::vector<std::string> vidprobe_lines()
 {
     std::vector<std::string> l{std::string("VPCAPT ") + CAPTURE_FILE + " > PC.TXT"};
-    for (size_t i = 0; i < vidprobe_cases::CASES.size(); ++i)
-        add_case(l, i, vidprobe_cases::CASES[i]);
+    add(l, vidprobe_case_lines(vidprobe_cases::CASES));
     return l;
 }
 
@@ -157,7 +156,7 @@ std::string script_folder(size_t i)
 void place_script(const fs::path& script, const fs::path& dest, sim::Adapter adapter)
 {
     std::ofstream out(dest, std::ios::binary);
-    out << differential::script_for_segment(dosbox::read_file(script), adapter == sim::Adapter::mga ? 0xB000 : 0xB800);
+    out << differential::script_for_segment(dosbox::read_file(script), adapter == sim::Adapter::mga ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT);
 }
 
 std::set<std::string> bin_files(const fs::path& folder)
@@ -170,6 +169,14 @@ std::set<std::string> bin_files(const fs::path& folder)
 }
 
 } // namespace
+
+std::vector<std::string> vidprobe_case_lines(const std::vector<vidprobe_cases::Case>& cases)
+{
+    std::vector<std::string> l;
+    for (size_t i = 0; i < cases.size(); ++i)
+        add_case(l, i, cases[i]);
+    return l;
+}
 
 differential::Pc vidprobe_pc(const std::string& name, const std::function<dosbox::Session()>& session,
                              const std::function<void(sim::MachineConfig&)>& model)

@@ -9,6 +9,7 @@
 
 #include "sim/sim_pc.h"
 #include "tests/dosbox/dosbox_session.h"
+#include "tests/vidprobe_cases.h"
 #include "tests/vidprobe_on_pc.h"
 
 #include <filesystem>
@@ -27,6 +28,12 @@ namespace dos_batch {
 // asked); the capture, replayed, and `model` set up the simulated PC.
 differential::Pc vidprobe_pc(const std::string& name, const std::function<dosbox::Session()>& session,
                              const std::function<void(sim::MachineConfig&)>& model);
+
+// The batch lines of the cases given, alone (no capture): case i's stand-in
+// loaded, CLS, VIDPROBE, and its files E<i+1>.TXT (the status), S<i+1>.BIN
+// (the screen), R<i+1>.TXT (when redirected) and Z<i+1>.LOG (with the
+// Chinese stand-in).  Needs VIDPROBE, SCRDUMP, ZUNOSTUB and DISPSTUB.
+std::vector<std::string> vidprobe_case_lines(const std::vector<vidprobe_cases::Case>& cases);
 
 // ---- VPCAPT against VIDPROBE (tests/capture_differential.h) ---------------------
 

@@ -15,14 +15,13 @@ TEST_P(ScrplayOnDosbox, GivesTheStatusAndOneLineOnStderr)
     std::filesystem::path folder = dosbox::expect_table_case(c, "SCRPLAY.COM");
     if (folder.empty())
         return;
-    if (!c.kept.empty()) {
-        EXPECT_EQ(dosbox::read_file(folder / c.kept), testing_support::entry_text(c, c.kept)) << c.kept << " changed";
-    }
+    testing_support::expect_files(c, folder);
     if (!HasFailure())
         dosbox::remove_folder(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayOnDosbox, ::testing::ValuesIn(testing_support::scrplay_cases()),
+INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayOnDosbox,
+                         ::testing::ValuesIn(testing_support::folder_drive_cases(testing_support::scrplay_cases())),
                          testing_support::case_name<ScrplayCase>);
 
 } // namespace

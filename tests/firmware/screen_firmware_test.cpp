@@ -81,7 +81,7 @@ TEST_P(LibraryOnFirmware, ScriptGivesTheSameDumpsAsOnTheSimulatedPc)
 {
     const auto& [machine, script] = GetParam();
     std::string text =
-        differential::script_for_segment(dosbox::read_file(script.path), script.mode == 7 ? 0xB000 : 0xB800);
+        differential::script_for_segment(dosbox::read_file(script.path), script.mode == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT);
     if (uses_palette_in_mode_7(script, text))
         GTEST_SKIP() << "the palette calls of SeaBIOS's VGA BIOS and the LGPL VGABIOS miss the attribute "
                         "controller in mode 7 (they reset its flip-flop at port 3DAh)";

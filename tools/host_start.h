@@ -10,8 +10,8 @@
 // host_start gives the routine `arguments` as they are, after the argv[0]
 // that the split gives: they are host words (a host file name may hold a
 // double quote), and quotes are a matter of DOS command tails.
-#ifndef VIDPROBE_RUNTIME_HOST_STARTUP_H
-#define VIDPROBE_RUNTIME_HOST_STARTUP_H
+#ifndef VIDPROBE_TOOLS_HOST_START_H
+#define VIDPROBE_TOOLS_HOST_START_H
 
 #include "sim/sim_pc.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/host/startup.h"
+#include "tools/host_start.h"
 
 #include "runtime/command_tail.h"
 #include "runtime/console.h"

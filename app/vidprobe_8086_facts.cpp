@@ -1,0 +1,60 @@
+// The numbers of VIDPROBE's 8086 path (vidprobe_8086.asm), for nasm: see
+// machine/dos/asm_facts.h.  The tables themselves it reads where the link
+// put them.
+#include "app/vidprobe.h"
+#include "machine/bios.h"
+#include "machine/dos/asm_facts.h"
+#include "probe/adapter.h"
+#include "probe/chip.h"
+#include "runtime/dos_file.h"
+
+#include <stddef.h>
+
+void vidprobe_8086_facts()
+{
+    // The result code and the result line.
+    ASM_FACT(CHINESE_PART, CHINESE_PART);
+    ASM_FACT(CHINESE_REQUEST, CHINESE_REQUEST);
+    ASM_FACT(UNCLASSIFIED_PART, UNCLASSIFIED_PART);
+    ASM_FACT(EGA_PART, EGA_PART);
+    ASM_FACT(VGA_PART, VGA_PART);
+    ASM_FACT(MGA_PART, MGA_PART);
+    ASM_FACT(FIRST_CHIP_PART, FIRST_CHIP_PART);
+    ASM_FACT(ADAPTER_NAME_BYTES, ADAPTER_NAME_BYTES);
+
+    // The adapter class.
+    ASM_FACT(ADAPTER_EGA, ADAPTER_EGA);
+    ASM_FACT(ADAPTER_VGA, ADAPTER_VGA);
+    ASM_FACT(ADAPTER_MGA, ADAPTER_MGA);
+    ASM_FACT(KEYBOARD_DISPLAY_SERVICE, KEYBOARD_DISPLAY_SERVICE);
+    ASM_FACT(RESIDENT_PRESENCE_QUERY, RESIDENT_PRESENCE_QUERY);
+    ASM_FACT(RESIDENT_CLASS_QUERY, RESIDENT_CLASS_QUERY);
+    ASM_FACT(RESIDENT_REQUEST_CX, RESIDENT_REQUEST_CX);
+    ASM_FACT(RESIDENT_SIGNATURE_WORD, RESIDENT_SIGNATURE[0] | RESIDENT_SIGNATURE[1] << 8);
+    ASM_FACT(PRESENCE_BLOCK_BYTES, PRESENCE_BLOCK_BYTES);
+    ASM_FACT(CLASS_BLOCK_BYTES, CLASS_BLOCK_BYTES);
+    ASM_FACT(RESIDENT_REPLY_AT, RESIDENT_REPLY_AT);
+    ASM_FACT(STATE_BUFFER_BYTES, STATE_BUFFER_BYTES);
+    ASM_FACT(VIDEO_FUNCTIONALITY, VIDEO_FUNCTIONALITY);
+    ASM_FACT(BIOS_DATA_SEGMENT, BIOS_DATA_SEGMENT);
+    ASM_FACT(BDA_EGA_INFO, BDA_EGA_INFO);
+
+    // The Chinese system.
+    ASM_FACT(VIDEO_CHINESE_QUERY, VIDEO_CHINESE_QUERY);
+    ASM_FACT(VIDEO_CHINESE_REQUEST, VIDEO_CHINESE_REQUEST);
+
+    // The chip checks: CHIP_CHECKS as the DOS build lays it out (the text's
+    // 32-bit pointer is an offset in the program's segment).
+    ASM_FACT(CHIP_CHECK_COUNT, CHIP_CHECK_COUNT);
+    ASM_FACT(CHIP_CHECK_BYTES, sizeof(ChipCheck));
+    ASM_FACT(CHIP_CHECK_TEXT, offsetof(ChipCheck, text));
+    ASM_FACT(CHIP_CHECK_TEXT_OFFSET, offsetof(ChipCheck, text_offset));
+    ASM_FACT(CHIP_CHECK_HEADER, offsetof(ChipCheck, header));
+    ASM_FACT(ROM_HEADER_BYTES, ROM_HEADER_BYTES);
+    ASM_FACT(VIDEO_ROM_SEGMENT, VIDEO_ROM_SEGMENT);
+
+    // DOS.
+    ASM_FACT(DOS_WRITE, DOS_WRITE);
+    ASM_FACT(DOS_EXIT, DOS_EXIT);
+    ASM_FACT(DOS_STDOUT, DOS_STDOUT);
+}

@@ -1,0 +1,26 @@
+// The FAT image scenarios of the DOSBox tests (tests/dosbox/fat_disk.h) on
+// DOSBox-X, whose FAT driver is another DOS's: a real full disk, read-only
+// files, and the names DOS gives the files.
+#include "tests/dosbox/fat_disk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FatDiskOnDosboxX : public ::testing::TestWithParam<fat_disk::Scenario> {};
+
+TEST_P(FatDiskOnDosboxX, GivesTheStatusesTheLinesAndTheFiles)
+{
+    dosbox::Session s;
+    s.emulator = dosbox::Emulator::dosbox_x;
+    s.machine = "vgaonly";
+    s.timeout_seconds = 60;
+    s.folder = dosbox::fresh_folder(std::string("x-fat-") + GetParam().name);
+    fat_disk::run(s, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, FatDiskOnDosboxX,
+                         ::testing::Values(fat_disk::FULL_DISK, fat_disk::USERS_FILES, fat_disk::FULL_OUTPUT),
+                         [](const ::testing::TestParamInfo<fat_disk::Scenario>& p) { return std::string(p.param.name); });
+
+} // namespace
