@@ -191,6 +191,8 @@ bool is_dos_device_name(const char* path)
 
 bool dos_handle_is_device(int handle) { return handle_is_device(handle); }
 
+namespace {
+
 // The name as DOS is asked about it: a device's name as users write it,
 // with a colon after it ("CON:", "CLOCK$:"), which FreeDOS takes for no
 // device and no file, without its colon.  A drive's own colon stays.
@@ -207,6 +209,8 @@ RealAddress without_final_colon(RealAddress name)
     temporary_name[n - 1] = '\0';
     return real_address_of(temporary_name);
 }
+
+} // namespace
 
 bool dos_names_device(RealAddress name)
 {

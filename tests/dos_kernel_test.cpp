@@ -175,7 +175,7 @@ TEST(KernelCriticalError, FailedCreateGivesTheCallsOwnError)
     RegisterSet seen = registers_cleared();
     pc.set_routine(real_address(0x60, 0), [&](RegisterSet& r) {
         seen = r;
-        set_low_byte(r.ax, CRITICAL_FAIL);
+        r.al = CRITICAL_FAIL;
         return true;
     });
     const uint8_t vector[] = {0x00, 0x00, 0x60, 0x00};
