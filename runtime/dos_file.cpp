@@ -125,11 +125,13 @@ bool same_extension(const char* extension, const char* candidate)
 constexpr int NAME_TAKEN = -3;
 
 // A created file's handle; NAME_TAKEN when DOS says a file has the name
-// (50h) or a folder (5h; 2h on DOSBox's folder drives); otherwise -1.
+// (50h) or a folder (5h; 2h on DOSBox's folder drives); otherwise -1.  A
+// critical error that failed the call takes no name, whatever the error:
+// FreeDOS gives 5 for a write-protected disk, MS-DOS 53h.
 int created(const RegisterSet& r)
 {
     bool taken = r.ax == DOS_ERROR_FILE_EXISTS || r.ax == DOS_ERROR_ACCESS_DENIED || r.ax == DOS_ERROR_FILE_NOT_FOUND;
-    return r.carry && taken ? NAME_TAKEN : result(r);
+    return r.carry && taken && !machine_critical_error().seen ? NAME_TAKEN : result(r);
 }
 
 // Function 5Bh: a new file, never one that exists (CX = 0: a normal file).
@@ -138,6 +140,7 @@ int created(const RegisterSet& r)
 int create_new(RealAddress name)
 {
     RegisterSet r = with_name(function_ax(DOS_CREATE_NEW), name);
+    machine_forget_critical_error(); // an earlier call's is not this one's
     dos_call(r);
     if (r.ax == function_ax(DOS_CREATE_NEW)) {
         if (dos_attributes(name) >= 0)

@@ -130,6 +130,12 @@ TEST_P(WriteProtected, FailsTheStepAndSaysWhy)
         EXPECT_EQ(status, 73);
         std::string plain = c.error.substr(0, c.error.find(": drive"));
         EXPECT_EQ(pc.error_output, (dos == sim::Dos::kernel ? c.error : plain) + "\r\n");
+        if (dos == sim::Dos::kernel) { // the failed create is no name taken: no other name is tried
+            size_t creates = 0;
+            for (const sim::InterruptCall& call : pc.calls_to(0x21))
+                creates += call.in.ah == DOS_CREATE_NEW;
+            EXPECT_EQ(creates, 1u);
+        }
     }
 }
 
