@@ -51,8 +51,8 @@ constexpr uint16_t FIRST_FILE_HANDLE = 5;     // 0..4: the standard devices
 constexpr size_t FILES_MAX = 15;
 constexpr uint8_t DRIVE_C = 2;
 // AH of int 24h: the answers allowed (fail 08h, retry 10h, ignore 20h) and
-// whether it was a write (01h); FreeDOS's block_error names no area of the
-// disk (a create on a write-protected disk asks with AH = 39h).
+// whether it was a write (01h); FreeDOS's block_error leaves the area bits
+// 0, the "DOS area" (a create on a write-protected disk asks with AH 39h).
 constexpr uint8_t CRITICAL_ALLOWED = 0x38;
 constexpr uint8_t CRITICAL_DISK_WRITE = CRITICAL_ALLOWED | 0x01;
 constexpr uint8_t CRITICAL_DEVICE = CRITICAL_NOT_A_DISK | CRITICAL_ALLOWED;
@@ -211,7 +211,7 @@ struct DosKernel {
         for (int tries = 0; tries < CRITICAL_RETRIES_MAX; ++tries) {
             RegisterSet r = registers_cleared();
             r.ah = ah;
-            r.al = DRIVE_C;
+            r.al = (ah & CRITICAL_NOT_A_DISK) ? 0 : DRIVE_C; // a device's AL is 0
             r.di = code;
             routine->second(r);
             switch (r.al) {
@@ -287,12 +287,18 @@ struct DosKernel {
     {
         const std::string& device = pc.device_handles_[r.bx];
         DeviceKind kind = device_kind(device);
-        bool fails = kind == DeviceKind::clock ? r.cx != CLOCK_RECORD_BYTES
-                                               : kind == DeviceKind::other && pc.config_.dos == Dos::kernel;
+        bool clock = kind == DeviceKind::clock;
+        // int 24h's AH for a device has no write bit (FreeDOS's char_error).
+        // A kernel's read of the clock, opened in text mode, asks about a
+        // request of a bad length whatever the count, and gives the count
+        // once the handler answers (FreeDOS 2040 does so for 6 bytes too).
+        if (clock && !write)
+            critical_error(pc, CRITICAL_DEVICE, CLOCK_BAD_LENGTH);
+        bool fails = clock ? write && r.cx != CLOCK_RECORD_BYTES : kind == DeviceKind::other && pc.config_.dos == Dos::kernel;
         if (fails) {
-            uint8_t code = kind == DeviceKind::clock ? CLOCK_BAD_LENGTH : CRITICAL_NOT_READY;
+            uint8_t code = clock ? CLOCK_BAD_LENGTH : CRITICAL_NOT_READY;
             uint16_t error = pc.config_.dos == Dos::kernel ? DOS_ERROR_INVALID_ACCESS : DOS_ERROR_ACCESS_DENIED;
-            fail_critically(pc, r, uint8_t(CRITICAL_DEVICE | write), code, error);
+            fail_critically(pc, r, CRITICAL_DEVICE, code, error);
             return;
         }
         if (write && kind == DeviceKind::console) {
