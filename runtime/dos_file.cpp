@@ -26,6 +26,7 @@ int transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count)
 }
 
 PROGRAM_DATA char temporary_name[DOS_PATH_MAX + 5];
+PROGRAM_DATA char asked_name[DOS_PATH_MAX + 1]; // the name dos_names_device asks about
 PROGRAM_DATA bool critical_errors_taken = false;
 PROGRAM_DATA char critical_error_words[40];
 
@@ -151,6 +152,24 @@ int create_new(RealAddress name)
     return created(r);
 }
 
+// The name as DOS is asked about it: a device's name as users write it,
+// with a colon after it ("CON:", "CLOCK$:"), which FreeDOS takes for no
+// device and no file, without its colon.  A drive's own colon stays.
+RealAddress without_final_colon(RealAddress name)
+{
+    int n = 0;
+    for (; n <= DOS_PATH_MAX; ++n) {
+        asked_name[n] = static_cast<char>(read_real_byte(real_offset(name, static_cast<uint16_t>(n))));
+        if (asked_name[n] == '\0')
+            break;
+    }
+    if (n > DOS_PATH_MAX || n <= 2 || asked_name[n - 1] != ':')
+        return name;
+    asked_name[n - 1] = '\0';
+    return real_address_of(asked_name);
+}
+
+
 } // namespace
 
 int dos_create(RealAddress name)
@@ -193,27 +212,6 @@ bool is_dos_device_name(const char* path)
 }
 
 bool dos_handle_is_device(int handle) { return handle_is_device(handle); }
-
-namespace {
-
-// The name as DOS is asked about it: a device's name as users write it,
-// with a colon after it ("CON:", "CLOCK$:"), which FreeDOS takes for no
-// device and no file, without its colon.  A drive's own colon stays.
-RealAddress without_final_colon(RealAddress name)
-{
-    int n = 0;
-    for (; n <= DOS_PATH_MAX; ++n) {
-        temporary_name[n] = static_cast<char>(read_real_byte(real_offset(name, static_cast<uint16_t>(n))));
-        if (temporary_name[n] == '\0')
-            break;
-    }
-    if (n > DOS_PATH_MAX || n <= 2 || temporary_name[n - 1] != ':')
-        return name;
-    temporary_name[n - 1] = '\0';
-    return real_address_of(temporary_name);
-}
-
-} // namespace
 
 bool dos_names_device(RealAddress name)
 {
