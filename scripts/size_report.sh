@@ -9,7 +9,9 @@
 # Usage: size_report.sh COM IMAGE ELF OBJECT...  (an object is named by
 # its source: CMake builds SOURCE into TARGET.dir/SOURCE.o).
 set -eu
+# 4096 bytes, and 512 more for the 8086 path that answers on an older processor.
 GOAL=4096
+LIMIT=4608
 com="$1"; image="$2"; elf="$3"; shift 3
 work=$(mktemp -d) || exit # mktemp's line says why (TMPDIR, say)
 trap 'rm -rf "$work"' EXIT
@@ -17,7 +19,8 @@ trap 'rm -rf "$work"' EXIT
 packed=$(wc -c <"$com")
 unpacked=$(wc -c <"$image")
 to_go() { [ "$1" -le "$2" ] && echo "met" || echo "$(($1 - $2)) bytes to go"; }
-printf '%s: %d bytes packed; goal %d (%s)\n' "$com" "$packed" "$GOAL" "$(to_go "$packed" "$GOAL")"
+printf '%s: %d bytes packed; goal %d, %d with the 8086 path (%s)\n' "$com" "$packed" "$GOAL" "$LIMIT" \
+    "$(to_go "$packed" "$LIMIT")"
 data="${com%.COM}.lz"
 [ -f "$data" ] && printf '  the 8086 unpacking stub %d bytes, the packed image %d\n' "$((packed - $(wc -c <"$data")))" "$(wc -c <"$data")"
 printf '%s: %d bytes, the image that the unpacking stub restores\n' "$image" "$unpacked"
