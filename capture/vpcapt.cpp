@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t MONO_MODE = 7;
 constexpr uint16_t ROM_CHUNK_BYTES = 0x4000;
 constexpr int NAME_MAX = DOS_PATH_MAX;
 constexpr int MESSAGE_MAX = 200;
@@ -93,7 +92,7 @@ void ask_the_machine()
     header.ega_info = bios_data_byte(BDA_EGA_INFO);
     header.video_mode = bios_data_byte(BDA_VIDEO_MODE);
     header.rows_minus_1 = bios_data_byte(BDA_ROWS_MINUS_1);
-    capture_put_word(header.text_segment, header.video_mode == MONO_MODE ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT);
+    capture_put_word(header.text_segment, text_segment_of_mode(header.video_mode));
 }
 
 // ---- the file ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #define VIDPROBE_PLAYER_PLAYER_H
 
 #include "machine/program.h"
+#include "runtime/dos_file.h"
 #include "runtime/sysexits.h"
 
 #include <stdint.h>
@@ -18,10 +19,9 @@
 // replace a read-only one).
 constexpr int PLAYER_LINE_MAX = 512;
 
-// The longest script name: a DOS path is at most 127 characters; a host
-// path can be longer.
+// The longest script name: a DOS path's; a host path can be longer.
 #ifdef VIDPROBE_DOS
-constexpr int PLAYER_NAME_MAX = 127;
+constexpr int PLAYER_NAME_MAX = DOS_PATH_MAX;
 #else
 constexpr int PLAYER_NAME_MAX = 4095;
 #endif

@@ -34,9 +34,7 @@ PROGRAM_DATA uint8_t dump_cursor[4];
 
 uint16_t shown_text_segment()
 {
-    // Mode 7 shows B000h; the colour text modes B800h.
-    uint8_t mode = read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE));
-    return mode == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
+    return text_segment_of_mode(read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE)));
 }
 
 // The dump's error line, with the critical error behind it, if any.

@@ -8,11 +8,10 @@
 
 namespace {
 
-constexpr int NAME_MAX = PLAYER_NAME_MAX;
 constexpr int READ_CHUNK = 512;
 constexpr char END_OF_FILE_MARK = 0x1A; // Ctrl-Z ends a DOS text file
 
-PROGRAM_DATA char script_name[NAME_MAX + 1];
+PROGRAM_DATA char script_name[PLAYER_NAME_MAX + 1];
 PROGRAM_DATA char read_buffer[READ_CHUNK];
 PROGRAM_DATA char line[PLAYER_LINE_MAX + 1];
 
@@ -111,8 +110,8 @@ int scrplay_main(int argc, char** argv)
     }
     int n = 0;
     for (; argv[1][n] != '\0'; ++n) {
-        if (n == NAME_MAX) {
-            report_error("the script's name is longer than %d characters", NAME_MAX);
+        if (n == PLAYER_NAME_MAX) {
+            report_error("the script's name is longer than %d characters", PLAYER_NAME_MAX);
             return EXIT_USAGE;
         }
         script_name[n] = argv[1][n];

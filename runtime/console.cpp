@@ -93,7 +93,7 @@ void tab_from_cursor()
     while (++col % TAB_COLUMNS != 0);
 }
 
-// Text mode: a newline goes out as CR LF.
+// Text mode: a newline goes out as CR LF; on the screen a tab as blanks.
 void stdout_put(uint8_t byte)
 {
     if (byte == '\t' && stdout_kind == STDOUT_DEVICE) // asked before the call's first byte
@@ -102,7 +102,6 @@ void stdout_put(uint8_t byte)
         buffer_byte('\r');
     buffer_byte(byte);
 }
-
 
 } // namespace
 

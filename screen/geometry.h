@@ -51,4 +51,12 @@ constexpr uint8_t BLANK = 0x20;
 constexpr uint16_t MONO_TEXT_SEGMENT = 0xB000;
 constexpr uint16_t COLOUR_TEXT_SEGMENT = 0xB800;
 
+// The segment a text mode shows: mode 7, the monochrome adapter's, B000h;
+// the colour text modes B800h.
+constexpr int MONO_TEXT_MODE = 7;
+constexpr uint16_t text_segment_of_mode(int mode)
+{
+    return mode == MONO_TEXT_MODE ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
+}
+
 #endif

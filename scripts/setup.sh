@@ -12,6 +12,7 @@
 set -eu
 missing=""
 need() { # command-or-file package
+    case " $missing " in *" $2 "*) return ;; esac # named once, however many of its files are missing
     case "$1" in
         /*) [ -e "$1" ] || missing="$missing $2" ;;
         *) command -v "$1" >/dev/null 2>&1 || missing="$missing $2" ;;

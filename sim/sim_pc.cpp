@@ -282,7 +282,7 @@ int SimPC::text_mode() const
     return config_.adapter == Adapter::mga ? 7 : 3;
 }
 
-uint16_t SimPC::video_segment() const { return text_mode() == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT; }
+uint16_t SimPC::video_segment() const { return text_segment_of_mode(text_mode()); }
 
 int SimPC::cursor_row() const { return peek(bda(BDA_CURSOR_POS) + 1); }
 int SimPC::cursor_col() const { return peek(bda(BDA_CURSOR_POS)); }

@@ -45,7 +45,7 @@ enum class TeletypeFill {
 // Which DOS the PC runs, where DOSes differ (sim/dos_kernel.cpp).
 enum class Dos {
     dosbox, // DOSBox's built-in DOS: the console expands a tab from the cursor,
-            // no critical error reaches int 24h, the devices CON, NUL, PRN, LPT1, AUX, COM1, COM2
+            // no critical error reaches int 24h, DOSBox's few devices (sim/dos_devices.h)
     kernel, // a DOS kernel (FreeDOS, MS-DOS): the console counts its column itself,
             // a critical error goes to int 24h, CLOCK$ and the drivers' devices too
 };

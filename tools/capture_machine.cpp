@@ -114,7 +114,7 @@ bool load_capture(const std::vector<uint8_t>& bytes, const std::string& name, Ma
         return false;
     }
     config.adapter = captured_adapter(h);
-    config.mode = capture_word(h.text_segment) == MONO_TEXT_SEGMENT ? 7 : -1; // -1: the adapter's colour mode 3
+    config.mode = capture_word(h.text_segment) == MONO_TEXT_SEGMENT ? MONO_TEXT_MODE : -1; // -1: the adapter's colour mode 3
     config.state_al = h.state_al;
     config.state_record.assign(h.state_buffer, h.state_buffer + CAPTURE_STATE_BYTES);
     config.ega_info_byte = h.ega_info;

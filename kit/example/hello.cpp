@@ -14,11 +14,10 @@ namespace {
 PROGRAM_DATA char greeting[] = "Hello from the text-screen library";
 PROGRAM_DATA char hint[] = "drawn off-screen, shown in one copy";
 
-// Mode 7 is the monochrome adapter's text mode, shown from B000h.
+// The text page the adapter shows, by the video mode the BIOS keeps.
 uint16_t shown_text_segment()
 {
-    uint8_t mode = read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE));
-    return mode == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
+    return text_segment_of_mode(read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE)));
 }
 
 } // namespace

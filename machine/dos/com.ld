@@ -40,7 +40,8 @@ ASSERT(SIZEOF(.program_not_dos) == 0,
 ASSERT(SIZEOF(.program_probe) == 5 * (SIZEOF(.program_dos) + SIZEOF(.program_not_dos)),
        "an object was compiled without -mregparm=3: compile every object with the DOS_CXXFLAGS of flags.mk")
 /* Code, data, BSS and a stack of at least 4 KiB in the segment: the
-   memory block the start-up code asks DOS for, in paragraphs. */
+   least memory block, in paragraphs, that the start-up guard (and
+   VIDPROBE.COM's unpacking stub) accepts of DOS (runtime/dos/guard.inc). */
 __stack_bytes = 0x1000;
 __paragraphs_needed = (__bss_end + __stack_bytes + 15) / 16;
 ASSERT(__bss_end <= 0x10000 - __stack_bytes, "the program does not fit in its segment")

@@ -253,6 +253,7 @@ void expect_full_output(const dosbox::Session& s)
 const Scenario FULL_DISK = {"FullDisk", set_up_full_disk, expect_full_disk};
 const Scenario USERS_FILES = {"UsersFiles", set_up_users_files, expect_users_files};
 const Scenario FULL_OUTPUT = {"FullOutput", set_up_full_output, expect_full_output};
+const std::vector<Scenario> SCENARIOS = {FULL_DISK, USERS_FILES, FULL_OUTPUT};
 
 void run(dosbox::Session& s, const Scenario& scenario)
 {

@@ -10,7 +10,11 @@
 
 #include "tests/dosbox/dosbox_session.h"
 
+#include <gtest/gtest.h>
+
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace fat_disk {
 
@@ -35,6 +39,10 @@ extern const Scenario USERS_FILES;
 // VIDPROBE's output redirected onto a full disk: the same exit status and
 // the same screen as with it redirected to a file that takes it all.
 extern const Scenario FULL_OUTPUT;
+
+// Every scenario above, for each emulator's suite, and a test's name for one.
+extern const std::vector<Scenario> SCENARIOS;
+inline std::string scenario_name(const ::testing::TestParamInfo<Scenario>& p) { return p.param.name; }
 
 // Sets the scenario up in the session (its emulator, machine and fresh
 // folder given), runs it and checks it; the folder is removed when all

@@ -19,8 +19,6 @@ TEST_P(FatDiskOnDosboxX, GivesTheStatusesTheLinesAndTheFiles)
     fat_disk::run(s, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, FatDiskOnDosboxX,
-                         ::testing::Values(fat_disk::FULL_DISK, fat_disk::USERS_FILES, fat_disk::FULL_OUTPUT),
-                         [](const ::testing::TestParamInfo<fat_disk::Scenario>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenarios, FatDiskOnDosboxX, ::testing::ValuesIn(fat_disk::SCENARIOS), fat_disk::scenario_name);
 
 } // namespace
