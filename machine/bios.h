@@ -79,9 +79,9 @@ constexpr uint16_t DOS_ERROR_PATH_NOT_FOUND = 3;
 constexpr uint16_t DOS_ERROR_TOO_MANY_FILES = 4;
 constexpr uint16_t DOS_ERROR_ACCESS_DENIED = 5;
 constexpr uint16_t DOS_ERROR_INVALID_HANDLE = 6;
+constexpr uint16_t DOS_ERROR_INVALID_ACCESS = 0x0C;
 constexpr uint16_t DOS_ERROR_READ_FAULT = 0x1E;
-constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50;   // create new (5Bh): a file has the name
-constexpr uint16_t DOS_ERROR_FAIL_ON_INT24 = 0x53; // a critical error its handler failed
+constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50; // create new (5Bh): a file has the name
 
 constexpr uint8_t CRITICAL_ERROR_VECTOR = 0x24;
 constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080; // DX bit 7 of IOCTL 4400h: a character device

@@ -252,6 +252,9 @@ struct CriticalError {
 // puts back the vector it replaces when the program ends.
 void machine_fail_critical_errors();
 const CriticalError& machine_critical_error();
+// Forgets the last one, so that a call's own critical error, if any, can
+// be told apart from an earlier call's.
+void machine_forget_critical_error();
 #if defined(VIDPROBE_DOS)
 // machine/dos/interrupt.S's int 24h handler and the record it keeps.
 extern "C" char critical_error_handler[];

@@ -26,6 +26,7 @@ int transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count)
 }
 
 PROGRAM_DATA char temporary_name[DOS_PATH_MAX + 5];
+PROGRAM_DATA char asked_name[DOS_PATH_MAX + 1]; // the name dos_names_device asks about
 PROGRAM_DATA bool critical_errors_taken = false;
 PROGRAM_DATA char critical_error_words[40];
 
@@ -125,11 +126,13 @@ bool same_extension(const char* extension, const char* candidate)
 constexpr int NAME_TAKEN = -3;
 
 // A created file's handle; NAME_TAKEN when DOS says a file has the name
-// (50h) or a folder (5h; 2h on DOSBox's folder drives); otherwise -1.
+// (50h) or a folder (5h; 2h on DOSBox's folder drives); otherwise -1.  A
+// critical error that failed the call takes no name, whatever the error:
+// FreeDOS gives 5 for a write-protected disk, MS-DOS 53h.
 int created(const RegisterSet& r)
 {
     bool taken = r.ax == DOS_ERROR_FILE_EXISTS || r.ax == DOS_ERROR_ACCESS_DENIED || r.ax == DOS_ERROR_FILE_NOT_FOUND;
-    return r.carry && taken ? NAME_TAKEN : result(r);
+    return r.carry && taken && !machine_critical_error().seen ? NAME_TAKEN : result(r);
 }
 
 // Function 5Bh: a new file, never one that exists (CX = 0: a normal file).
@@ -138,6 +141,7 @@ int created(const RegisterSet& r)
 int create_new(RealAddress name)
 {
     RegisterSet r = with_name(function_ax(DOS_CREATE_NEW), name);
+    machine_forget_critical_error(); // an earlier call's is not this one's
     dos_call(r);
     if (r.ax == function_ax(DOS_CREATE_NEW)) {
         if (dos_attributes(name) >= 0)
@@ -147,6 +151,24 @@ int create_new(RealAddress name)
     }
     return created(r);
 }
+
+// The name as DOS is asked about it: a device's name as users write it,
+// with a colon after it ("CON:", "CLOCK$:"), which FreeDOS takes for no
+// device and no file, without its colon.  A drive's own colon stays.
+RealAddress without_final_colon(RealAddress name)
+{
+    int n = 0;
+    for (; n <= DOS_PATH_MAX; ++n) {
+        asked_name[n] = static_cast<char>(read_real_byte(real_offset(name, static_cast<uint16_t>(n))));
+        if (asked_name[n] == '\0')
+            break;
+    }
+    if (n > DOS_PATH_MAX || n <= 2 || asked_name[n - 1] != ':')
+        return name;
+    asked_name[n - 1] = '\0';
+    return real_address_of(asked_name);
+}
+
 
 } // namespace
 
@@ -193,7 +215,7 @@ bool dos_handle_is_device(int handle) { return handle_is_device(handle); }
 
 bool dos_names_device(RealAddress name)
 {
-    int handle = dos_open_read(name);
+    int handle = dos_open_read(without_final_colon(name));
     if (handle < 0)
         return false;
     bool device = handle_is_device(handle);

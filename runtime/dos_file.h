@@ -38,7 +38,8 @@ bool is_dos_device_name(const char* path);
 // can know (CLOCK$, the names drivers install, "CON:"): DOS is asked about a
 // handle on it (IOCTL 4400h, bit 7 of DX).  dos_names_device opens the name
 // for reading to ask and closes it again, without reading; a name that DOS
-// cannot open is no device.
+// cannot open is no device.  A colon at the end of the name is not asked
+// about: "CON:" is CON wherever DOS would take it for anything.
 bool dos_names_device(RealAddress name);
 bool dos_handle_is_device(int handle);
 

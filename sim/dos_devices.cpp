@@ -12,8 +12,9 @@ const char* const KERNEL_DEVICES[] = {"NUL",  "CON",  "PRN",  "AUX",  "LPT1", "L
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-// The name's last part up to its extension, upper case; a kernel drops
-// blanks and a colon at its end.
+// The name's last part up to its extension, upper case.  A kernel compares
+// its first eight characters with the device's name padded with blanks, so
+// blanks after the name drop off and a colon stays.
 std::string reduced(const std::string& name, bool kernel)
 {
     size_t start = name.find_last_of("\\/");
@@ -21,12 +22,12 @@ std::string reduced(const std::string& name, bool kernel)
     if (start == 0 && name.size() >= 2 && name[1] == ':')
         start = 2;
     std::string part;
-    for (size_t i = start; i < name.size() && name[i] != '.'; ++i) {
-        if (!(kernel && name[i] == ' '))
-            part.push_back(upper(name[i]));
+    for (size_t i = start; i < name.size() && name[i] != '.'; ++i)
+        part.push_back(upper(name[i]));
+    if (kernel) {
+        part = part.substr(0, DEVICE_NAME_MAX);
+        part.erase(part.find_last_not_of(' ') + 1);
     }
-    if (kernel && !part.empty() && part.back() == ':')
-        part.pop_back();
     return part;
 }
 

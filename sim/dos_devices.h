@@ -7,10 +7,12 @@
 // and the serial ports it sets up, COM1 and COM2 (AUX).  A DOS kernel's
 // chain holds NUL, CON, PRN, AUX, LPT1-LPT3, COM1-COM4 and CLOCK$ (FreeDOS
 // kernel/io.asm and kernel/kernel.asm), then the devices that drivers
-// installed; it compares the name blank-padded to eight characters, so that
-// blanks and a colon after it still name the device ("CON ", "CON .CAP",
-// "CON:"; FreeDOS kernel/dosfns.c, IsDevice; MS-DOS 4.0 DIR2.ASM, DEVNAME,
-// on the name FCB.ASM's NameTrans packed), and takes "C O N" for CON too.
+// installed.  It compares the name's first eight characters with the
+// device's name padded with blanks, so that blanks after the name still
+// name the device ("CON ", "CON .CAP") and blanks inside it do not ("C O N"
+// is a file); a colon after the name makes it no device's and no file's
+// ("CON:"; FreeDOS kernel/dosfns.c, IsDevice; MS-DOS 4.0 FCB.ASM's
+// NameTrans keeps the blanks too).
 #ifndef VIDPROBE_SIM_DOS_DEVICES_H
 #define VIDPROBE_SIM_DOS_DEVICES_H
 

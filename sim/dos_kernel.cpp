@@ -24,8 +24,12 @@
 //     answers and where, AL the drive, DI the error code (FreeDOS
 //     kernel/error.c, block_error and char_error, and kernel/entry.asm,
 //     CriticalError; Ralf Brown's Interrupt List, INT 24); its "fail" fails
-//     the call with error 53h.  DOSBox's DOS calls no handler: the call
-//     fails with error 5.
+//     the call with the call's own error: 5 for a write to the disk, 0Ch
+//     (invalid access) for a device (FreeDOS kernel/chario.c; MS-DOS gives
+//     53h instead).  DOSBox's DOS calls no handler: the call fails with
+//     error 5.
+//   - A kernel takes a name with a colon past its drive ("CON:") for no
+//     device and no file: it is not found.
 #include "machine/bios.h"
 #include "sim/bios_data.h"
 #include "sim/dos_devices.h"
@@ -46,12 +50,11 @@ constexpr uint16_t DEVICE_INFO_FILE = 0x0002; // a file on drive C:
 constexpr uint16_t FIRST_FILE_HANDLE = 5;     // 0..4: the standard devices
 constexpr size_t FILES_MAX = 15;
 constexpr uint8_t DRIVE_C = 2;
-// AH of int 24h: the answers allowed (fail 08h, retry 10h, ignore 20h),
-// and for a disk where the error lies (directory 04h, data 06h) and
-// whether it was a write (01h), as FreeDOS's block_error and char_error set them.
+// AH of int 24h: the answers allowed (fail 08h, retry 10h, ignore 20h) and
+// whether it was a write (01h); FreeDOS's block_error leaves the area bits
+// 0, the "DOS area" (a create on a write-protected disk asks with AH 39h).
 constexpr uint8_t CRITICAL_ALLOWED = 0x38;
-constexpr uint8_t CRITICAL_DIRECTORY_WRITE = CRITICAL_ALLOWED | 0x05;
-constexpr uint8_t CRITICAL_DATA_WRITE = CRITICAL_ALLOWED | 0x07;
+constexpr uint8_t CRITICAL_DISK_WRITE = CRITICAL_ALLOWED | 0x01;
 constexpr uint8_t CRITICAL_DEVICE = CRITICAL_NOT_A_DISK | CRITICAL_ALLOWED;
 constexpr int CRITICAL_RETRIES_MAX = 100;
 constexpr int NO_FILE = -1;
@@ -208,7 +211,7 @@ struct DosKernel {
         for (int tries = 0; tries < CRITICAL_RETRIES_MAX; ++tries) {
             RegisterSet r = registers_cleared();
             r.ah = ah;
-            r.al = DRIVE_C;
+            r.al = (ah & CRITICAL_NOT_A_DISK) ? 0 : DRIVE_C; // a device's AL is 0
             r.di = code;
             routine->second(r);
             switch (r.al) {
@@ -225,11 +228,12 @@ struct DosKernel {
         return true;
     }
 
-    // The failure of a call that met a critical error.
-    static void fail_critically(SimPC& pc, RegisterSet& r, uint8_t ah, uint8_t code, uint16_t dosbox_error)
+    // The failure of a call that met a critical error, with the call's own
+    // error when the handler failed it.
+    static void fail_critically(SimPC& pc, RegisterSet& r, uint8_t ah, uint8_t code, uint16_t error)
     {
         if (critical_error(pc, ah, code))
-            fail(r, pc.config_.dos == Dos::kernel ? DOS_ERROR_FAIL_ON_INT24 : dosbox_error);
+            fail(r, error);
         else
             succeed(r, 0);
     }
@@ -240,7 +244,7 @@ struct DosKernel {
     {
         if (!pc.config_.write_protected)
             return false;
-        fail_critically(pc, r, CRITICAL_DIRECTORY_WRITE, CRITICAL_WRITE_PROTECTED, DOS_ERROR_ACCESS_DENIED);
+        fail_critically(pc, r, CRITICAL_DISK_WRITE, CRITICAL_WRITE_PROTECTED, DOS_ERROR_ACCESS_DENIED);
         return true;
     }
 
@@ -283,11 +287,18 @@ struct DosKernel {
     {
         const std::string& device = pc.device_handles_[r.bx];
         DeviceKind kind = device_kind(device);
-        bool fails = kind == DeviceKind::clock ? r.cx != CLOCK_RECORD_BYTES
-                                               : kind == DeviceKind::other && pc.config_.dos == Dos::kernel;
+        bool clock = kind == DeviceKind::clock;
+        // int 24h's AH for a device has no write bit (FreeDOS's char_error).
+        // A kernel's read of the clock, opened in text mode, asks about a
+        // request of a bad length whatever the count, and gives the count
+        // once the handler answers (FreeDOS 2040 does so for 6 bytes too).
+        if (clock && !write)
+            critical_error(pc, CRITICAL_DEVICE, CLOCK_BAD_LENGTH);
+        bool fails = clock ? write && r.cx != CLOCK_RECORD_BYTES : kind == DeviceKind::other && pc.config_.dos == Dos::kernel;
         if (fails) {
-            uint8_t code = kind == DeviceKind::clock ? CLOCK_BAD_LENGTH : CRITICAL_NOT_READY;
-            fail_critically(pc, r, uint8_t(CRITICAL_DEVICE | write), code, DOS_ERROR_ACCESS_DENIED);
+            uint8_t code = clock ? CLOCK_BAD_LENGTH : CRITICAL_NOT_READY;
+            uint16_t error = pc.config_.dos == Dos::kernel ? DOS_ERROR_INVALID_ACCESS : DOS_ERROR_ACCESS_DENIED;
+            fail_critically(pc, r, CRITICAL_DEVICE, code, error);
             return;
         }
         if (write && kind == DeviceKind::console) {
@@ -315,6 +326,14 @@ struct DosKernel {
             name.push_back(c);
         }
         return name;
+    }
+
+    // A colon past the drive ("CON:"): a kernel finds no such file and
+    // creates none.
+    static bool kernel_refuses_name(SimPC& pc, const RegisterSet& r)
+    {
+        return pc.config_.dos == Dos::kernel &&
+               dos_name(pc, real_address(r.ds, r.dx)).find(':', 2) != std::string::npos;
     }
 
     // ---- interrupt vectors -----------------------------------------------------
@@ -349,6 +368,10 @@ struct DosKernel {
     {
         if (open_device(pc, r))
             return;
+        if (kernel_refuses_name(pc, r)) {
+            fail(r, DOS_ERROR_FILE_NOT_FOUND);
+            return;
+        }
         if ((flags & O_CREAT) && refused_as_write_protected(pc, r))
             return;
         std::string path = file_name(pc, r);
@@ -506,7 +529,7 @@ struct DosKernel {
         if (is_device(pc, handle))
             return device_transfer(pc, r, true);
         if (fd != NO_FILE && pc.config_.write_protected) {
-            fail_critically(pc, r, CRITICAL_DATA_WRITE, CRITICAL_WRITE_PROTECTED, DOS_ERROR_ACCESS_DENIED);
+            fail_critically(pc, r, CRITICAL_DISK_WRITE, CRITICAL_WRITE_PROTECTED, DOS_ERROR_ACCESS_DENIED);
             return;
         }
         std::string bytes;

@@ -130,6 +130,12 @@ TEST_P(WriteProtected, FailsTheStepAndSaysWhy)
         EXPECT_EQ(status, 73);
         std::string plain = c.error.substr(0, c.error.find(": drive"));
         EXPECT_EQ(pc.error_output, (dos == sim::Dos::kernel ? c.error : plain) + "\r\n");
+        if (dos == sim::Dos::kernel) { // the failed create is no name taken: no other name is tried
+            size_t creates = 0;
+            for (const sim::InterruptCall& call : pc.calls_to(0x21))
+                creates += call.in.ah == DOS_CREATE_NEW;
+            EXPECT_EQ(creates, 1u);
+        }
     }
 }
 
@@ -162,12 +168,89 @@ TEST(KernelCriticalError, DosAsksTheUserWhenNoHandlerAnswers)
     EXPECT_NE(pc.asked_user.find("Abort, Retry, Ignore, Fail?"), std::string::npos);
 }
 
+// A handler at 0060:0000 that answers "fail" and keeps what DOS told it.
+void fail_critical_errors(sim::SimPC& pc, std::vector<RegisterSet>& seen)
+{
+    pc.set_routine(real_address(0x60, 0), [&seen](RegisterSet& r) {
+        seen.push_back(r);
+        r.al = CRITICAL_FAIL;
+        return true;
+    });
+    const uint8_t vector[] = {0x00, 0x00, 0x60, 0x00};
+    for (uint32_t i = 0; i < 4; ++i)
+        pc.poke(CRITICAL_ERROR_VECTOR * 4 + i, vector[i]);
+}
+
+// A DOS call with BX and CX, DS:DX a buffer at 0050:0000 that holds `name`.
+RegisterSet call_dos(sim::SimPC& pc, uint16_t ax, const char* name, uint16_t bx = 0, uint16_t cx = 0)
+{
+    for (uint32_t i = 0; i <= std::strlen(name); ++i)
+        pc.poke(0x500 + i, static_cast<uint8_t>(name[i]));
+    RegisterSet r = registers_cleared();
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.ds = 0x50;
+    pc.interrupt(0x21, r);
+    return r;
+}
+
+// A handler that fails the call sees what FreeDOS shows it for a create on
+// a write-protected disk (a write, the area bits 0, drive C:, error 0), and
+// the call fails with its own error, access denied.
+TEST(KernelCriticalError, FailedCreateGivesTheCallsOwnError)
+{
+    DosFolder folder("fail");
+    sim::MachineConfig m = kernel_machine();
+    m.directory = folder.path().string();
+    m.write_protected = true;
+    sim::SimPC pc(m);
+    std::vector<RegisterSet> seen;
+    fail_critical_errors(pc, seen);
+    RegisterSet c = call_dos(pc, function_ax(DOS_CREATE), "N");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].ax, 0x3902);
+    EXPECT_EQ(seen[0].di, CRITICAL_WRITE_PROTECTED);
+    EXPECT_TRUE(c.carry);
+    EXPECT_EQ(c.ax, DOS_ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(folder.empty());
+}
+
+// The clock as FreeDOS answers a program that reads and writes it through
+// a handle: every read asks int 24h about a request of a bad length (AH
+// B8h, AL 0, DI 5) and gives the count; a write of other than a record of six
+// bytes fails with invalid access.
+TEST(KernelDevices, TheClockAsFreeDosAnswersIt)
+{
+    sim::SimPC pc(kernel_machine());
+    std::vector<RegisterSet> seen;
+    fail_critical_errors(pc, seen);
+    RegisterSet open = call_dos(pc, function_ax(DOS_OPEN, 2), "CLOCK$");
+    ASSERT_FALSE(open.carry);
+    struct Step {
+        uint8_t function;
+        uint16_t count;
+        bool carry;
+        uint16_t ax;
+    };
+    for (const Step& step : {Step{DOS_READ, 10, false, 10}, Step{DOS_WRITE, 10, true, DOS_ERROR_INVALID_ACCESS},
+                             Step{DOS_READ, 6, false, 6}}) {
+        seen.clear();
+        RegisterSet r = call_dos(pc, function_ax(step.function), "", open.ax, step.count);
+        ASSERT_EQ(seen.size(), 1u) << int(step.function) << " " << step.count;
+        EXPECT_EQ(seen[0].ax, 0xB800);
+        EXPECT_EQ(seen[0].di, 5);
+        EXPECT_EQ(r.carry, step.carry);
+        EXPECT_EQ(r.ax, step.ax);
+    }
+}
+
 // Every name DOS takes for a character device is refused before anything
 // is read or written, whatever the list of names knows.
 TEST(KernelDevices, VpcaptRefusesEveryDevice)
 {
-    for (const char* name : {"CLOCK$", "clock$.cap", "EMMXXXX0", "SUB\\EMMXXXX0.CAP", "CON:", "NUL:", "CON ", "C O N",
-                             "CON .CAP", "COM3"}) {
+    for (const char* name : {"CLOCK$", "clock$.cap", "EMMXXXX0", "SUB\\EMMXXXX0.CAP", "CON:", "NUL:", "CLOCK$:",
+                             "CON ", "CON .CAP", "COM3"}) {
         DosFolder folder("devices");
         sim::MachineConfig m = kernel_machine();
         m.directory = folder.path().string();
@@ -184,6 +267,20 @@ TEST(KernelDevices, VpcaptRefusesEveryDevice)
             EXPECT_FALSE((ah == DOS_WRITE && call.in.bx != 2) || ah == DOS_READ || ah == DOS_CREATE) << name;
         }
     }
+}
+
+// Blanks inside a name are the name's own, as a kernel compares it: "C O N"
+// is a file, which VPCAPT writes.
+TEST(KernelDevices, BlanksInsideANameMakeAFile)
+{
+    DosFolder folder("blanks");
+    sim::MachineConfig m = kernel_machine();
+    m.directory = folder.path().string();
+    m.stdout_redirected = true;
+    m.stderr_captured = true;
+    sim::SimPC pc(m);
+    EXPECT_EQ(host_start(pc, vpcapt_program, {"C O N"}), 0) << pc.error_output;
+    EXPECT_EQ(fs::file_size(folder.path() / "C O N"), 65664u);
 }
 
 TEST(KernelDevices, ScrplayRefusesADeviceAsScriptOrDump)

@@ -147,6 +147,8 @@ void machine_fail_critical_errors()
 
 const CriticalError& machine_critical_error() { return machine_critical_error_record; }
 
+void machine_forget_critical_error() { machine_critical_error_record.seen = 0; }
+
 void machine_exit(uint8_t status)
 {
     asm volatile("int $0x21" : : "a"(function_ax(DOS_EXIT, status)) : "memory");

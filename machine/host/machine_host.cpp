@@ -171,4 +171,6 @@ void machine_fail_critical_errors()
 
 const CriticalError& machine_critical_error() { return critical_error_record; }
 
+void machine_forget_critical_error() { critical_error_record.seen = 0; }
+
 void machine_exit(uint8_t status) { sim::SimPC::current().exit_program(status); }
