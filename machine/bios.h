@@ -90,7 +90,6 @@ constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080; // DX bit 7 of IOCTL 4400h: a
 constexpr uint8_t CRITICAL_NOT_A_DISK = 0x80;
 constexpr uint8_t CRITICAL_WRITE_PROTECTED = 0x00;
 constexpr uint8_t CRITICAL_NOT_READY = 0x02;
-constexpr uint8_t CRITICAL_GENERAL_FAILURE = 0x0C;
 constexpr uint8_t CRITICAL_FAIL = 3;
 
 // AX for a function number and its subfunction.

@@ -46,15 +46,6 @@ RegisterSet with_name(uint16_t ax, RealAddress name)
     return with_buffer(ax, name);
 }
 
-bool handle_is_device(int handle)
-{
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(DOS_IOCTL);
-    r.bx = static_cast<uint16_t>(handle);
-    dos_call(r);
-    return !r.carry && (r.dx & DEVICE_INFO_IS_DEVICE);
-}
-
 char* put_words(char* to, const char* words)
 {
     while (*words != '\0')
@@ -211,14 +202,21 @@ bool is_dos_device_name(const char* path)
     return port && part[3] >= '1' && part[3] <= '9' && (part[4] == '\0' || part[4] == '.');
 }
 
-bool dos_handle_is_device(int handle) { return handle_is_device(handle); }
+bool dos_handle_is_device(int handle)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(DOS_IOCTL);
+    r.bx = static_cast<uint16_t>(handle);
+    dos_call(r);
+    return !r.carry && (r.dx & DEVICE_INFO_IS_DEVICE);
+}
 
 bool dos_names_device(RealAddress name)
 {
     int handle = dos_open_read(without_final_colon(name));
     if (handle < 0)
         return false;
-    bool device = handle_is_device(handle);
+    bool device = dos_handle_is_device(handle);
     dos_close(handle);
     return device;
 }

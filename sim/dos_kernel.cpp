@@ -45,7 +45,6 @@ namespace sim {
 
 namespace {
 
-constexpr uint16_t DEVICE_INFO_CON = 0x80D3;  // device, console input and output
 constexpr uint16_t DEVICE_INFO_FILE = 0x0002; // a file on drive C:
 constexpr uint16_t FIRST_FILE_HANDLE = 5;     // 0..4: the standard devices
 constexpr size_t FILES_MAX = 15;
@@ -563,7 +562,7 @@ struct DosKernel {
             return;
         }
         bool device = r.bx <= 2 && !is_redirected(pc, r.bx);
-        r.dx = device ? DEVICE_INFO_CON : DEVICE_INFO_FILE;
+        r.dx = device ? device_information(DeviceKind::console) : DEVICE_INFO_FILE;
         if (is_device(pc, r.bx))
             r.dx = device_information(device_kind(pc.device_handles_[r.bx]));
         succeed(r, r.dx);
