@@ -14,7 +14,7 @@
         cpu     486
         org     0
 
-%include "layout.inc"
+%include "layout_facts.inc"
 
 STACK_TOP       equ 0FFF0h
 
