@@ -1,5 +1,5 @@
-// The DOS numbers and tables of the monitor's int 21h (dos.inc, files.inc,
-// devices.inc), as the simulated PC's DOS has them: see
+// The DOS numbers and tables of the monitor's int 21h (dos.inc, console.inc,
+// files.inc, devices.inc), as the simulated PC's DOS has them: see
 // machine/dos/asm_facts.h.
 #include "machine/bios.h"
 #include "machine/dos/asm_facts.h"
@@ -79,6 +79,12 @@ void monitor_facts()
     ASM_FACT(CRITICAL_NOT_READY, CRITICAL_NOT_READY);
     ASM_FACT(CRITICAL_BAD_LENGTH, CRITICAL_BAD_LENGTH);
     ASM_FACT(CRITICAL_FAIL, CRITICAL_FAIL);
+
+    // The console, through the BIOS teletype.
+    ASM_FACT(BIOS_DATA_SEGMENT, BIOS_DATA_SEGMENT);
+    ASM_FACT(BDA_ACTIVE_PAGE, BDA_ACTIVE_PAGE);
+    ASM_FACT(VIDEO_GET_CURSOR_POS, VIDEO_GET_CURSOR_POS);
+    ASM_FACT(VIDEO_TELETYPE, VIDEO_TELETYPE);
 
     // The devices.
     ASM_FACT(DEVICE_NAME_MAX, DEVICE_NAME_MAX);
