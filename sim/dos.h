@@ -1,11 +1,8 @@
-// The simulated PC's DOS: interrupt 21h, with the functions a program's C
-// runtime uses (standard output, files, interrupt vectors, the version and
-// the end of the process), as DOS 5 answers them, or DOS 2, which has no
-// function above 57h.  Its parts are DOS's own: this dispatch and the
-// vectors; files and handles (sim/dos_files.h) on the disk
-// (sim/dos_disk.h); the console, the devices and the critical errors
-// (sim/dos_devices.h).  The PC gives it memory and the BIOS; the
-// configuration's Dos says which DOS it is where DOSes differ.
+// The simulated PC's DOS (int 21h): the functions a program's C runtime
+// uses, as DOS 5 answers them, or DOS 2, which has none above 57h.  Split
+// as DOS is: dispatch and vectors here; files and handles in dos_files.h,
+// on the disk of dos_disk.h; the console, devices and critical errors in
+// dos_devices.h.  MachineConfig::dos says which DOS it is where DOSes differ.
 #ifndef VIDPROBE_SIM_DOS_H
 #define VIDPROBE_SIM_DOS_H
 

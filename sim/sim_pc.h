@@ -48,7 +48,7 @@ enum class TeletypeFill {
 // Which DOS the PC runs, where DOSes differ (sim/dos.h).
 enum class Dos {
     dosbox, // DOSBox's built-in DOS: the console expands a tab from the cursor,
-            // no critical error reaches int 24h, DOSBox's few devices (sim/dos_devices.h)
+            // no critical error reaches int 24h, DOSBox's few devices (sim/dos_tables.h)
     kernel, // a DOS kernel (FreeDOS, MS-DOS): the console counts its column itself,
             // a critical error goes to int 24h, CLOCK$ and the drivers' devices too
 };
