@@ -32,8 +32,8 @@ set(MACHINE_DOS_PLAIN_SRC machine/dos/runtime.cpp)
 set(RUNTIME_DOS_SRC runtime/dos/startup.cpp)
 
 # The host side: the machine services over the simulated PC.
-set(SIM_SRC machine/host/machine_host.cpp sim/dos_devices.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp
-  sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp)
+set(SIM_SRC machine/host/machine_host.cpp sim/dos.cpp sim/dos_devices.cpp sim/dos_disk.cpp sim/dos_files.cpp
+  sim/residents.cpp sim/sim_pc.cpp sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp)
 
 # BENCH.COM, the library's benchmark (DOS only: `make bench`).
 set(BENCH_SRC bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp)

@@ -256,7 +256,7 @@ const CriticalError& machine_critical_error();
 // be told apart from an earlier call's.
 void machine_forget_critical_error();
 #if defined(VIDPROBE_DOS)
-// machine/dos/interrupt.S's int 24h handler and the record it keeps.
+// machine/dos/interrupt.asm's int 24h handler and the record it keeps.
 extern "C" char critical_error_handler[];
 extern "C" CriticalError machine_critical_error_record;
 #endif

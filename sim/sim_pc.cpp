@@ -4,9 +4,9 @@
 
 #include "machine/host/program_image.h"
 #include "sim/bios_data.h"
+#include "sim/dos.h"
 
 #include <csetjmp>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -73,20 +73,14 @@ SimPC::SimPC(const MachineConfig& config) : config_(config), memory_(MEMORY_BYTE
         std::abort();
     }
     current_pc = this;
+    dos_ = std::make_unique<SimDos>(*this);
     host::reload_program_image();
     reset_memory();
     install_captured_answers(); // the firmware's, so behind the residents
     install_residents();
 }
 
-SimPC::~SimPC()
-{
-    for (int fd : files_) {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    current_pc = nullptr;
-}
+SimPC::~SimPC() { current_pc = nullptr; }
 
 SimPC& SimPC::current()
 {
@@ -135,6 +129,14 @@ void SimPC::poke(uint32_t linear, uint8_t value)
     if (!decoded(linear))
         return;
     memory_[linear] = value;
+}
+
+uint16_t SimPC::peek_word(uint32_t linear) const { return make_word(peek(linear + 1), peek(linear)); }
+
+void SimPC::poke_word(uint32_t linear, uint16_t value)
+{
+    poke(linear, low_byte(value));
+    poke(linear + 1, high_byte(value));
 }
 
 uint8_t SimPC::program_read_byte(RealAddress a)
@@ -204,7 +206,7 @@ void SimPC::interrupt(uint8_t vector, RegisterSet& r)
         keyboard_bios(r);
         break;
     case 0x21:
-        dos(r);
+        dos_->call(r);
         break;
     default:
         break; // an unused vector: an IRET
@@ -233,11 +235,7 @@ int SimPC::run(int (*entry)(int, char**), const std::vector<std::string>& args)
         argv.push_back(&w[0]);
     argv.push_back(nullptr);
 
-    // DOS keeps the critical-error vector in the program's PSP and puts it
-    // back when the program ends.
-    uint8_t critical_vector[4];
-    for (uint32_t i = 0; i < 4; ++i)
-        critical_vector[i] = peek(CRITICAL_ERROR_VECTOR * 4 + i);
+    dos_->program_starts();
     std::jmp_buf jump;
     exit_jump_ = &jump;
     if (setjmp(jump) == 0) {
@@ -247,12 +245,20 @@ int SimPC::run(int (*entry)(int, char**), const std::vector<std::string>& args)
         exit_status = status & 0xFF;
     }
     exit_jump_ = nullptr;
-    for (uint32_t i = 0; i < 4; ++i)
-        poke(CRITICAL_ERROR_VECTOR * 4 + i, critical_vector[i]);
+    dos_->program_ended();
     return exit_status;
 }
 
 void SimPC::set_routine(RealAddress at, InterruptHook routine) { routines_[linear(at)] = std::move(routine); }
+
+bool SimPC::call_routine(RealAddress at, RegisterSet& r)
+{
+    auto routine = routines_.find(linear(at));
+    if (routine == routines_.end())
+        return false;
+    routine->second(r);
+    return true;
+}
 
 void SimPC::exit_program_waiting()
 {

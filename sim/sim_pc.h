@@ -18,10 +18,13 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sim {
+
+class SimDos;
 
 enum class Adapter { ega, vga, mga };
 
@@ -42,10 +45,10 @@ enum class TeletypeFill {
     seabios_dosbox, // attribute 07h: SeaBIOS's VGA BIOS (QEMU), DOSBox's BIOS
 };
 
-// Which DOS the PC runs, where DOSes differ (sim/dos_kernel.cpp).
+// Which DOS the PC runs, where DOSes differ (sim/dos.h).
 enum class Dos {
     dosbox, // DOSBox's built-in DOS: the console expands a tab from the cursor,
-            // no critical error reaches int 24h, DOSBox's few devices (sim/dos_devices.h)
+            // no critical error reaches int 24h, DOSBox's few devices (sim/dos_tables.h)
     kernel, // a DOS kernel (FreeDOS, MS-DOS): the console counts its column itself,
             // a critical error goes to int 24h, CLOCK$ and the drivers' devices too
 };
@@ -142,6 +145,8 @@ public:
     // Memory, by linear address (wrapped at 1 MiB) or segment:offset.
     uint8_t peek(uint32_t linear) const;
     void poke(uint32_t linear, uint8_t value);
+    uint16_t peek_word(uint32_t linear) const;
+    void poke_word(uint32_t linear, uint16_t value);
     static uint32_t linear(RealAddress a)
     {
         return ((uint32_t(a.segment) << 4) + a.offset) & (MEMORY_BYTES - 1);
@@ -168,6 +173,8 @@ public:
     // program's name); returns its exit status.
     int run(int (*entry)(int, char**), const std::vector<std::string>& args);
     [[noreturn]] void exit_program(uint8_t status);
+    // Ends the run while DOS waits for the user's answer (asked_user).
+    [[noreturn]] void exit_program_waiting();
 
     // What the program did (the first three with record_calls).
     std::vector<InterruptCall> calls;          // every int 10h/16h/21h but the exit
@@ -184,6 +191,9 @@ public:
     // A routine of the program at a real-mode address: what the PC runs
     // when an interrupt vector set to that address is called.
     void set_routine(RealAddress at, InterruptHook routine);
+    // Runs the program's routine at that address, as a call there would;
+    // false when the program has none there.
+    bool call_routine(RealAddress at, RegisterSet& r);
 
     // The video state, as the BIOS keeps it.
     int text_mode() const;                     // 3 or 7
@@ -205,27 +215,20 @@ public:
     std::vector<InterruptCall> calls_to(uint8_t vector) const;
 
 private:
-    friend struct DosKernel;
-
     void reset_memory();
     bool decoded(uint32_t linear) const;
     void install_residents();
     void install_captured_answers();
     void video_bios(RegisterSet& r);
     void keyboard_bios(RegisterSet& r);
-    void dos(RegisterSet& r);
-    // Ends the run while DOS waits for the user's answer (asked_user).
-    [[noreturn]] void exit_program_waiting();
     [[noreturn]] void end_run();
 
     MachineConfig config_;
     std::vector<uint8_t> memory_;
     std::vector<std::vector<InterruptHook>> hooks_;
     uint8_t palette_[0x20] = {};
-    std::vector<int> files_;                   // DOS handle 5 on: host file descriptors, -1 closed
-    std::map<uint16_t, std::string> device_handles_; // the handles of devices, by handle
-    std::map<uint32_t, InterruptHook> routines_;     // the program's routines, by linear address
-    uint8_t console_column_ = 0;               // a kernel's count of the console's column
+    std::map<uint32_t, InterruptHook> routines_; // the program's routines, by linear address
+    std::unique_ptr<SimDos> dos_;
     void* exit_jump_ = nullptr;
 };
 

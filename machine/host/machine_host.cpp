@@ -147,7 +147,7 @@ namespace {
 PROGRAM_DATA uint8_t critical_error_handler = 0;
 PROGRAM_DATA CriticalError critical_error_record = {};
 
-// What interrupt.S's handler does on DOS.
+// What interrupt.asm's handler does on DOS.
 bool keep_and_fail(RegisterSet& r)
 {
     critical_error_record.ax = r.ax;

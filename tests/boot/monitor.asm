@@ -14,7 +14,8 @@
         cpu     486
         org     0
 
-%include "layout.inc"
+%include "layout_facts.inc"
+%include "monitor_facts.inc"
 
 STACK_TOP       equ 0FFF0h
 
@@ -316,6 +317,7 @@ fail_with_text:
 %include "machine.inc"
 %include "vectors.inc"
 %include "dos.inc"
+%include "console.inc"
 %include "files.inc"
 %include "devices.inc"
 %include "report.inc"

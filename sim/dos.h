@@ -1,0 +1,41 @@
+// The simulated PC's DOS (int 21h): the functions a program's C runtime
+// uses, as DOS 5 answers them, or DOS 2, which has none above 57h.  Split
+// as DOS is: dispatch and vectors here; files and handles in dos_files.h,
+// on the disk of dos_disk.h; the console, devices and critical errors in
+// dos_devices.h.  MachineConfig::dos says which DOS it is where DOSes differ.
+#ifndef VIDPROBE_SIM_DOS_H
+#define VIDPROBE_SIM_DOS_H
+
+#include "sim/dos_devices.h"
+#include "sim/dos_files.h"
+#include "sim/sim_pc.h"
+
+#include <cstdint>
+
+namespace sim {
+
+class SimDos {
+public:
+    explicit SimDos(SimPC& pc) : pc_(pc), devices_(pc), files_(pc, devices_) {}
+
+    // int 21h.
+    void call(RegisterSet& r);
+
+    // DOS keeps the critical-error vector in the program's PSP when it
+    // starts the program, and puts it back when the program ends.
+    void program_starts();
+    void program_ended();
+
+private:
+    void set_vector(const RegisterSet& r);
+    void get_vector(RegisterSet& r) const;
+
+    SimPC& pc_;
+    DosDevices devices_;
+    DosFiles files_;
+    uint16_t critical_vector_[2] = {}; // offset, segment
+};
+
+} // namespace sim
+
+#endif
