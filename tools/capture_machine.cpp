@@ -7,8 +7,7 @@
 
 #include "capture/capture_format.h"
 #include "machine/bios.h"
-
-#include "sim/host_file.h"
+#include "tools/host_file.h"
 
 #include <algorithm>
 #include <cstdio>
