@@ -23,8 +23,8 @@ tests          app capture machine packer player probe runtime screen sim tests 
 '
 ruled=$(echo "$RULES" | awk 'NF { print $1 }')
 
-# A folder's include lines of another folder's header, "file:line:text",
-# but those of its subfolders with rules of their own.
+# A folder's includes of a folder's header, as "file:line:text", leaving
+# out its subfolders that have rules of their own.
 includes() {
     lines=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' "$1")
     for sub in $ruled; do
@@ -49,7 +49,7 @@ breaks=$(echo "$RULES" | while read -r folder allowed; do
     done
 done)
 
-# A folder with no rule, but a build tree (an in-tree build/).
+# A folder without a rule; a build tree inside the source (build/) needs none.
 for dir in */; do
     dir=${dir%/}
     if ! echo "$ruled" | grep -qx "$dir" && [ ! -f "$dir/CMakeCache.txt" ] && [ -n "$(includes "$dir")" ]; then
