@@ -12,10 +12,8 @@
 #include "machine/machine.h"
 #include "probe/adapter.h"
 #include "probe/chinese.h"
-#include "probe/chip.h"
 #include "runtime/console.h"
 #include "runtime/dos_file.h"
-#include "screen/geometry.h"
 
 namespace {
 
@@ -87,12 +85,12 @@ void ask_the_machine()
         capture_put_word(header.resident_class, resident_adapter_class());
     header.state_al = functionality_state_answer();
     const uint8_t* state = functionality_state_buffer();
-    for (int i = 0; i < CAPTURE_STATE_BYTES; ++i)
+    for (int i = 0; i < STATE_BUFFER_BYTES; ++i)
         header.state_buffer[i] = state[i];
     header.ega_info = bios_data_byte(BDA_EGA_INFO);
     header.video_mode = bios_data_byte(BDA_VIDEO_MODE);
     header.rows_minus_1 = bios_data_byte(BDA_ROWS_MINUS_1);
-    capture_put_word(header.text_segment, text_segment_of_mode(header.video_mode));
+    capture_put_word(header.text_segment, shown_text_segment());
 }
 
 // ---- the file ------------------------------------------------------------------
@@ -104,7 +102,7 @@ bool write_capture(int handle)
 {
     if (!write_whole(handle, real_address_of(&header), CAPTURE_HEADER_BYTES))
         return false;
-    for (uint32_t at = 0; at < CAPTURE_ROM_BYTES; at += ROM_CHUNK_BYTES) {
+    for (uint32_t at = 0; at < VIDEO_ROM_BYTES; at += ROM_CHUNK_BYTES) {
         if (!write_whole(handle, real_address(VIDEO_ROM_SEGMENT, static_cast<uint16_t>(at)), ROM_CHUNK_BYTES))
             return false;
     }

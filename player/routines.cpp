@@ -32,11 +32,6 @@ constexpr int DUMP_NAME_MAX = 8;
 PROGRAM_DATA char dump_file_name[DUMP_NAME_MAX + 5];
 PROGRAM_DATA uint8_t dump_cursor[4];
 
-uint16_t shown_text_segment()
-{
-    return text_segment_of_mode(read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE)));
-}
-
 // The dump's error line, with the critical error behind it, if any.
 int dump_failed(uint32_t line_number, const char* format)
 {

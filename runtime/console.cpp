@@ -23,7 +23,7 @@ PROGRAM_DATA uint8_t stdout_kind = STDOUT_UNKNOWN;
 int screen_columns()
 {
     uint16_t cols = read_real_word(real_address(BIOS_DATA_SEGMENT, BDA_COLUMNS));
-    return cols == 0 ? 80 : cols;
+    return cols == 0 ? TEXT_COLUMNS : cols;
 }
 
 int screen_rows()
@@ -31,7 +31,7 @@ int screen_rows()
     // An EGA or VGA BIOS keeps rows - 1 in the data area; others leave it zero
     // and have 25 rows.
     uint8_t last = read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_1));
-    return last == 0 ? 25 : last + 1;
+    return last == 0 ? TEXT_ROWS : last + 1;
 }
 
 // The cursor as the BIOS gives it: the row in the high byte, the column in

@@ -6,6 +6,7 @@
 #include "capture/vpcapt.h"
 #include "machine/bios.h"
 #include "player/player.h"
+#include "runtime/sysexits.h"
 #include "tools/host_start.h"
 #include "sim_fixture.h"
 
@@ -127,7 +128,7 @@ TEST_P(WriteProtected, FailsTheStepAndSaysWhy)
         sim::SimPC pc(m);
         int status = c.scrplay ? host_start(pc, scrplay_program, {"S.SCR"}) : host_start(pc, vpcapt_program, {"X.CAP"});
         expect_nothing_asked(pc);
-        EXPECT_EQ(status, 73);
+        EXPECT_EQ(status, EXIT_CANT_CREATE);
         std::string plain = c.error.substr(0, c.error.find(": drive"));
         EXPECT_EQ(pc.error_output, (dos == sim::Dos::kernel ? c.error : plain) + "\r\n");
         if (dos == sim::Dos::kernel) { // the failed create is no name taken: no other name is tried
@@ -258,7 +259,7 @@ TEST(KernelDevices, VpcaptRefusesEveryDevice)
         m.stdout_redirected = true;
         m.stderr_captured = true;
         sim::SimPC pc(m);
-        EXPECT_EQ(host_start(pc, vpcapt_program, {name}), 64) << name;
+        EXPECT_EQ(host_start(pc, vpcapt_program, {name}), EXIT_USAGE) << name;
         expect_nothing_asked(pc);
         EXPECT_EQ(pc.error_output, std::string("VPCAPT: ") + name + " is the name of a DOS device, not of a file\r\n");
         EXPECT_TRUE(folder.empty()) << name;
@@ -287,7 +288,7 @@ TEST(KernelDevices, ScrplayRefusesADeviceAsScriptOrDump)
 {
     DosFolder folder("scrplay");
     std::ofstream(folder.path() / "S.SCR") << "dump clock$\n";
-    for (std::pair<const char*, int> c : {std::pair<const char*, int>{"CLOCK$", 64}, {"S.SCR", 65}}) {
+    for (std::pair<const char*, int> c : {std::pair<const char*, int>{"CLOCK$", EXIT_USAGE}, {"S.SCR", EXIT_DATA_ERROR}}) {
         sim::MachineConfig m = kernel_machine();
         m.directory = folder.path().string();
         m.stdout_redirected = true;

@@ -2,6 +2,7 @@
 #include "scrplay_cases.h"
 
 #include "player/routines.h"
+#include "runtime/sysexits.h"
 
 #include <map>
 #include <sstream>
@@ -49,7 +50,7 @@ TEST(ScrplayEndlessFile, EndsAtItsFirstLine)
 {
     int status = std::system("'" SCRPLAY_TOOL "' --color=never /dev/zero >/dev/null 2>/dev/null </dev/null");
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 65);
+    EXPECT_EQ(WEXITSTATUS(status), EXIT_DATA_ERROR);
 }
 
 // A script that calls every routine of the table once, each argument of

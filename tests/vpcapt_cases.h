@@ -6,6 +6,7 @@
 #ifndef VIDPROBE_TESTS_VPCAPT_CASES_H
 #define VIDPROBE_TESTS_VPCAPT_CASES_H
 
+#include "runtime/sysexits.h"
 #include "tests/case_folder.h"
 
 #include <string>
@@ -28,12 +29,13 @@ inline std::vector<VpcaptCase> vpcapt_cases()
 {
     const std::string usage = "usage: VPCAPT FILE  (writes what VIDPROBE sees of this PC to FILE)";
     auto refused = [&](const char* name, const char* arg) {
-        return VpcaptCase{name, {}, {arg}, 64, std::string("VPCAPT: ") + arg + " is the name of a DOS device, not of a file"};
+        return VpcaptCase{name, {}, {arg}, EXIT_USAGE,
+                          std::string("VPCAPT: ") + arg + " is the name of a DOS device, not of a file"};
     };
     return {
-        {"NoName", {}, {}, 64, usage},
+        {"NoName", {}, {}, EXIT_USAGE, usage},
         {"UsageAsked", {}, {"/?"}, 0, ""},
-        {"TwoNames", {}, {"ONE.CAP", "TWO.CAP"}, 64, "VPCAPT: one file at a time; " + usage, "", "", "ONE.CAP"},
+        {"TwoNames", {}, {"ONE.CAP", "TWO.CAP"}, EXIT_USAGE, "VPCAPT: one file at a time; " + usage, "", "", "ONE.CAP"},
         refused("Con", "CON"),
         refused("ConWithAnExtension", "con.cap"),
         refused("Nul", "Nul"),
@@ -50,10 +52,10 @@ inline std::vector<VpcaptCase> vpcapt_cases()
         {"KeepsTheUsersDollarFiles",
          {text_file("KEEP.$$$", "the user's"), link("KEEP.$$0", "KEEP.$$$"), subfolder("KEEP.$$1")}, {"KEEP.CAP"},
          0, "", "KEEP.CAP", "", "KEEP.$$2"},
-        {"ReadOnlyFileKept", {read_only_file("RO.CAP", "a read-only capture")}, {"RO.CAP"}, 73,
+        {"ReadOnlyFileKept", {read_only_file("RO.CAP", "a read-only capture")}, {"RO.CAP"}, EXIT_CANT_CREATE,
          "VPCAPT: RO.CAP is read-only", "", "RO.CAP", "RO.$$$"},
         // The capture goes to OLD.$$$ first, and replaces OLD.CAP only whole.
-        {"FullDiskKeepsTheOldFile", {text_file("OLD.CAP", "an old capture"), disk_room(2048)}, {"OLD.CAP"}, 74,
+        {"FullDiskKeepsTheOldFile", {text_file("OLD.CAP", "an old capture"), disk_room(2048)}, {"OLD.CAP"}, EXIT_IO_ERROR,
          "VPCAPT: cannot write OLD.CAP whole (is the disk full?)", "", "OLD.CAP", "OLD.$$$"},
     };
 }

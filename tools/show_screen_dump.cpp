@@ -3,6 +3,7 @@
 // With --png it draws the screen into a picture instead.
 #include "screen/geometry.h"
 #include "tools/cli.h"
+#include "tools/host_file.h"
 #include "tools/output_file.h"
 #include "tools/screen_png.h"
 #include "tools/screen_text.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
     refuse_output_over_input(file);
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!sim::read_file_head(file, DUMP_MAX, bytes, problem))
+    if (!tools::read_file_head(file, DUMP_MAX, bytes, problem))
         cli::fail(EXIT_NO_INPUT, "cannot read '" + file + "': " + problem);
     if (bytes.size() < SCREEN_BYTES)
         cli::fail(EXIT_NO_INPUT, "'" + file + "' holds no whole screen");

@@ -6,6 +6,7 @@
 #include "tools/capture_machine.h"
 #include "tools/cli.h"
 #include "tools/explain.h"
+#include "tools/host_file.h"
 #include "tools/host_start.h"
 #include "tools/output_file.h"
 #include "tools/screen_text.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::size_t ROM_MAX = 0x10000;
 
 struct Settings {
     sim::MachineConfig config;
@@ -41,11 +40,11 @@ std::vector<uint8_t> read_rom_file(const std::string& path)
 {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!sim::read_file_head(path, ROM_MAX, bytes, problem))
+    if (!tools::read_file_head(path, VIDEO_ROM_BYTES, bytes, problem))
         cli::fail(EXIT_NO_INPUT, "cannot read the ROM file '" + path + "': " + problem);
     if (bytes.empty())
         cli::fail(EXIT_NO_INPUT, "the ROM file '" + path + "' is empty");
-    if (bytes.size() > ROM_MAX)
+    if (bytes.size() > VIDEO_ROM_BYTES)
         cli::fail(EXIT_NO_INPUT, "the ROM file '" + path + "' is larger than 64 KiB");
     return bytes;
 }
