@@ -83,7 +83,7 @@ if [ -e "$here/.git" ]; then
     rm -rf "$tree" "$dist/VIDPROBE.ZIP"
     mkdir -p "$tree"
     git -C "$here" archive --format=tar -o "$dist/commit.tar" HEAD
-    tar -x --no-same-owner -f "$dist/commit.tar" -C "$tree"
+    tar -x -m --no-same-owner -f "$dist/commit.tar" -C "$tree"
     rm "$dist/commit.tar"
     echo "  ZIP     $dist/VIDPROBE.ZIP (commit $commit of $date)"
     # A make of the export's own: none of this make's flags or settings

@@ -8,7 +8,8 @@
 zip="${1:-$VIDPROBE_DOS_DIR/../dist/VIDPROBE.ZIP}"
 . "$(dirname "$0")/cli_harness.sh"
 
-if ! unzip -q "$zip" -d "$tmp/release" || ! unzip -q "$tmp/release/SOURCE/VIDPROBE/SOURCES.ZIP" -d "$tmp/unpacked"; then
+# (-^: a name's control characters, a tab, kept.)
+if ! unzip -q "$zip" -d "$tmp/release" || ! unzip -q -^ "$tmp/release/SOURCE/VIDPROBE/SOURCES.ZIP" -d "$tmp/unpacked"; then
     fail "cannot unpack $zip and the sources in it"
     finish; exit
 fi
