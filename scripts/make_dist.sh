@@ -58,7 +58,7 @@ Platforms:      DOS (2 or later; VPCAPT and SCRPLAY need a 386)
 Copying-policy: MIT
 End
 LSM
-dos_text "$stage/lsm" "$stage/APPINFO/VIDPROBE.LSM" "APPINFO/VIDPROBE.LSM (from DIST_VERSION, DIST_DATE and DIST_SITE)"
+dos_text "$stage/lsm" "$stage/APPINFO/VIDPROBE.LSM" "APPINFO/VIDPROBE.LSM (from app/version.h, DIST_DATE and DIST_SITE)"
 rm "$stage/lsm"
 
 # The sources: every file and link of this tree, names as they are, but what
