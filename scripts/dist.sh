@@ -105,6 +105,7 @@ if [ -z "$date" ]; then
     [ -n "$date" ] || refuse $EXIT_DATA_ERROR \
         "this tree is no git checkout nor a release's sources (scripts/release_commit names no commit): give DIST_DATE"
 fi
+rm -f "$dist/VIDPROBE.ZIP"
 make -s --no-print-directory -C "$here" "$build/CMakeCache.txt"
 version=$(sed -n 's/^constexpr double VIDPROBE_VERSION = \([0-9.]*\);$/\1/p' "$here/app/version.h")
 cmake --build "$build" -j "$jobs" --target VIDPROBE.COM VPCAPT.COM SCRPLAY.COM >"$build/dist.log" 2>&1 || {
