@@ -8,6 +8,7 @@ set -eu
 here=$(dirname "$0")
 program="$1"; machine="$2"; args="$3"
 [ -f "$program" ] || { echo "run_program: no program '$program'" >&2; exit 66; }
+command -v dosbox >/dev/null || { echo "run_program: DOSBox runs the program, and it is not installed (dosbox)" >&2; exit 1; }
 work=$(mktemp -d) || exit # mktemp's line says why (TMPDIR, say)
 trap 'rm -rf "$work"' EXIT
 # Its name as DOS shows it: 8 characters at most, in capitals.
