@@ -58,6 +58,8 @@ class Layout:
         symbols = {}
         for line in subprocess.run(["nm", "-S", elf], capture_output=True, text=True, check=True).stdout.splitlines():
             f = line.split()
+            if len(f) < 3:
+                continue  # undefined
             symbols[f[-1]] = (int(f[0], 16), int(f[1], 16) if len(f) == 4 else 0)
         at = {name: value for name, (value, _) in symbols.items()}
         self.packed = range(at["__packed_start"], at["__on_demand_start"])
