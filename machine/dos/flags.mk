@@ -9,7 +9,6 @@ FREESTANDING_FLAGS := -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-s
 # Size tuning on top of -Os.  Each flag stays because VIDPROBE.COM packs
 # smaller with it (scripts/flag_study.sh prints what each one saves).
 DOS_SIZE_FLAGS :=
-DOS_SIZE_FLAGS += -fno-tree-loop-optimize      # no loop rewrites (ivopts, unswitching) that grow short loops
 DOS_SIZE_FLAGS += -fomit-frame-pointer         # no BP frame to set up, and one register more
 DOS_SIZE_FLAGS += -fno-caller-saves            # values live across calls sit in call-saved registers
 DOS_SIZE_FLAGS += -fno-move-loop-invariants    # invariants stay put instead of holding a register
