@@ -20,11 +20,14 @@ DOS_SIZE_FLAGS += -fno-shrink-wrap             # one prologue at the entry, not 
 # object of a program must be built with them.  -fno-jump-tables and
 # -fno-tree-loop-distribute-patterns keep the code free of tables and of
 # calls to memset/memcpy that no library provides.
+# -fno-reorder-blocks-and-partition: cold code is the on-demand part
+# (com.ld), so no function is split into a cold part that its hot part
+# could reach before the program brings that part in.
 DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os $(DOS_SIZE_FLAGS) -DVIDPROBE_DOS $(FREESTANDING_FLAGS) \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
 	-mno-80387 -mno-sse -mno-mmx -mregparm=3 -mpreferred-stack-boundary=2 \
 	-ffunction-sections -fdata-sections \
-	-fno-tree-loop-distribute-patterns -fno-jump-tables
+	-fno-tree-loop-distribute-patterns -fno-jump-tables -fno-reorder-blocks-and-partition
 DOS_ASFLAGS := -m16 -march=i386
 DOS_LDFLAGS := -m elf_i386 --gc-sections -z noexecstack --no-warn-rwx-segments
 
