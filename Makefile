@@ -97,8 +97,7 @@ record-machines: build dos
 # host's does.
 dos-check: dos build
 	@$(call cmake_build,format-i386) >/dev/null
-	@sh scripts/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
-	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes packed"
+	@sh scripts/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.COM title
 	@sh scripts/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
 	@sh scripts/check_dos_image.sh $(DOSDIR)/VPCAPT.elf $(DOSDIR)/VPCAPT.COM
 	@$(DOSDIR)/format_i386 >$(DOSDIR)/format_i386.txt
@@ -109,7 +108,7 @@ dos-check: dos build
 
 size: $(BUILD)/CMakeCache.txt
 	@$(call cmake_build,VIDPROBE.COM) >/dev/null
-	@sh scripts/size_report.sh $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/VIDPROBE.elf \
+	@/usr/bin/python3 scripts/size_report.py $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.elf \
 		$$(cat $(DOSDIR)/VIDPROBE.objects)
 
 # The library's block routines against plain baselines, in DOSBox with a
@@ -119,8 +118,8 @@ bench: bench-start
 	@$(call cmake_build,BENCH.COM) >/dev/null
 	@sh scripts/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
 
-# VIDPROBE.COM's instructions from load to exit, the unpacking stub's and
-# the program's, on an instruction-counting emulator.
+# VIDPROBE.COM's instructions from load to exit, the unpacker's and the
+# program's, on an instruction-counting emulator.
 bench-start: $(BUILD)/CMakeCache.txt
 	@$(call cmake_build,VIDPROBE.COM) >/dev/null
 	@/usr/bin/python3 scripts/count_instructions.py bench $(DOSDIR)/VIDPROBE.COM

@@ -140,8 +140,26 @@ void console_print_using(const FormatConversions& conversions, const char* forma
         write_buffer();
 }
 
-// The same bytes through the formatter's one writing loop (its %s reads at
-// most 32767 bytes of a text).
+void console_print_text(const char* format, ...)
+{
+    bool device = stdout_is_device();
+    va_list args;
+    va_start(args, format);
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            stdout_put(static_cast<uint8_t>(*p));
+            continue;
+        }
+        ++p; // its 's'
+        const char* text = va_arg(args, const char*);
+        for (const char* t = text != nullptr ? text : "(null)"; *t != '\0'; ++t)
+            stdout_put(static_cast<uint8_t>(*t));
+    }
+    va_end(args);
+    if (device) // on the screen the text shows at once
+        write_buffer();
+}
+
 void console_put_line(const char* text) { console_print("%s\n", text); }
 
 void console_flush() { write_buffer(); }

@@ -18,7 +18,6 @@ for program in VIDPROBE VPCAPT SCRPLAY SCRDUMP BENCH; do : >"$tmp/dos/$program.C
 # current folder, and no zip.
 for tmpdir in "$tmp/none" "$tmp/file"; do
     for command in "run_in_dosbox.sh $tmp/dos /bin/false svga_s3" \
-                   "size_report.sh $tmp/dos/VIDPROBE.COM $tmp/dos/VIDPROBE.COM $tmp/dos/VIDPROBE.COM" \
                    "run_bench.sh $tmp/dos 20000" \
                    "make_dist.sh $tmp/dos $tmp/zip/VIDPROBE.ZIP 1.0 2024-01-01 site"; do
         tool_run() { (cd "$tmp/cwd" && TMPDIR=$tmpdir timeout 20 sh "$scripts"/$command); }
