@@ -28,7 +28,6 @@ DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os $(DOS_SIZE_FLAGS) -DVIDPROBE_DOS
 	-mno-80387 -mno-sse -mno-mmx -mregparm=3 -mpreferred-stack-boundary=2 \
 	-ffunction-sections -fdata-sections \
 	-fno-tree-loop-distribute-patterns -fno-jump-tables -fno-reorder-blocks-and-partition
-DOS_ASFLAGS := -m16 -march=i386
 DOS_LDFLAGS := -m elf_i386 --gc-sections -z noexecstack --no-warn-rwx-segments
 
 # Link-time optimisation, for the project's own programs: the objects carry
