@@ -1,7 +1,7 @@
 #!/bin/sh
-# make_help.sh README: the targets and the settings of make, one line each,
-# from the two tables of the README's "Make targets", which are their one
-# description.
+# make_help.sh GUIDE: the targets and the settings of make, one line each,
+# from the two tables of the guide's "Make targets" (docs/DEVELOPING.md),
+# which are their one description.
 awk '
     /^## / { inside = ($0 == "## Make targets"); next }
     !inside || !/^\| `/ { next }

@@ -1,8 +1,8 @@
 #!/bin/sh
-# The README's make tables against what they describe: make help prints a
-# line for every target of the Makefile and for every setting it reads,
-# names no target that make does not have, and the README's set-up list
-# names every package of scripts/setup.sh.  make_help_cli.sh SOURCE-DIR
+# The make tables of docs/DEVELOPING.md against what they describe: make
+# help prints a line for every target of the Makefile and for every setting
+# it reads, names no target that make does not have, and the README's
+# set-up list names every package of scripts/setup.sh.  make_help_cli.sh SOURCE-DIR
 tool=make
 source="$1"
 . "$(dirname "$0")/cli_harness.sh"
@@ -24,7 +24,7 @@ for s in $(sed -n 's/^\([A-Z_]*\) *?=.*/\1/p' "$source/Makefile") SEED; do
     check "make help: the setting $s" grep -q "^  $s (" "$tmp/help"
 done
 # Every package, in the README's lines on what the commands install.
-sed -n '/^Both commands install/,/^The pictures above/p' "$source/README.md" | tr -s ' \n' ' ' >"$tmp/setup"
+sed -n '/^Both commands install/,/^## /p' "$source/README.md" | tr -s ' \n' ' ' >"$tmp/setup"
 for p in $(sed -n 's/^ *need [^ ]* \([a-z0-9.+-]*\).*/\1/p' "$source/scripts/setup.sh" | sort -u); do
     check "the README says what installs $p" grep -q "[ (]$p[,;). ]" "$tmp/setup"
 done
