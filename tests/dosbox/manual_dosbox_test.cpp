@@ -154,14 +154,12 @@ int run_on_host(const fs::path& folder, const std::string& command, std::string&
 
 TEST(ReleaseManual, ExamplesRunAsWritten)
 {
-    fs::path zip = dosbox::dos_programs() / "../dist/VIDPROBE.ZIP";
-    ASSERT_TRUE(fs::exists(zip)) << zip << ": run make dist first";
     dosbox::Session s;
     s.machine = "svga_s3";
     s.folder = dosbox::fresh_folder("manual");
     fs::path unpacked = s.folder / UNPACKED;
-    std::string unzip = "unzip -q '" + zip.string() + "' -d '" + unpacked.string() + "'";
-    ASSERT_EQ(std::system(unzip.c_str()), 0) << unzip;
+    std::string problem;
+    ASSERT_TRUE(dosbox::unpack_release(unpacked, problem)) << problem;
     fs::create_directories(s.folder / "TEST");
     fs::copy_file(dosbox::dos_programs() / "SCRDUMP.COM", s.folder / "TEST/SCRDUMP.COM");
 
@@ -203,7 +201,6 @@ TEST(ReleaseManual, ExamplesRunAsWritten)
                                            "C:\\TEST\\SCRDUMP C:\\TEST\\S" + n + ".BIN"});
         }
     }
-    std::string problem;
     ASSERT_TRUE(dosbox::run(s, problem)) << problem;
 
     for (size_t i = 0; i < typed.size(); ++i) {
