@@ -233,9 +233,9 @@ run-sim:
 	@args=$(call shell_word,$(ARGS)); set -f; $(BUILD)/vidprobe-sim $(SIM_ARGS) -- $$args; status=$$?; \
 		[ $$status -lt 64 ] || exit $$status; echo "ERRORLEVEL $$status (simulated PC)"
 
-# The targets and the settings, one line each, from the README's tables.
+# The targets and the settings, one line each, from docs/DEVELOPING.md's tables.
 help:
-	@sh scripts/make_help.sh README.md
+	@sh scripts/make_help.sh docs/DEVELOPING.md
 
 clean:
 	rm -rf $(BUILD)

@@ -1,8 +1,8 @@
 // The script player for the text-screen library: one library call a line,
-// played alike on the simulated PC and on DOS (README.md, "scrplay", gives
-// the language).  "dump NAME" writes NAME.BIN: the 4000 bytes of the text
-// page the adapter shows, the 4000 of the shadow screen, then the cursor's
-// row, column, start line and end line, a byte each.  An error stops the
+// played alike on the simulated PC and on DOS (docs/DEVELOPING.md,
+// "scrplay", gives the language).  "dump NAME" writes NAME.BIN: the 4000
+// bytes of the text page the adapter shows, the 4000 of the shadow screen,
+// then the cursor's row, column, start line and end line, a byte each.  An error stops the
 // script with one line on standard error that names the line.
 #ifndef VIDPROBE_PLAYER_PLAYER_H
 #define VIDPROBE_PLAYER_PLAYER_H

@@ -1,8 +1,8 @@
 #!/bin/sh
 # make_help.sh DOC: make help, the targets and the settings of make from the
-# two tables of the section "Make targets" in the Markdown file DOC, which
-# are their one description; each description wrapped within 79 columns
-# beside its name.
+# two tables of the section "Make targets" in the Markdown file DOC
+# (docs/DEVELOPING.md), which are their one description; each description
+# wrapped within 79 columns beside its name.
 LC_ALL=C.UTF-8 awk '
     function print_row(name, text,    n, word, i, line, indent) {
         indent = sprintf("%27s", "")

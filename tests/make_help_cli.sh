@@ -36,7 +36,7 @@ sed -n 's/^#\{1,6\} \(.*\)/"\1"/p' "$source"/*.md "$source"/docs/*.md "$source"/
 pointers=$(tr -s ' \n' ' ' <"$tmp/help" | grep -o -F -f "$tmp/sections"; grep -o -F '(see ' "$tmp/help")
 check "make help points to no section of the docs, not: $pointers" [ -z "$pointers" ]
 # Every package, in the README's lines on what the commands install.
-sed -n '/^Both commands install/,/^The pictures above/p' "$source/README.md" | tr -s ' \n' ' ' >"$tmp/setup"
+sed -n '/^Both commands install/,/^## /p' "$source/README.md" | tr -s ' \n' ' ' >"$tmp/setup"
 for p in $(sed -n 's/^ *need [^ ]* \([a-z0-9.+-]*\).*/\1/p' "$source/scripts/setup.sh" | sort -u); do
     check "the README says what installs $p" grep -q "[ (]$p[,;). ]" "$tmp/setup"
 done

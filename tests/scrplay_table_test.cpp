@@ -5,6 +5,7 @@
 #include "runtime/sysexits.h"
 
 #include <map>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,8 +84,9 @@ TEST(ScrplayList, EveryRoutinePlaysWithArgumentsOfItsKinds)
         fs::remove_all(folder);
 }
 
-// The script language's references, the README's and the DOS user's
-// (docs/scrplay.txt, SCRPLAY.TXT in the release), are what scrplay --list
+// The script language's references, the developers' guide's
+// (docs/DEVELOPING.md) and the DOS user's (docs/scrplay.txt, SCRPLAY.TXT in
+// the release), are what scrplay --list
 // prints from the player's table, so that none can drift apart.
 std::string printed_list()
 {
@@ -99,19 +101,21 @@ std::string printed_list()
     return printed;
 }
 
-TEST(ScrplayList, IsTheReadmesScriptLanguage)
+TEST(ScrplayList, IsTheDevelopersGuidesScriptLanguage)
 {
-    std::string readme = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "README.md");
+    std::string guide = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "docs/DEVELOPING.md");
     const std::string opening = "```scrplay-list\n";
-    size_t start = readme.find(opening);
-    ASSERT_NE(start, std::string::npos) << "README.md has no " << opening;
+    size_t start = guide.find(opening);
+    ASSERT_NE(start, std::string::npos) << "docs/DEVELOPING.md has no " << opening;
     start += opening.size();
-    size_t end = readme.find("```", start);
+    size_t end = guide.find("```", start);
     ASSERT_NE(end, std::string::npos);
-    EXPECT_EQ(readme.substr(start, end - start), printed_list());
+    EXPECT_EQ(guide.substr(start, end - start), printed_list());
 }
 
-// There the list is the indented lines that follow its heading's paragraph.
+// There each routine's line (two blanks in) is followed by one line that
+// says what it does (six blanks in), so that the text stands without the
+// headers.
 TEST(ScrplayList, IsTheDosReferencesScriptLanguage)
 {
     std::istringstream manual(file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "docs/scrplay.txt"));
@@ -121,9 +125,52 @@ TEST(ScrplayList, IsTheDosReferencesScriptLanguage)
     ASSERT_TRUE(manual) << "docs/scrplay.txt has no heading \"The routines\"";
     while (std::getline(manual, line) && line.rfind("  ", 0) != 0) {
     }
-    for (; manual && line.rfind("  ", 0) == 0; std::getline(manual, line))
+    for (; manual && line.rfind("  ", 0) == 0; std::getline(manual, line)) {
         listed += line.substr(2) + "\n";
+        std::string what;
+        std::getline(manual, what);
+        EXPECT_TRUE(what.rfind("      ", 0) == 0 && what.size() > 6 && what[6] != ' ')
+            << line.substr(2) << ": no line of its own that says what it does, but \"" << what << "\"";
+    }
     EXPECT_EQ(listed, printed_list());
+}
+
+// The parameters' names of every routine that screen/vid.h and
+// screen/scr.h declare, a line each: "type name(type a, type b);".
+std::map<std::string, std::string> declared_parameters()
+{
+    std::map<std::string, std::string> declared;
+    static const std::regex declaration(R"(\n(?:\w+ )+((?:vid|scr)_\w+)\(([^)]*)\);)");
+    static const std::regex parameter(R"((\w+)\s*(?:,|$))");
+    for (const char* header : {"screen/vid.h", "screen/scr.h"}) {
+        std::string text = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / header);
+        for (std::sregex_iterator d(text.begin(), text.end(), declaration), end; d != end; ++d) {
+            std::string params = (*d)[2], names;
+            for (std::sregex_iterator p(params.begin(), params.end(), parameter); p != end; ++p)
+                names += (names.empty() ? "" : " ") + (*p)[1].str();
+            declared[(*d)[1]] = names;
+        }
+    }
+    return declared;
+}
+
+// Each routine of the script language is the library's, its arguments the
+// header's parameters in their order ("buffer" the header's SavedRegion,
+// named buffer or region there): what the references say of a routine
+// holds for the routine the headers declare.
+TEST(ScrplayList, NamesTheHeadersRoutinesAndParameters)
+{
+    std::map<std::string, std::string> declared = declared_parameters();
+    ASSERT_FALSE(declared.empty());
+    for (int i = 0; i < ROUTINE_COUNT; ++i) {
+        const Routine& r = ROUTINES[i];
+        if (std::string(r.name) == "dump")
+            continue; // the player's own
+        auto found = declared.find(r.name);
+        ASSERT_NE(found, declared.end()) << r.name << " is in neither screen/vid.h nor screen/scr.h";
+        std::string header = std::regex_replace(found->second, std::regex(R"(\bregion\b)"), "buffer");
+        EXPECT_EQ(r.args, header) << r.name;
+    }
 }
 
 } // namespace

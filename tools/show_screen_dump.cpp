@@ -59,12 +59,12 @@ std::string usage()
            "\n" +
            cli::options_help(OPTIONS) +
            "\n"
-           "Exit status: 0; 64 for a bad command line (also a picture or standard output\n"
-           "that is the dump or a font); 66 for a file that cannot be read or holds no\n"
-           "whole screen, or a font that cannot be read, is not one (a .hex line named)\n"
-           "or is larger than any; 73 when the picture cannot be written (the file named\n"
-           "is then left as it was); 74 when the screen or this help cannot be written to\n"
-           "standard output.\n";
+           "Exit status: 0; 64 for a bad command line (an empty file name; also a picture\n"
+           "or standard output that is the dump or a font); 66 for a file that cannot be\n"
+           "read or holds no whole screen, or a font that cannot be read, is not one (a\n"
+           ".hex line named) or is larger than any; 73 when the picture cannot be written\n"
+           "(the file named is then left as it was); 74 when the screen or this help\n"
+           "cannot be written to standard output.\n";
 }
 
 // The picture, or else the printed rows, must not overwrite what is read.

@@ -53,6 +53,21 @@ void copy_program(const Session& s, const std::string& file)
     fs::copy_file(dos_programs() / file, s.folder / file, fs::copy_options::overwrite_existing);
 }
 
+bool unpack_release(const fs::path& folder, std::string& problem)
+{
+    fs::path zip = dos_programs() / "../dist/VIDPROBE.ZIP";
+    if (!fs::exists(zip)) {
+        problem = zip.string() + ": run make dist first";
+        return false;
+    }
+    std::string unzip = "unzip -q '" + zip.string() + "' -d '" + folder.string() + "'";
+    if (std::system(unzip.c_str()) != 0) {
+        problem = unzip + " failed";
+        return false;
+    }
+    return true;
+}
+
 long command_number(const std::string& command, int base)
 {
     std::FILE* out = popen(command.c_str(), "r");

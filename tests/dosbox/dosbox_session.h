@@ -47,6 +47,11 @@ void remove_folder(const std::filesystem::path& folder);
 // Copies a built DOS program into the folder.
 void copy_program(const Session& s, const std::string& file);
 
+// Unpacks the release, make dist's zip beside the DOS programs, into
+// `folder` as a DOS user unpacks it: false, with the problem, when it
+// cannot.
+bool unpack_release(const std::filesystem::path& folder, std::string& problem);
+
 // Runs the session through its emulator's runner; false when the emulator
 // failed or did not end in time.
 bool run(const Session& s, std::string& problem);

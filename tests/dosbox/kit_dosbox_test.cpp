@@ -1,7 +1,7 @@
 // The library kit (make dos-sdk) used as its README says, with nothing but
 // the kit: copied out of the build, its example built by the README's
 // lines and run in DOSBox, static constructors run, objects of another
-// calling convention refused at link time, and the project README's
+// calling convention refused at link time, and the developers' guide's
 // library example compiled with it.
 #include "screen/geometry.h"
 #include "tests/dosbox/dosbox_session.h"
@@ -222,11 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ConventionCase{"WithoutDosDefine", "-DVIDPROBE_DOS", "an object was compiled without -DVIDPROBE_DOS"}),
     [](const ::testing::TestParamInfo<ConventionCase>& p) { return std::string(p.param.name); });
 
-TEST_F(KitTest, TheProjectReadmesLibraryExampleCompiles)
+TEST_F(KitTest, TheDevelopersGuidesLibraryExampleCompiles)
 {
     std::string example =
-        fenced_block(dosbox::read_file(fs::path(VIDPROBE_SOURCE_DIR) / "README.md"), "## The text-screen library", "cpp");
-    ASSERT_NE(example, "") << "no library example in README.md";
+        fenced_block(dosbox::read_file(fs::path(VIDPROBE_SOURCE_DIR) / "docs/DEVELOPING.md"), "## The text-screen library", "cpp");
+    ASSERT_NE(example, "") << "no library example in docs/DEVELOPING.md";
     write_file(work / "example.cpp", example);
     std::string log;
     EXPECT_EQ(shell("make -f \"$SDK/program.mk\" example.o\n", log), 0) << example << log;
