@@ -1,10 +1,23 @@
 #include "runtime/command_tail.h"
+#include "runtime/console.h"
+#include "runtime/error_line.h"
+#include "runtime/text.h"
 
 namespace {
 
 char program_name[] = "PROGRAM";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The word is `name` (upper case) in any letter case.
+bool word_is(const char* word, const char* name)
+{
+    for (; *name != '\0'; ++word, ++name) {
+        if (upper_case(*word) != *name)
+            return false;
+    }
+    return *word == '\0';
+}
 
 } // namespace
 
@@ -31,4 +44,38 @@ int runtime_internal::split_command_tail(const char* tail, int length, char* wor
     }
     argv[argc] = nullptr;
     return argc;
+}
+
+bool runtime_internal::is_switch(const char* word) { return word[0] == '/' || word[0] == '-'; }
+
+bool runtime_internal::is_help_switch(const char* word)
+{
+    if (!is_switch(word))
+        return false;
+    const char* name = word + (word[0] == '-' && word[1] == '-' ? 2 : 1);
+    return word_is(name, "?") || word_is(name, "H") || word_is(name, "HELP");
+}
+
+const char* runtime_internal::first_switch(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (is_switch(argv[i]))
+            return argv[i];
+    }
+    return nullptr;
+}
+
+int runtime_internal::answer_switches(int argc, char** argv, const char* program, const char* usage)
+{
+    const char* word = first_switch(argc, argv);
+    if (word == nullptr)
+        return -1;
+    if (is_help_switch(word)) {
+        console_put_line(usage);
+        return 0;
+    }
+    error_begin(program);
+    error_text("invalid switch ");
+    error_text(word);
+    return error_end_with_usage(usage);
 }

@@ -30,6 +30,9 @@ inline bool texts_equal(const char* a, const char* b)
     return *a == *b;
 }
 
+// A letter in upper case, as DOS keeps file names; any other byte as it is.
+inline char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // `v` brought into low..high.
 inline int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
@@ -38,5 +41,6 @@ inline int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? lo
 using text_internal::clamp;
 using text_internal::text_length;
 using text_internal::texts_equal;
+using text_internal::upper_case;
 
 #endif

@@ -94,7 +94,7 @@ TEST_P(KernelOnFirmware, NothingAskedOnAWriteProtectedDisk)
     expect_ran(GetParam(), {true,
                             {{"SCRPLAY.COM", " S.SCR"}, {"VPCAPT.COM", " X.CAP"}}, // the script clears the screen
                             {73, 73},
-                            {"scrplay: line 2: dump: cannot create X.BIN: drive C: is write-protected",
+                            {"SCRPLAY: line 2: dump: cannot create X.BIN: drive C: is write-protected",
                              "VPCAPT: cannot create X.CAP: drive C: is write-protected"}});
 }
 
