@@ -236,6 +236,29 @@ void put_critical_words(char* at, const CriticalError& e)
 constexpr int NAME_CHARS = 8;
 constexpr int EXTENSION_CHARS = 3;
 
+// The part of `path` from `in` up to a separator, at `out` as DOS keeps
+// it (`out` is never past `in`); gives where the part ends.
+int put_short_part(char* path, int in, int& out)
+{
+    int end = in, dot = -1, dots = 0;
+    for (; path[end] != '\0' && !is_separator(path[end]); ++end) {
+        if (path[end] == '.') {
+            dot = end;
+            ++dots;
+        }
+    }
+    int name_end = dots == 1 ? dot : end;
+    int name_limit = dots > 1 ? end : in + NAME_CHARS;
+    for (int i = in; i < name_end && i < name_limit; ++i)
+        path[out++] = upper_case(path[i]);
+    if (dots == 1 && (dot + 1 < end || dot == in)) { // "PC." is PC; "." stays
+        path[out++] = '.';
+        for (int i = dot + 1; i < end && i <= dot + EXTENSION_CHARS; ++i)
+            path[out++] = upper_case(path[i]);
+    }
+    return end;
+}
+
 } // namespace
 
 int dos_create(RealAddress name)
@@ -331,25 +354,9 @@ void dos_short_name(char* path)
 {
     int in = 0, out = 0;
     while (path[in] != '\0') {
-        int end = in, dot = -1, dots = 0;
-        for (; path[end] != '\0' && !is_separator(path[end]); ++end) {
-            if (path[end] == '.') {
-                dot = end;
-                ++dots;
-            }
-        }
-        int name_end = dots == 1 ? dot : end;
-        int name_limit = dots > 1 ? end : in + NAME_CHARS;
-        for (int i = in; i < name_end && i < name_limit; ++i)
-            path[out++] = upper_case(path[i]);
-        if (dots == 1) {
-            path[out++] = '.';
-            for (int i = dot + 1; i < end && i <= dot + EXTENSION_CHARS; ++i)
-                path[out++] = upper_case(path[i]);
-        }
-        if (path[end] != '\0')
-            path[out++] = path[end++];
-        in = end;
+        in = put_short_part(path, in, out);
+        if (path[in] != '\0')
+            path[out++] = path[in++]; // the separator
     }
     path[out] = '\0';
 }

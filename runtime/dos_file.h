@@ -53,8 +53,8 @@ const char* dos_failure_words();
 // The name as DOS keeps it, in place: letters in upper case, and each part
 // of the path cut to DOS's 8.3 as DOS cuts a longer one: at most 8
 // characters before its dot and 3 after (LONGFILENAME.CAPTURE is
-// LONGFILE.CAP).  A part with a second dot, which DOS refuses, is kept
-// whole, and so are the drive and ".." .
+// LONGFILE.CAP, PC. is PC).  A part with a second dot, which DOS refuses,
+// is kept whole, and so are the drive, "." and "..".
 void dos_short_name(char* path);
 
 // The attributes of a file or folder (function 4300h: DOS_ATTR_READ_ONLY,
