@@ -17,6 +17,7 @@
 #include "runtime/console.h"
 #include "runtime/dos_file.h"
 #include "runtime/error_line.h"
+#include "runtime/text.h"
 #include "screen/geometry.h"
 
 namespace {
@@ -119,13 +120,9 @@ void say_captured()
 // The name as DOS keeps it, or nullptr; otherwise what is wrong with it.
 const char* take_name(const char* arg)
 {
-    int n = 0;
-    for (; arg[n] != '\0'; ++n) {
-        if (n == NAME_MAX)
-            return "the file's name is too long";
-        file_name[n] = arg[n];
-    }
-    file_name[n] = '\0';
+    int n = text_copy(file_name, arg, NAME_MAX);
+    if (n < 0)
+        return "the file's name is too long";
     dos_short_name(file_name);
     return n == 0 ? "the file's name is empty" : nullptr;
 }

@@ -45,14 +45,9 @@ const char* take_script_name(int argc, char** argv)
 {
     if (argc != 2)
         return argc < 2 ? "no script given" : "one script at a time";
-    const char* word = argv[1];
-    int n = 0;
-    for (; word[n] != '\0'; ++n) {
-        if (n == PLAYER_NAME_MAX)
-            return "the script's name is too long";
-        script_name[n] = word[n];
-    }
-    script_name[n] = '\0';
+    int n = text_copy(script_name, argv[1], PLAYER_NAME_MAX);
+    if (n < 0)
+        return "the script's name is too long";
     if (dos_words)
         dos_short_name(script_name);
     return n == 0 ? "the script's name is empty" : nullptr;

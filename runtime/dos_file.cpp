@@ -192,7 +192,6 @@ RealAddress without_final_colon(RealAddress name)
     return real_address_of(asked_name);
 }
 
-
 // DOS's words for its error codes, as its own messages give them.
 const char* code_words(uint16_t code)
 {
