@@ -19,6 +19,15 @@ bool word_is(const char* word, const char* name)
     return *word == '\0';
 }
 
+bool is_switch(const char* word) { return word[0] == '/' || word[0] == '-'; }
+
+// A switch that asks for help: ? H or HELP after /, - or --.
+bool is_help_switch(const char* word)
+{
+    const char* name = word + (word[0] == '-' && word[1] == '-' ? 2 : 1);
+    return word_is(name, "?") || word_is(name, "H") || word_is(name, "HELP");
+}
+
 } // namespace
 
 int runtime_internal::split_command_tail(const char* tail, int length, char* words, char** argv)
@@ -46,30 +55,14 @@ int runtime_internal::split_command_tail(const char* tail, int length, char* wor
     return argc;
 }
 
-bool runtime_internal::is_switch(const char* word) { return word[0] == '/' || word[0] == '-'; }
-
-bool runtime_internal::is_help_switch(const char* word)
-{
-    if (!is_switch(word))
-        return false;
-    const char* name = word + (word[0] == '-' && word[1] == '-' ? 2 : 1);
-    return word_is(name, "?") || word_is(name, "H") || word_is(name, "HELP");
-}
-
-const char* runtime_internal::first_switch(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (is_switch(argv[i]))
-            return argv[i];
-    }
-    return nullptr;
-}
-
 int runtime_internal::answer_switches(int argc, char** argv, const char* program, const char* usage)
 {
-    const char* word = first_switch(argc, argv);
-    if (word == nullptr)
+    int i = 1;
+    while (i < argc && !is_switch(argv[i]))
+        ++i;
+    if (i == argc)
         return -1;
+    const char* word = argv[i];
     if (is_help_switch(word)) {
         console_put_line(usage);
         return 0;

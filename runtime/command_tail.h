@@ -21,26 +21,18 @@ namespace runtime_internal {
 int split_command_tail(const char* tail, int length, char* words, char** argv);
 
 // DOS's switches: a word that begins with / or - is a switch, never a
-// file's name.  A file whose name begins with - is named with its folder
-// (.\-X.CAP), as on Unix.  The help switches are ? H and HELP in any letter
-// case after /, - or -- (/? -h --help /HELP).
-bool is_switch(const char* word);
-bool is_help_switch(const char* word);
-// The first switch of argv[1..argc-1], or nullptr: a switch stands for
-// the whole command line, wherever it is.
-const char* first_switch(int argc, char** argv);
-// The answer to a command line with a switch, or -1 when it has none: a
-// help switch writes `usage` on standard output and gives 0; any other is
-// refused with "PROGRAM: invalid switch /X" and the usage on standard
-// error (runtime/error_line.h), EXIT_USAGE.
+// file's name; a file whose name begins with - is named with its folder
+// (.\-X.CAP).  The first switch of argv[1..], wherever it stands, answers
+// the command line: a help switch (? H or HELP in any letter case after
+// /, - or --: /? -h --help /HELP) writes `usage` on standard output and
+// gives 0; any other is refused with "PROGRAM: invalid switch /X" and the
+// usage on standard error (runtime/error_line.h), EXIT_USAGE.  -1: there
+// is no switch.
 int answer_switches(int argc, char** argv, const char* program, const char* usage);
 
 } // namespace runtime_internal
 
 using runtime_internal::answer_switches;
-using runtime_internal::first_switch;
-using runtime_internal::is_help_switch;
-using runtime_internal::is_switch;
 using runtime_internal::split_command_tail;
 
 #endif
