@@ -118,7 +118,9 @@ constexpr uint16_t DOS_ERROR_TOO_MANY_FILES = 4;
 constexpr uint16_t DOS_ERROR_ACCESS_DENIED = 5;
 constexpr uint16_t DOS_ERROR_INVALID_HANDLE = 6;
 constexpr uint16_t DOS_ERROR_INVALID_ACCESS = 0x0C;
+constexpr uint16_t DOS_ERROR_INVALID_DRIVE = 0x0F;
 constexpr uint16_t DOS_ERROR_READ_FAULT = 0x1E;
+constexpr uint16_t DOS_ERROR_DISK_FULL = 0x27; // DOS 4's code; a write that takes fewer bytes than asked
 constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50; // create new (5Bh): a file has the name
 
 constexpr uint8_t CRITICAL_ERROR_VECTOR = 0x24;

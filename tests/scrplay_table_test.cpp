@@ -1,8 +1,11 @@
-// The host tool scrplay on the bad-input table of tests/scrplay_cases.h.
+// SCRPLAY on the simulated PC on the table of tests/scrplay_cases.h, and
+// the host tool scrplay's script language.
 #include "scrplay_cases.h"
 
+#include "player/player.h"
 #include "player/routines.h"
 #include "runtime/sysexits.h"
+#include "tests/sim_table_case.h"
 
 #include <map>
 #include <regex>
@@ -16,33 +19,17 @@ namespace fs = std::filesystem;
 using testing_support::ScrplayCase;
 using testing_support::file_contents;
 
-class ScrplayTool : public ::testing::TestWithParam<ScrplayCase> {};
+class ScrplayTable : public ::testing::TestWithParam<ScrplayCase> {};
 
-TEST_P(ScrplayTool, GivesTheStatusAndOneLineOnStderr)
+TEST_P(ScrplayTable, GivesTheStatusAndTheLines)
 {
     const ScrplayCase& c = GetParam();
-    fs::path folder = fs::temp_directory_path() / ("vidprobe-scrplay-" + std::to_string(getpid())) / c.name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    testing_support::set_up_folder(c, folder);
-
-    std::string command = "cd '" + folder.string() + "' && ";
-    if (size_t room = testing_support::file_room(c); room != 0) // a full disk for scrplay alone
-        command += "trap '' XFSZ && prlimit --fsize=" + std::to_string(room) + " ";
-    command += "'" SCRPLAY_TOOL "' --color=never";
-    for (const std::string& arg : c.host_args.empty() ? c.args : c.host_args)
-        command += " '" + arg + "'";
-    int status = std::system((command + " >out.txt 2>err.txt </dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.status);
-    const std::string& error = c.host_error.empty() ? c.error : c.host_error;
-    EXPECT_EQ(file_contents(folder / "err.txt"), error.empty() ? "" : error + "\n");
-    testing_support::expect_files(c, folder);
-    if (!HasFailure())
-        fs::remove_all(folder.parent_path());
+    testing_support::expect_table_case_on_sim(c, scrplay_program, c.output, [](const auto& run, const fs::path& folder) {
+        testing_support::expect_files(run, folder);
+    });
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayTool, ::testing::ValuesIn(testing_support::scrplay_cases()),
+INSTANTIATE_TEST_SUITE_P(CommandLines, ScrplayTable, ::testing::ValuesIn(testing_support::scrplay_cases()),
                          testing_support::case_name<ScrplayCase>);
 
 // A host file that reads as zero bytes for ever is a file, not a device:

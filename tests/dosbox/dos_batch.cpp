@@ -137,7 +137,7 @@ void check_bad_name(const fs::path& folder)
         first_row.push_back(screen[col * 2]);
         second_row.push_back(screen[ROW_BYTES + col * 2]);
     }
-    std::string line = "VPCAPT: cannot create NOSUCH\\C.CAP";
+    std::string line = "VPCAPT: cannot create NOSUCH\\C.CAP: path not found";
     EXPECT_EQ(first_row, line + std::string(80 - line.size(), ' '));
     EXPECT_EQ(second_row, std::string(80, ' '));
     EXPECT_EQ(screen[SCREEN_BYTES], 1) << "the cursor on the next row";

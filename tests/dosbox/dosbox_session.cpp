@@ -82,18 +82,22 @@ long command_number(const std::string& command, int base)
 }
 
 bool run_taking_errors(Session& s, const std::string& program, const std::vector<std::string>& args, int& status,
-                       std::string& errors, std::string& problem)
+                       std::string& errors, std::string& problem, std::string* output)
 {
     copy_program(s, program);
     copy_program(s, "ERRTO.COM");
     std::string line = "ERRTO ERR.TXT " + program;
     for (const std::string& arg : args)
         line += " " + arg;
+    if (output != nullptr)
+        line += " > OUT.TXT";
     s.lines = {line, save_errorlevel("EL.TXT")};
     if (!run(s, problem))
         return false;
     status = read_number(s.folder / "EL.TXT");
     errors = read_file(s.folder / "ERR.TXT");
+    if (output != nullptr)
+        *output = read_file(s.folder / "OUT.TXT");
     return true;
 }
 

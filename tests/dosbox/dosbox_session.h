@@ -59,9 +59,10 @@ bool run(const Session& s, std::string& problem);
 // Runs PROGRAM ARGS in the session's folder through ERRTO.COM, which takes
 // its standard error to a file (COMMAND.COM redirects standard output
 // only); copies both programs there.  False when DOSBox failed; otherwise
-// the program's exit status and what it wrote on standard error.
+// the program's exit status and what it wrote on standard error, and on
+// standard output when `output` is given (redirected to a file then).
 bool run_taking_errors(Session& s, const std::string& program, const std::vector<std::string>& args, int& status,
-                       std::string& errors, std::string& problem);
+                       std::string& errors, std::string& problem, std::string* output = nullptr);
 
 // The file of case i (from 0) of a session: PREFIX, i + 1, EXTENSION
 // ("E1.TXT"), an 8.3 name.

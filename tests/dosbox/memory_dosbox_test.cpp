@@ -36,9 +36,9 @@ struct MemoryCase {
 // grow or shrink; the holes span both sides.  A hole that does not hold
 // the program's file is DOS's to refuse, not the program's.
 const MemoryCase MEMORY_CASES[] = {
-    {"Vpcapt6", "VPCAPT.COM", "PC.CAP", 6, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt8", "VPCAPT.COM", "PC.CAP", 8, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt10", "VPCAPT.COM", "PC.CAP", 10, "Captured this PC in PC.CAP.", "PC.CAP"},
+    {"Vpcapt11", "VPCAPT.COM", "PC.CAP", 11, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt12", "VPCAPT.COM", "PC.CAP", 12, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt16", "VPCAPT.COM", "PC.CAP", 16, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Scrplay22", "SCRPLAY.COM", "S.SCR", 22, "", "D.BIN"},

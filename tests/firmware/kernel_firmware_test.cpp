@@ -95,7 +95,7 @@ TEST_P(KernelOnFirmware, NothingAskedOnAWriteProtectedDisk)
     expect_ran(GetParam(), {true,
                             {{"SCRPLAY.COM", " S.SCR"}, {"VPCAPT.COM", " X.CAP"}}, // the script clears the screen
                             {EXIT_CANT_CREATE, EXIT_CANT_CREATE},
-                            {"scrplay: line 2: dump: cannot create X.BIN: drive C: is write-protected",
+                            {"SCRPLAY: line 2: dump: cannot create X.BIN: drive C: is write-protected",
                              "VPCAPT: cannot create X.CAP: drive C: is write-protected"}});
 }
 
