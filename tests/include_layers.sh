@@ -17,16 +17,17 @@ capture        capture machine probe runtime
 player         machine player runtime screen
 kit            machine probe runtime screen
 bench          bench machine runtime screen
-packer         packer
+packer         packer runtime
 tools          app capture machine player probe runtime screen sim tools
 tests          app capture machine packer player probe runtime screen sim tests tools
 '
 ruled=$(echo "$RULES" | awk 'NF { print $1 }')
 
-# A folder's includes of a folder's header, as "file:line:text", leaving
-# out its subfolders that have rules of their own.
+# A folder's includes of a folder's header, as "file:line:text", in its C++
+# sources (not the examples of its texts), leaving out its subfolders that
+# have rules of their own.
 includes() {
-    lines=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' "$1")
+    lines=$(grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' "$1")
     for sub in $ruled; do
         case "$sub" in
         "$1"/*) lines=$(echo "$lines" | grep -v "^$sub/") ;;
