@@ -31,18 +31,30 @@ inline RowRun row_run(RealAddress row_cells, int32_t width, int32_t lo, int32_t 
     return RowRun{first, end - first};
 }
 
-// The stored cells of a row restored at column `left` that fall on the
-// screen: lo .. hi - 1.
-struct Columns {
+RealAddress stored_row(RealAddress region, int32_t width, int32_t i)
+{
+    return real_offset(region, static_cast<uint16_t>(HEADER_BYTES + 2 * width * i));
+}
+
+// Where a region restored at (row, col) lands: its rows on the screen, the
+// first of them as stored and its screen cell in column col, and in each
+// row the stored cells lo .. hi - 1 that fall on the screen's columns.
+struct Placement {
+    int32_t width;
+    int32_t rows;
+    RealAddress cells;
+    int32_t row_start;
     int32_t lo;
     int32_t hi;
 };
 
-inline Columns columns_at(int32_t left) { return Columns{left < 0 ? -left : 0, SCREEN_COLS - left}; }
-
-RealAddress stored_row(RealAddress region, int32_t width, int32_t i)
+inline Placement placement(RealAddress region, int32_t row, int32_t col)
 {
-    return real_offset(region, static_cast<uint16_t>(HEADER_BYTES + 2 * width * i));
+    uint16_t header = read_real_word(region); // width, then height
+    int32_t w = low_byte(header);
+    Span rows = clip_span(row, high_byte(header), SCREEN_ROWS);
+    return Placement{w, rows.count, stored_row(region, w, rows.skipped), cell_index(rows.first, col),
+                     col < 0 ? -col : 0, SCREEN_COLS - col};
 }
 
 // Stores `count` zero cells: a rectangle's cells off the screen.
@@ -107,32 +119,27 @@ void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width
 
 void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
 {
-    uint16_t header = read_real_word(region); // width, then height
-    int32_t w = low_byte(header);
-    if (w == 0)
+    Placement p = placement(region, row, col);
+    if (p.width == 0)
         return;
-    Span rows = clip_span(row, high_byte(header), SCREEN_ROWS);
-    Columns on_screen = columns_at(col);
     BiosWrite write = bios_write_of(WRITE_STRING_CELLS, 0);
-    // The stored cells of the rows on the screen, counted from the first;
-    // a scan ahead finds the next whose character is at most the last
+    // The stored cells of the rows on the screen count from the first; a
+    // scan ahead finds the next whose character is at most the last
     // control code, so that a row before it goes out without a scan of its
     // own.
-    RealAddress cells = stored_row(region, w, rows.skipped);
-    int32_t total = w * rows.count, low = -1;
-    int32_t row_start = cell_index(rows.first, col);
-    for (int32_t at = 0; at < total; at += w, row_start += SCREEN_COLS) {
-        RowRun run = row_run(real_offset(cells, static_cast<uint16_t>(2 * at)), w, on_screen.lo, on_screen.hi);
+    int32_t total = p.width * p.rows, low = -1;
+    for (int32_t at = 0; at < total; at += p.width, p.row_start += SCREEN_COLS) {
+        RowRun run = row_run(real_offset(p.cells, static_cast<uint16_t>(2 * at)), p.width, p.lo, p.hi);
         if (run.count <= 0)
             continue;
         int32_t start = at + run.first;
-        RealAddress from = real_offset(cells, static_cast<uint16_t>(2 * start));
+        RealAddress from = real_offset(p.cells, static_cast<uint16_t>(2 * start));
         if (low < start)
             low = start + find_cell_at_most(from, static_cast<uint16_t>(total - start), LAST_CONTROL_CODE);
         if (low >= start + run.count)
-            bios_write_run(write, from, row_start + run.first, run.count);
+            bios_write_run(write, from, p.row_start + run.first, run.count);
         else
-            bios_write_characters(write, from, row_start + run.first, run.count);
+            bios_write_characters(write, from, p.row_start + run.first, run.count);
     }
     put_cursor_back(write.cursor);
 }
@@ -161,24 +168,19 @@ void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col)
 {
     if (restored_as_one_block(region, row, col))
         return;
-    uint16_t header = read_real_word(region); // width, then height
-    int32_t w = low_byte(header);
-    if (w == 0)
+    Placement p = placement(region, row, col);
+    if (p.width == 0)
         return;
-    Span rows = clip_span(row, high_byte(header), SCREEN_ROWS);
-    Columns on_screen = columns_at(col);
     // Runs that continue one another both in the region and on the screen
     // (whole rows, untrimmed) go out as one block.
-    RealAddress cells = stored_row(region, w, rows.skipped);
-    int32_t row_start = cell_index(rows.first, col);
-    RealAddress pending_from = cells;
+    RealAddress pending_from = p.cells;
     int32_t pending_first = 0, pending_count = 0;
-    for (int32_t n = rows.count; n > 0; --n) {
-        RowRun run = row_run(cells, w, on_screen.lo, on_screen.hi);
-        RealAddress from = real_offset(cells, static_cast<uint16_t>(2 * run.first));
-        int32_t first = row_start + run.first;
-        cells = real_offset(cells, static_cast<uint16_t>(2 * w));
-        row_start += SCREEN_COLS;
+    for (int32_t n = p.rows; n > 0; --n) {
+        RowRun run = row_run(p.cells, p.width, p.lo, p.hi);
+        RealAddress from = real_offset(p.cells, static_cast<uint16_t>(2 * run.first));
+        int32_t first = p.row_start + run.first;
+        p.cells = real_offset(p.cells, static_cast<uint16_t>(2 * p.width));
+        p.row_start += SCREEN_COLS;
         if (run.count <= 0)
             continue;
         bool continues = pending_count > 0 && first == pending_first + pending_count &&
