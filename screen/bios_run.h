@@ -37,13 +37,15 @@ struct BiosWrite {
     KeptCursor cursor;
 };
 
+// The writes of a routine that has not moved the cursor yet.
 inline BiosWrite bios_write_of(uint8_t mode, uint8_t attr) { return BiosWrite{mode, attr, {0, false}}; }
 
 // One write-string call: `count` (>= 1) cells from the screen cell `first`
 // on, a run that ends before the screen's last cell.
 void bios_write_string(const BiosWrite& w, RealAddress text, int32_t first, int32_t count);
 
-// The run of `count` cells that ends on the screen's last cell.
+// The run of `count` cells that ends on the screen's last cell: that cell
+// through the write-cell call, the cells before it through write string.
 void bios_write_last_run(BiosWrite& w, RealAddress text, int32_t count);
 
 // `count` cells from the screen cell `first` on, a run that lies on the

@@ -104,6 +104,7 @@ void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width
         save_cut(dest, row, col, w, h);
         return;
     }
+    // On the screen, as the caller keeps it: each row copied as one block.
     RealAddress from = direct_cell(cell_index(row, col));
     if (w == SCREEN_COLS) {
         // Whole rows lie one after another on the screen and in the buffer.
