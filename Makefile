@@ -112,8 +112,13 @@ size: $(BUILD)/CMakeCache.txt
 		$$(cat $(DOSDIR)/VIDPROBE.objects)
 
 # The library's block routines against plain baselines, in DOSBox with a
-# fixed cycle count; and VIDPROBE.COM's start, counted.
-BENCH_CYCLES ?= 20000
+# fixed cycle count; and VIDPROBE.COM's start, counted.  Below 1024 cycles
+# DOSBox charges a port access nothing, so a run costs a cycle an
+# instruction (a rep iteration one) and the firmware's own work none.  With
+# more, a port access costs cycles only while DOSBox's current slice has
+# some left, and a firmware call that moves the cursor lasts until DOSBox's
+# next event, however little the routine around it does.
+BENCH_CYCLES ?= 1000
 bench: bench-start
 	@$(call cmake_build,BENCH.COM) >/dev/null
 	@sh scripts/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
