@@ -1,6 +1,6 @@
 # The source lists of both builds, host and DOS (CMakeLists.txt builds
 # each program from them).  Add a source file here and nowhere else; a new
-# program's list goes here too, and its link in CMakeLists.txt.
+# program's list goes here too, and its link in cmake/dos.cmake.
 
 # The detection utility and its probes.  The program_entry.cpp files are the
 # programs' entry routines in both builds (machine/program.h).

@@ -3,7 +3,7 @@
 // beside the nasm source that includes NAME_facts.inc) includes the headers
 // and names each constant with ASM_FACT inside a function; the build
 // compiles it with the DOS flags to assembly, never to an object, and keeps
-// each "->NAME VALUE" line as "NAME equ VALUE" (CMakeLists.txt's dos_facts).
+// each "->NAME VALUE" line as "NAME equ VALUE" (dos_facts in cmake/dos.cmake).
 #ifndef VIDPROBE_MACHINE_DOS_ASM_FACTS_H
 #define VIDPROBE_MACHINE_DOS_ASM_FACTS_H
 
