@@ -17,7 +17,8 @@ add_executable(vidprobe_tests
   tests/screen_dbcs_test.cpp
   tests/screen_fuzz_test.cpp
   tests/compack_test.cpp
-  tests/capture_test.cpp
+  tests/vpcapt_test.cpp
+  tests/load_capture_test.cpp
   tests/dos_kernel_test.cpp
   tests/scrplay_table_test.cpp
   tests/release_text_test.cpp
@@ -79,12 +80,12 @@ set_tests_properties(format_linked PROPERTIES LABELS dos ENVIRONMENT ${DOS_TEST_
 # What the DOSBox and the firmware tests share: the simulated runs they
 # compare with, the case tables, the DOSBox runner and the file helpers.
 add_library(differential STATIC
-  tests/differential.cpp
-  tests/vidprobe_cases.cpp
-  tests/capture_differential.cpp
-  tests/dosbox/dos_batch.cpp
-  tests/dosbox/dosbox_session.cpp
-  tests/dosbox/fat_disk.cpp)
+  tests/support/differential.cpp
+  tests/support/vidprobe_cases.cpp
+  tests/support/capture_differential.cpp
+  tests/support/dos_batch.cpp
+  tests/support/dosbox_session.cpp
+  tests/support/fat_disk.cpp)
 target_compile_definitions(differential PUBLIC VIDPROBE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   VIDPROBE_SIM="$<TARGET_FILE:vidprobe-sim>")
 target_link_libraries(differential PUBLIC hoststart player screen capture hosttools vidprobe_app simpc GTest::gtest)
@@ -95,7 +96,7 @@ add_library(vidprobe_on_pc OBJECT tests/vidprobe_on_pc_test.cpp)
 target_link_libraries(vidprobe_on_pc PUBLIC differential)
 # The DOSBox machine types the tests run on are the runner's list: a change
 # of it rebuilds the test list.
-set_source_files_properties(tests/dosbox/dosbox_session.cpp
+set_source_files_properties(tests/support/dosbox_session.cpp
   PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/dosbox_machines.txt)
 
 # VIDPROBE.COM in DOSBox against the simulated PC.

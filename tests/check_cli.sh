@@ -6,7 +6,7 @@
 # (CHECK_SUITES).  check_cli.sh SOURCE-DIR
 tool=make
 source="$1"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 mkdir -p "$tmp/tree/scripts"
 cp "$source/scripts/check_summary.sh" "$tmp/tree/scripts/"
 { cat "$source/Makefile"; echo "include $tmp/suites.mk"; } >"$tmp/tree/Makefile"

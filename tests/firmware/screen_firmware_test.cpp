@@ -6,8 +6,8 @@
 // must be equal byte for byte.  A script added to the folder is played on
 // every machine by itself.
 #include "machine/bios.h"
-#include "tests/differential.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/differential.h"
+#include "tests/support/dosbox_session.h"
 #include "tests/firmware/firmware_fixture.h"
 
 #include <gtest/gtest.h>
