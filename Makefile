@@ -1,9 +1,10 @@
 # VIDPROBE: `make run` builds VIDPROBE.COM and runs it in headless DOSBox;
 # `make check` builds everything and runs every test.
 #
-# CMake builds everything, host and DOS (CMakeLists.txt and its parts in
-# cmake/, the sources in sources.cmake); this file is the front that the README's commands call:
-# it sets up the machine, has CMake build what a command needs and runs it.
+# CMake builds everything, host and DOS (CMakeLists.txt, its parts in
+# cmake/, the sources in sources.cmake).  This file is the front that the
+# README's commands call: it installs what a command needs, has CMake build
+# it and runs it.
 
 BUILD     := build
 ASAN      := $(BUILD)/sanitize
@@ -15,14 +16,12 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 all: build dos
 
-# What scripts/setup.sh installs: every group unless a target that needs less
-# says which (make run).
+# The groups of scripts/setup.sh to install: all, unless the target says.
 SETUP_GROUPS ?=
 setup:
 	@sh scripts/setup.sh $(SETUP_GROUPS)
 
-# Each suite's results (its ctest's JUnit file, TARGET.xml), read by the
-# summary of make check.
+# Each suite's JUnit file, TARGET.xml, which make check's summary reads.
 RESULTS := $(abspath $(BUILD))/results
 
 $(BUILD)/CMakeCache.txt: | setup
@@ -95,8 +94,8 @@ $(DOSBOXX_PACKAGES): scripts/dosboxx/package.json scripts/dosboxx/package-lock.j
 	@echo "  NPM     scripts/dosboxx"
 	@cd scripts/dosboxx && npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
-# The DOS programs on DOSBox-X's machine types and processors, many
-# sessions at once (each is one node process of a few hundred ms).
+# The DOS programs on DOSBox-X's machine types and processors, each
+# session a node process of its own, many at once.
 dosboxx-test: build dos $(DOSBOXX_PACKAGES)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosboxx --output-junit $(RESULTS)/$@.xml
 
@@ -111,10 +110,10 @@ record-machines: build dos
 	VIDPROBE_RECORD_MACHINES=$(abspath tests/machines) \
 		ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^dosbox$$' -R CaptureOnDosbox
 
-# The DOS program has no x87 instruction, so it runs on a 386 without a
-# coprocessor, and holds the title only encoded; its formatter, built with
-# the DOS flags as a bare i386 Linux program (format-i386), writes what the
-# host's does.
+# The DOS images hold no x87 instruction (they run on a 386 without a
+# coprocessor) and VIDPROBE's title only encoded; and the formatter built
+# with the DOS flags, as a bare i386 Linux program, writes what the host's
+# writes.
 dos-check: dos build
 	@$(call cmake_build,format-i386) >/dev/null
 	@sh scripts/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.COM title
@@ -234,10 +233,11 @@ endif
 # A value as one word of the shell, whatever it holds.
 shell_word = '$(subst ','\'',$(1))'
 
-# Each builds, and installs, only what it runs; the build's messages go to
+# Each installs and builds only what it runs.  The build's messages go to
 # build/run.log, shown only when the build fails.  A usage error of the
-# runner (a machine type it does not know, a bad vidprobe-sim option) is
-# its one line and make's failure.
+# runner (an unknown machine type, a bad vidprobe-sim option) is one line
+# and make's failure.
+
 RUN_LOG := $(BUILD)/run.log
 run: SETUP_GROUPS := build png $(if $(filter dosbox-x,$(PC)),dosboxx,dosbox)
 run:

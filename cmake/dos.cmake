@@ -22,11 +22,10 @@ function(dos_objects name)
   endif()
 endfunction()
 
-# dos_facts(NAME): the constants of the C++ headers that a nasm source
-# uses, NAME_facts.cpp beside it naming them with ASM_FACT
-# (machine/dos/asm_facts.h), as build/dos/facts/NAME_facts.inc: compiled
-# with the DOS flags to assembly, each "->NAME VALUE" line kept as an equ.
-# The target NAME_facts makes it, for every target that includes it.
+# dos_facts(NAME): build/dos/facts/NAME_facts.inc, the C++ constants that a
+# nasm source uses, as equ lines.  NAME_facts.cpp names them with ASM_FACT
+# (machine/dos/asm_facts.h) and is compiled to assembly with the DOS flags;
+# the target NAME_facts makes the file.
 set(DOS_FACTS_DIR ${DOS_DIR}/facts)
 function(dos_facts name)
   set(source ${CMAKE_SOURCE_DIR}/${name}_facts.cpp)
@@ -46,9 +45,9 @@ dos_facts(app/vidprobe_8086)
 dos_facts(machine/dos/interrupt)
 
 # dos_nasm_objects(NAME SOURCE FACTS INCLUDED...): SOURCE assembled by nasm
-# into an ELF object, including from its own folder and the facts' (the
-# target FACTS makes them); INCLUDED are the files it includes, named here
-# because nasm's -MD leaves them out while it assembles.
+# into an ELF object, with its own folder and the facts' (made by the
+# target FACTS) to include from.  INCLUDED lists the files it includes, as
+# nasm's -MD leaves them out.
 function(dos_nasm_objects name source facts)
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
   get_filename_component(folder ${CMAKE_SOURCE_DIR}/${source} DIRECTORY)
@@ -84,9 +83,8 @@ dos_objects(dos_screen ${SCREEN_SRC})
 dos_objects(dos_player ${PLAYER_SRC})
 dos_objects(dos_bench ${BENCH_SRC})
 dos_objects(dos_runtime ${RUNTIME_SRC} ${RUNTIME_DOS_SRC} ${MACHINE_DOS_SRC})
-# memcpy and its kin are called by code the compiler generates after
-# link-time optimisation has looked for callers: they stay ordinary code,
-# which the linker always finds.
+# memcpy and its kin are built without link-time optimisation: the compiler
+# may call them after it has looked for their callers.
 dos_objects(dos_runtime_plain PLAIN ${MACHINE_DOS_PLAIN_SRC})
 set(DOS_RUNTIME dos_runtime dos_runtime_plain)
 
@@ -123,10 +121,10 @@ dos_program(SCRPLAY dos_crt0 dos_interrupt dos_player dos_screen ${DOS_RUNTIME})
 dos_program(VPCAPT dos_crt0 dos_interrupt dos_capture ${DOS_PROBES} ${DOS_RUNTIME})
 dos_program(BENCH dos_crt0 dos_interrupt dos_screen ${DOS_RUNTIME} dos_bench)
 
-# VIDPROBE.COM: its image as it runs (NAME.IMG), then its on-demand part
-# (NAME.OND) packed (NAME.lz) into the room the link left after the image,
-# as few bytes as a budget of the unpacker's instructions allows
-# (`make bench-start` counts a run's).
+# VIDPROBE.COM: the image as it runs (VIDPROBE.IMG), then the on-demand
+# part (VIDPROBE.OND) packed (VIDPROBE.lz) into the room the link left after
+# it, as small as a budget of unpacking instructions allows (`make
+# bench-start` counts a run's).
 set(UNPACK_MOST_INSTRUCTIONS 12000)
 add_custom_command(OUTPUT ${DOS_DIR}/VIDPROBE.COM
   COMMAND ${OBJCOPY} -O binary -R .on_demand ${DOS_DIR}/VIDPROBE.elf ${DOS_DIR}/VIDPROBE.IMG
@@ -155,9 +153,9 @@ foreach(program IN LISTS DOS_TEST_PROGRAMS)
 endforeach()
 
 # The test boot disk that runs the DOS programs on QEMU's and Bochs's own
-# firmware: a boot sector and a monitor standing in for DOS, which take
-# their layout (tests/boot/layout.h) and the monitor its DOS numbers and
-# tables (sim/dos_tables.h, machine/bios.h) from facts files.
+# firmware: a boot sector and a monitor standing in for DOS.  Facts files
+# give both their layout (tests/boot/layout.h), and the monitor DOS's
+# numbers and tables (sim/dos_tables.h, machine/bios.h).
 dos_facts(tests/boot/layout)
 dos_facts(tests/boot/monitor)
 file(GLOB BOOT_INCLUDES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/boot/*.inc)
@@ -178,10 +176,10 @@ endforeach()
 add_custom_target(boot-disk DEPENDS ${boot_parts})
 add_dependencies(boot-disk layout_facts monitor_facts)
 
-# The formatter as the DOS program's compiler builds it, run without DOS:
-# the DOS flags with -m32 for -m16 (the same code, for 32-bit mode), linked
-# as a bare i386 Linux program that formats the cases format-dump does
-# (make dos-check compares them).
+# The formatter built with the DOS flags, -m32 for -m16 (the same code, for
+# 32-bit mode), as a bare i386 Linux program: it formats format-dump's
+# cases, and make dos-check compares the two.
+
 add_executable(format-i386 EXCLUDE_FROM_ALL tests/format_dump.cpp ${FORMAT_SRC})
 list(TRANSFORM DOS_CXXFLAGS REPLACE "^-m16$" "-m32" OUTPUT_VARIABLE format_i386_flags)
 target_compile_options(format-i386 PRIVATE ${format_i386_flags})

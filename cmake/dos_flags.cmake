@@ -1,7 +1,7 @@
-# The DOS flags are machine/dos/flags.mk's, the one file that the library
-# kit's programs are built with too: make reads it and prints each value.
-# (-DDOS_SIZE_FLAGS='...' stands in for its size flags, as for
-# scripts/flag_study.sh.)
+# The DOS flags, from machine/dos/flags.mk, which the library kit builds
+# with too: make reads the file and prints each value.
+# -DDOS_SIZE_FLAGS='...' replaces its size flags (scripts/flag_study.sh).
+
 find_program(MAKE_COMMAND NAMES make gmake REQUIRED)
 set(DOS_FLAG_NAMES FREESTANDING_FLAGS DOS_CXXFLAGS DOS_LDFLAGS DOS_LTO_FLAGS DOS_LTO_LDFLAGS)
 set(dos_flag_query "")

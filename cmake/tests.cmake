@@ -151,9 +151,10 @@ add_test(NAME check_cli COMMAND sh ${CMAKE_SOURCE_DIR}/tests/check_cli.sh ${CMAK
 add_test(NAME make_help_cli COMMAND sh ${CMAKE_SOURCE_DIR}/tests/make_help_cli.sh ${CMAKE_SOURCE_DIR})
 add_test(NAME scripts_cli COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts_cli.sh ${CMAKE_SOURCE_DIR}/scripts)
 
-# The library scripts are the cases of the DOSBox and firmware script tests:
-# a script added or changed rebuilds them, so that the test list has it.
-# (A script removed changes the list file, which is rewritten only then.)
+# The library scripts are the cases of the DOSBox and firmware script
+# tests, so a script added, changed or removed rebuilds them (the list file
+# is rewritten only when the list changes).
+
 file(GLOB LIBRARY_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.scr)
 file(CONFIGURE OUTPUT library_scripts.txt CONTENT "${LIBRARY_SCRIPTS}")
 set_source_files_properties(tests/dosbox/screen_dosbox_test.cpp tests/firmware/screen_firmware_test.cpp
