@@ -1,6 +1,6 @@
-// The formatter against the host C library on random conversions, family by
-// family (tests/support/format_cases.h): 60 000 cases each, the same ones on every
-// run.  VIDPROBE_FORMAT_CASES and VIDPROBE_FORMAT_SEED change the run.
+// The formatter against the host C library on random conversions, family
+// by family (tests/support/format_cases.h): 60 000 cases each, the same
+// ones on every run.  VIDPROBE_FORMAT_CASES and VIDPROBE_FORMAT_SEED change the run.
 #include "tests/support/format_output.h"
 #include "tests/support/format_cases.h"
 
