@@ -44,11 +44,24 @@ for suite in "$@"; do
     status=$(cat "$results/$suite.status" 2>/dev/null || echo "not run")
     # Its JUnit files: SUITE.xml, and SUITE.PART.xml for each further ctest
     # run it makes (PART names it in the summary, as "sanitized").
-    files=""
+    found=""; suite_fails=0
     for file in "$results/$suite.xml" "$results/$suite".*.xml; do
-        [ -f "$file" ] && files=1
+        [ -f "$file" ] || continue
+        found=1
+        part=$name
+        case "${file##*/}" in "$suite".*.xml) part="$name $(basename "$file" .xml | sed 's/.*\.//')" ;; esac
+        tests=$(count "$file" tests); fails=$(count "$file" failures); skips=$(count "$file" skipped)
+        ok=$((tests - fails - skips))
+        passed=$((passed + ok)); failed=$((failed + fails)); skipped=$((skipped + skips))
+        suite_fails=$((suite_fails + fails))
+        line="$line${line:+, }$part $ok"
+        names=$(failed_tests "$file")
+        [ -n "$names" ] && failures="$failures$(echo "$names" | awk -v s="$part" '{ print "failed in " s ": " $0 }')$nl"
+        [ "$skips" != 0 ] && reasons="$reasons${reasons:+; }$(awk -v suite="$part" '
+            prev ~ /: Skipped$/ { n[$0]++ } { prev = $0 }
+            END { for (r in n) printf "%s%d in %s: %s", (k++ ? "; " : ""), n[r], suite, r }' "$file")"
     done
-    if [ -z "$files" ]; then
+    if [ -z "$found" ]; then
         # A suite of checks without tests (dos-check), or one whose tests
         # never ran: its build, say, failed.
         if [ "$suite" = dos-check ]; then
@@ -65,22 +78,6 @@ for suite in "$@"; do
         fi
         continue
     fi
-    suite_fails=0
-    for file in "$results/$suite.xml" "$results/$suite".*.xml; do
-        [ -f "$file" ] || continue
-        part=$name
-        case "${file##*/}" in "$suite".*.xml) part="$name $(basename "$file" .xml | sed 's/.*\.//')" ;; esac
-        tests=$(count "$file" tests); fails=$(count "$file" failures); skips=$(count "$file" skipped)
-        ok=$((tests - fails - skips))
-        passed=$((passed + ok)); failed=$((failed + fails)); skipped=$((skipped + skips))
-        suite_fails=$((suite_fails + fails))
-        line="$line${line:+, }$part $ok"
-        names=$(failed_tests "$file")
-        [ -n "$names" ] && failures="$failures$(echo "$names" | awk -v s="$part" '{ print "failed in " s ": " $0 }')$nl"
-        [ "$skips" != 0 ] && reasons="$reasons${reasons:+; }$(awk -v suite="$part" '
-            prev ~ /: Skipped$/ { n[$0]++ } { prev = $0 }
-            END { for (r in n) printf "%s%d in %s: %s", (k++ ? "; " : ""), n[r], suite, r }' "$file")"
-    done
     if [ "$status" != 0 ] && [ "$suite_fails" = 0 ]; then
         failed=$((failed + 1))
         failures="${failures}failed in $name: make $suite (status $status) with every test passed$nl"
