@@ -39,12 +39,13 @@ void message_add(const char* text)
     message[message_length] = '\0';
 }
 
-void say(const char* before, const char* name, const char* after)
+void say(const char* before, const char* name, const char* after, const char* more = "")
 {
     message_length = 0;
     message_add(before);
     message_add(name);
     message_add(after);
+    message_add(more);
 }
 
 // A failure of the file, with the critical error behind it, if any
@@ -123,6 +124,35 @@ bool take_name(const char* arg)
     return n > 0;
 }
 
+// dos_create_replacement's refusal.
+int refused(int handle)
+{
+    if (handle == DOS_REPLACEMENT_READ_ONLY)
+        say("VPCAPT: ", file_name, " is read-only");
+    else if (handle == DOS_REPLACEMENT_IN_USE)
+        say("VPCAPT: ", file_name, " is ", dos_replacement_in_use());
+    else
+        say_file_failure("VPCAPT: cannot create ", "");
+    return fail(EXIT_CANT_CREATE);
+}
+
+// Why the capture did not take the file's place, and where the files are.
+int not_replaced(DosReplaced replaced, bool whole)
+{
+    if (replaced == DOS_REPLACEMENT_BROKEN) {
+        say("VPCAPT: Ctrl-Break: ", file_name, " left as it was");
+        return fail(EXIT_INTERRUPTED);
+    }
+    if (replaced == DOS_REPLACEMENT_STRANDED) {
+        say("VPCAPT: the old ", file_name, " is in ", dos_replacement_aside());
+        message_add(", the capture in ");
+        message_add(dos_replacement_temporary());
+        return fail(EXIT_CANT_CREATE);
+    }
+    say_file_failure(whole ? "VPCAPT: cannot create " : "VPCAPT: cannot write ", whole ? "" : " whole (is the disk full?)");
+    return fail(whole ? EXIT_CANT_CREATE : EXIT_IO_ERROR);
+}
+
 } // namespace
 
 int vpcapt_main(int argc, char** argv)
@@ -147,19 +177,13 @@ int vpcapt_main(int argc, char** argv)
     ask_the_machine(); // before anything is written, as VIDPROBE asks
     // Into a temporary file first: a full disk leaves an old capture whole.
     int handle = dos_create_replacement(file_name);
-    if (handle < 0) {
-        if (handle == DOS_REPLACEMENT_READ_ONLY)
-            say("VPCAPT: ", file_name, " is read-only");
-        else
-            say_file_failure("VPCAPT: cannot create ", "");
-        return fail(EXIT_CANT_CREATE);
-    }
+    if (handle < 0)
+        return refused(handle);
     bool whole = write_capture(handle);
     whole = dos_close(handle) == 0 && whole;
-    if (!dos_finish_replacement(file_name, whole)) {
-        say_file_failure(whole ? "VPCAPT: cannot create " : "VPCAPT: cannot write ", whole ? "" : " whole (is the disk full?)");
-        return fail(whole ? EXIT_CANT_CREATE : EXIT_IO_ERROR);
-    }
+    DosReplaced replaced = dos_finish_replacement(file_name, whole);
+    if (replaced != DOS_REPLACED)
+        return not_replaced(replaced, whole);
     say("Captured this PC in ", file_name, ".");
     console_put_line(message);
     return 0;
