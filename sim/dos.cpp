@@ -17,10 +17,11 @@ uint32_t vector_at(uint8_t vector) { return uint32_t(vector) * 4; }
 
 void SimDos::call(RegisterSet& r)
 {
-    if (++calls_ == pc_.config().break_at && pc_.config().dos == Dos::kernel)
+    const MachineConfig& c = pc_.config();
+    if ((c.break_function == 0 || c.break_function == r.ah) && ++calls_ == c.break_at && c.dos == Dos::kernel)
         ctrl_break();
     // DOS 2 answers a later function with AL = 0, the rest as it was.
-    if (pc_.config().dos_version < 3 && r.ah > DOS2_LAST_FUNCTION) {
+    if (c.dos_version < 3 && r.ah > DOS2_LAST_FUNCTION) {
         r.al = 0;
         return;
     }

@@ -10,6 +10,7 @@ DosFiles::DosFiles(SimPC& pc, DosDevices& devices) : pc_(pc), devices_(devices),
     const MachineConfig& c = pc.config();
     handles_[0].kind = Kind::console;
     handles_[1].kind = c.stdout_redirected ? Kind::output_file : Kind::console;
+    handles_[1].fd = c.stdout_redirected ? c.stdout_host_fd : -1;
     handles_[2].kind = c.stderr_captured ? Kind::error_sink : Kind::console;
     if (!c.stdout_file.empty())
         open_stdout(c.stdout_file);
@@ -44,7 +45,8 @@ DosFiles::Handle* DosFiles::open_handle(uint16_t number)
 DosFiles::Handle* DosFiles::file_handle(uint16_t number)
 {
     Handle* h = open_handle(number);
-    return h != nullptr && h->kind == Kind::file ? h : nullptr;
+    bool on_disk = h != nullptr && (h->kind == Kind::file || (h->kind == Kind::output_file && h->fd >= 0));
+    return on_disk ? h : nullptr;
 }
 
 bool DosFiles::take_handle(RegisterSet& r, const Handle& opened)

@@ -53,7 +53,7 @@ private:
         int fd = -1;
     };
 
-    // The open handle of that number, or none; a file's only.
+    // The open handle of that number, or none; one on a host file only.
     Handle* open_handle(uint16_t number);
     Handle* file_handle(uint16_t number);
     // The first free handle from FIRST_FILE_HANDLE on, given to `opened`, AX

@@ -84,11 +84,12 @@ struct MachineConfig {
     // writing leaves.  The disk's Nth write (create, write, delete, rename;
     // 1 the first) and the disk_write_faults - 1 after it fail as write
     // faults, critical errors.  Ctrl-Break is pressed before the program's
-    // Nth DOS call: a kernel calls int 23h then, DOSBox's DOS never does.
-    // 0: none.
+    // Nth DOS call (of function break_function, when that is not 0): a
+    // kernel calls int 23h then, DOSBox's DOS never does.  0: none.
     int disk_fails_at = 0;
     int disk_write_faults = 1;
     int break_at = 0;
+    uint8_t break_function = 0;
     // Handle 1 opened on this DOS name as "> NAME" opens it before the
     // program starts: a device's name the device, else the file, created
     // empty.  "": the console, or stdout_redirected.
@@ -110,6 +111,10 @@ struct MachineConfig {
     // redirected_output and error_output.
     std::function<void(char)> stdout_sink;
     std::function<void(char)> stderr_sink;
+    // The host file that a redirected standard output's bytes end in (a
+    // host tool's own standard output), which DOS's seek and file time
+    // calls on handle 1 then ask about; -1: none.
+    int stdout_host_fd = -1;
 };
 
 // Video ROM images for the chips the utility tells apart.

@@ -78,6 +78,13 @@ inline std::vector<ScrplayCase> scrplay_cases()
          "scrplay: line 1: scr_text_byte_class: position 0 is past the end of a 0-byte text"},
         {"TextPositionMinusOne", {script("scr_text_byte_class \"ab\" -1\n")}, {"S.SCR"}, {}, 65,
          "scrplay: line 1: scr_text_byte_class: position 65535 is past the end of a 2-byte text"},
+        // A length past the text's end is refused as a position past it is.
+        {"TextLengthPastItsEnd", {script("vid_direct_write \"ab\" 0 0 2000 7\n")}, {"S.SCR"}, {}, 65,
+         "scrplay: line 1: vid_direct_write: length 2000 is past the end of a 2-byte text"},
+        {"TextLengthAtItsEnd", {script("scr_write \"ab\" 0 0 2 7\nvid_bios_write \"ab\" 0 0 3 7\n")}, {"S.SCR"}, {},
+         65, "scrplay: line 2: vid_bios_write: length 3 is past the end of a 2-byte text"},
+        {"TextBlockPastItsEnd", {script("vid_bios_write_block \"abcde\" 0 0 3 2 7\n")}, {"S.SCR"}, {}, 65,
+         "scrplay: line 1: vid_bios_write_block: width 3 by 2 rows is past the end of a 5-byte text"},
         {"DumpCon", {script("dump con\n")}, {"S.SCR"}, {}, 65, device + "con" + is_device},
         {"DumpNul", {script("dump NUL\n")}, {"S.SCR"}, {}, 65, device + "NUL" + is_device},
         {"DumpPrn", {script("dump Prn\n")}, {"S.SCR"}, {}, 65, device + "Prn" + is_device},
@@ -92,6 +99,9 @@ inline std::vector<ScrplayCase> scrplay_cases()
         {"DumpOnAFullDisk",
          {script("scr_clear_screen\ndump full\n"), text_file("FULL.BIN", "the old dump"), disk_room(2048)},
          {"S.SCR"}, {}, 73, "scrplay: line 2: dump: cannot write FULL.BIN", "FULL.BIN"},
+        // The script X.BIN is never replaced by its own dump.
+        {"DumpOntoItsOwnScript", {text_file("X.BIN", "dump x\n")}, {"X.BIN"}, {}, 73,
+         "scrplay: line 1: dump: X.BIN is the script being played", "X.BIN"},
         {"DumpOverAReadOnlyDump", {script("dump d\n"), read_only_file("D.BIN", "a read-only dump")}, {"S.SCR"}, {}, 73,
          "scrplay: line 1: dump: D.BIN is read-only", "D.BIN"},
         // A temporary name that a link has is taken: the link's file is kept.
