@@ -15,6 +15,16 @@ RegisterSet with_buffer(uint16_t ax, RealAddress data)
 
 int result(const RegisterSet& r) { return r.carry ? -1 : r.ax; }
 
+// A function that takes a handle in BX and nothing else.
+RegisterSet handle_call(uint16_t ax, int handle)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = ax;
+    r.bx = static_cast<uint16_t>(handle);
+    dos_call(r);
+    return r;
+}
+
 // Functions 3Fh and 40h: count bytes between a handle and a buffer.
 int transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count)
 {
@@ -212,10 +222,7 @@ bool is_dos_device_name(const char* path)
 
 bool dos_handle_is_device(int handle)
 {
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(DOS_IOCTL);
-    r.bx = static_cast<uint16_t>(handle);
-    dos_call(r);
+    RegisterSet r = handle_call(function_ax(DOS_IOCTL), handle);
     return !r.carry && (r.dx & DEVICE_INFO_IS_DEVICE);
 }
 
@@ -274,15 +281,6 @@ struct FileMark {
     uint16_t size_low, size_high;
 };
 
-RegisterSet handle_call(uint16_t ax, int handle)
-{
-    RegisterSet r = registers_cleared();
-    r.ax = ax;
-    r.bx = static_cast<uint16_t>(handle);
-    dos_call(r);
-    return r;
-}
-
 // Function 42h: the handle's position moved by CX:DX from `from`; DX:AX
 // the new one.
 RegisterSet seek(int handle, uint8_t from, uint16_t high, uint16_t low)
@@ -325,7 +323,7 @@ bool same_mark(const FileMark& a, const FileMark& b)
            a.size_high == b.size_high;
 }
 
-// Whether the file of `name` is the one `handle` has open.
+// Whether `handle` has the file of that mark open.
 bool handle_has(int handle, const FileMark& target)
 {
     FileMark mark;
@@ -457,11 +455,4 @@ DosReplaced dos_finish_replacement(const char* name, bool written)
 const char* dos_replacement_temporary() { return temporary_name; }
 const char* dos_replacement_aside() { return aside_name; }
 
-int dos_close(int handle)
-{
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(DOS_CLOSE);
-    r.bx = static_cast<uint16_t>(handle);
-    dos_call(r);
-    return r.carry ? -1 : 0;
-}
+int dos_close(int handle) { return handle_call(function_ax(DOS_CLOSE), handle).carry ? -1 : 0; }
