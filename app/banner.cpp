@@ -1,11 +1,12 @@
 #include "app/banner.h"
 
 #include "app/version.h"
+#include "machine/program.h"
 #include "runtime/console.h"
 
 namespace {
 
-const char DATE_LINE[] = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
+ON_DEMAND_DATA constexpr char DATE_LINE[] = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
 
 // One frame style: each glyph one byte (second byte 0) or two.
 struct FrameGlyphs {
@@ -18,8 +19,8 @@ struct FrameGlyphs {
     int8_t step; // columns a horizontal glyph covers
 };
 
-const FrameGlyphs SINGLE_BYTE = {{0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0xBA, 0}, {0xCD, 0}, 1};
-const FrameGlyphs DOUBLE_BYTE = {{0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD},
+ON_DEMAND_DATA const FrameGlyphs SINGLE_BYTE = {{0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0xBA, 0}, {0xCD, 0}, 1};
+ON_DEMAND_DATA const FrameGlyphs DOUBLE_BYTE = {{0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD},
                                  {0xF9, 0xF8}, {0xF9, 0xF9}, 2};
 
 // The frame being drawn: columns a horizontal glyph covers.  Module state
@@ -70,7 +71,7 @@ void draw_frame_double_byte(int8_t left, int8_t top, int8_t right, int8_t bottom
     draw_frame(DOUBLE_BYTE, left, top, right, bottom);
 }
 
-void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
+ON_DEMAND void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
 {
     int8_t bottom = static_cast<int8_t>(top + 3);
     console_print("\n\n\n\n\n");
@@ -79,8 +80,8 @@ void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
     else
         draw_frame_single(1, top, 79, bottom);
     console_goto(4, top + 1);
-    // The title's only conversion is a %f: the short writer of %f alone is linked.
-    console_print_using(FORMAT_FIXED_ONLY, reinterpret_cast<const char*>(title), VIDPROBE_VERSION);
+    // The title, made at run time, holds no conversion (app/title.cpp).
+    console_print_text(reinterpret_cast<const char*>(title), VIDPROBE_VERSION);
     console_goto(4, top + 2);
     console_print(DATE_LINE);
     console_goto(1, top + 4);

@@ -1,32 +1,45 @@
 #include "app/title.h"
 
+#include "app/version.h"
 #include "machine/machine.h"
+#include "runtime/format.h"
 
 namespace {
 
-// The title is a format for one floating-point argument, the version.
-// Formatted it must fit between column 4 and the frame's right edge.
-// Only its encoded form is in the program.
-constexpr char TITLE_TEXT[] = "VIDPROBE %.2f  -  display adapter and Chinese system detector";
+// The title, its version (app/version.h) written in when the program is
+// built as "%.2f" would write it: no conversion is left, so the banner
+// writes it with the short writer of plain texts, the version its unused
+// argument.  Formatted it must fit between column 4 and the frame's right
+// edge.  Only its encoded form is in the program.
+constexpr char TITLE_BEFORE_VERSION[] = "VIDPROBE ";
+constexpr char TITLE_AFTER_VERSION[] = "  -  display adapter and Chinese system detector";
+constexpr int VERSION_HUNDREDTHS = static_cast<int>(VIDPROBE_VERSION * 100 + 0.5);
+static_assert(VERSION_HUNDREDTHS >= 100 && VERSION_HUNDREDTHS <= 999, "the title writes the version as d.dd");
 
-// Whether every conversion of the format is a %f or %F (or a %%): the
-// banner formats the title with the writer of those alone.
-constexpr bool only_fixed_conversions(const char* format)
+struct TitleText {
+    char text[sizeof TITLE_BEFORE_VERSION - 1 + 4 + sizeof TITLE_AFTER_VERSION];
+};
+
+constexpr TitleText title_text()
 {
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%')
-            continue;
-        ++p;
-        while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '.' || (*p >= '0' && *p <= '9'))
-            ++p;
-        if (*p != 'f' && *p != 'F' && *p != '%')
-            return false;
-    }
-    return true;
+    TitleText t{};
+    unsigned n = 0;
+    for (unsigned i = 0; i + 1 < sizeof TITLE_BEFORE_VERSION; ++i)
+        t.text[n++] = TITLE_BEFORE_VERSION[i];
+    t.text[n++] = static_cast<char>('0' + VERSION_HUNDREDTHS / 100);
+    t.text[n++] = '.';
+    t.text[n++] = static_cast<char>('0' + VERSION_HUNDREDTHS / 10 % 10);
+    t.text[n++] = static_cast<char>('0' + VERSION_HUNDREDTHS % 10);
+    for (char c : TITLE_AFTER_VERSION)
+        t.text[n++] = c;
+    return t;
 }
-static_assert(only_fixed_conversions(TITLE_TEXT), "the banner writes the title's %f alone");
 
-PROGRAM_DATA constinit EncodedTitle<sizeof(TITLE_TEXT)> title_record = encode_title(TITLE_TEXT);
+constexpr TitleText TITLE = title_text();
+static_assert(format_holds_only_text(TITLE.text) && format_text_count(TITLE.text) == 0,
+              "the banner writes the title with the short writer of plain texts, and gives it no text");
+
+PROGRAM_DATA constinit EncodedTitle<sizeof TITLE.text> title_record = encode_title(TITLE.text);
 
 uint16_t record_length(const uint8_t* record) { return make_word(record[1], record[0]); }
 

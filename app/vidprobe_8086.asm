@@ -1,6 +1,6 @@
 ; VIDPROBE on an 8086, an 80186 or an 80286, where its C++ (386 code)
-; cannot run: the unpacking stub unpacks the image as on a 386 and starts
-; it here instead of at 100h.  This asks the PC what the probes ask, in
+; cannot run: its start-up guard (vidprobe_start.asm) starts it here
+; instead of going on into the start-up code.  This asks the PC what the probes ask, in
 ; their order and with their registers (app/vidprobe.cpp, probe/), and
 ; ends with the status that the program gives on that PC.  With messages
 ; on it writes one line saying that the banner needs a 386, then the
@@ -8,14 +8,16 @@
 ; them: the chip checks, the adapter names and the result formats.  Its
 ; numbers are the C++ headers' (vidprobe_8086_facts.cpp).
 ;
-; From the stub: CS = DS = ES = SS, the image at 100h, and BX the handle of
-; standard output, or 0 when the first word of the command line is "nomsg".
+; From the guard: CS = DS = ES = SS, the image at 100h, and BX the handle
+; of standard output, or 0 when the first word of the command line is
+; "nomsg".  The on-demand part (the adapter names and the result formats)
+; is there only once unpack_on_demand_near has run (packer/unpack.asm).
         bits    16
         cpu     8086
 
 %include "vidprobe_8086_facts.inc"
 
-        extern  CHIP_CHECKS, ADAPTER_NAMES, RESULT_FORMAT, RESULT_FORMAT_CHINESE
+        extern  CHIP_CHECKS, ADAPTER_NAMES, RESULT_FORMAT, RESULT_FORMAT_CHINESE, unpack_on_demand_near
         global  vidprobe_8086
 
         section .text.vidprobe_8086 progbits alloc exec nowrite align=1
@@ -91,6 +93,7 @@ vidprobe_8086:
         push    ax
         test    bx, bx
         jz      .exit
+        call    unpack_on_demand_near   ; messages are on
 
         ; One line, then the program's result line: its format, the
         ; adapter part's name in place of the format's "%s".

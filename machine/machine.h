@@ -4,6 +4,7 @@
 #ifndef VIDPROBE_MACHINE_MACHINE_H
 #define VIDPROBE_MACHINE_MACHINE_H
 
+#include "machine/bios.h"
 #include "machine/calling_convention.h"
 
 #include <stddef.h>
@@ -132,6 +133,14 @@ void write_real_byte(RealAddress a, uint8_t value);
 uint16_t read_real_word(RealAddress a);
 void write_real_word(RealAddress a, uint16_t value);
 #endif
+
+// The segment of the text page the adapter shows, by the video mode the
+// BIOS keeps.
+inline uint16_t shown_text_segment()
+{
+    return text_segment_of_mode(read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE)));
+}
+
 // Block copy of `count` words (rep movsw) or bytes (rep movsb), ascending.
 void copy_real_words(RealAddress dest, RealAddress src, uint16_t count);
 void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count);

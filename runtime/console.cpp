@@ -23,7 +23,7 @@ PROGRAM_DATA uint8_t stdout_kind = STDOUT_UNKNOWN;
 int screen_columns()
 {
     uint16_t cols = read_real_word(real_address(BIOS_DATA_SEGMENT, BDA_COLUMNS));
-    return cols == 0 ? 80 : cols;
+    return cols == 0 ? TEXT_COLUMNS : cols;
 }
 
 int screen_rows()
@@ -31,7 +31,7 @@ int screen_rows()
     // An EGA or VGA BIOS keeps rows - 1 in the data area; others leave it zero
     // and have 25 rows.
     uint8_t last = read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_1));
-    return last == 0 ? 25 : last + 1;
+    return last == 0 ? TEXT_ROWS : last + 1;
 }
 
 // The cursor as the BIOS gives it: the row in the high byte, the column in
@@ -144,8 +144,26 @@ void console_print_using(const FormatConversions& conversions, const char* forma
         write_buffer();
 }
 
-// The same bytes through the formatter's one writing loop (its %s reads at
-// most 32767 bytes of a text).
+void console_print_text(const char* format, ...)
+{
+    bool device = stdout_is_device();
+    va_list args;
+    va_start(args, format);
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            stdout_put(static_cast<uint8_t>(*p));
+            continue;
+        }
+        ++p; // its 's'
+        const char* text = va_arg(args, const char*);
+        for (const char* t = text != nullptr ? text : "(null)"; *t != '\0'; ++t)
+            stdout_put(static_cast<uint8_t>(*t));
+    }
+    va_end(args);
+    if (device) // on the screen the text shows at once
+        write_buffer();
+}
+
 void console_put_line(const char* text) { console_print("%s\n", text); }
 
 void console_flush() { write_buffer(); }

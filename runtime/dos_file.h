@@ -15,14 +15,16 @@ constexpr int DOS_STDERR = 2;
 // DOS asking the user (machine_fail_critical_errors); the first such call
 // installs the handler.
 //
-// A handle (0 or more), or -1 when DOS refused; dos_open_read then gives
-// DOS's error code in *error when asked (DOS_ERROR_*, machine/bios.h).
+// A handle (0 or more), or -1 when DOS refused.
 int dos_create(RealAddress name);
-int dos_open_read(RealAddress name, uint16_t* error = nullptr);
+int dos_open_read(RealAddress name);
 // Bytes transferred, or -1.  A write of fewer bytes than asked means the
-// disk is full.
+// disk is full.  dos_write, standard output's, keeps no failure for
+// dos_failure_words; dos_write_whole does, and says whether all `count`
+// bytes were written: fewer fail as DOS_ERROR_DISK_FULL.
 int dos_read(int handle, RealAddress buffer, uint16_t count);
 int dos_write(int handle, RealAddress buffer, uint16_t count);
+bool dos_write_whole(int handle, RealAddress buffer, uint16_t count);
 // 0, or -1 when DOS refused (a file's last data not written).
 int dos_close(int handle);
 // 0, or -1 when DOS refused (no such file, say).
@@ -43,9 +45,17 @@ bool is_dos_device_name(const char* path);
 bool dos_names_device(RealAddress name);
 bool dos_handle_is_device(int handle);
 
-// The last critical error that failed a call, in words for an error line
-// ("drive B: is write-protected"), or "" when there was none.
-const char* dos_critical_error_words();
+// Why the last call that failed did, in DOS's words for an error line:
+// the critical error behind it ("drive B: is write-protected"), or its
+// error code's ("path not found"; "DOS error 87" for a code without words).
+const char* dos_failure_words();
+
+// The name as DOS keeps it, in place: letters in upper case, and each part
+// of the path cut to DOS's 8.3 as DOS cuts a longer one: at most 8
+// characters before its dot and 3 after (LONGFILENAME.CAPTURE is
+// LONGFILE.CAP, PC. is PC).  A part with a second dot, which DOS refuses,
+// is kept whole, and so are the drive, "." and "..".
+void dos_short_name(char* path);
 
 // The attributes of a file or folder (function 4300h: DOS_ATTR_READ_ONLY,
 // DOS_ATTR_DIRECTORY, ...), or -1 when there is none of the name.

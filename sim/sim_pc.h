@@ -12,6 +12,7 @@
 #ifndef VIDPROBE_SIM_SIM_PC_H
 #define VIDPROBE_SIM_SIM_PC_H
 
+#include "machine/bios.h"
 #include "machine/machine.h"
 
 #include <cstdint>
@@ -123,7 +124,7 @@ std::vector<uint8_t> video_rom_preset(RomPreset preset);
 
 // The most rows whose text page fits a 32 KiB text window, and the cursor
 // rows a BIOS can report (its row byte, 0..255, plus 1).
-constexpr int TEXT_ROWS_MAX = 0x8000 / 160;
+constexpr int TEXT_ROWS_MAX = TEXT_WINDOW_BYTES / TEXT_ROW_BYTES;
 constexpr int CURSOR_ROWS = 256;
 
 // What a simulated PC cannot run: an empty string or what is wrong.  A

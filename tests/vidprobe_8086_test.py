@@ -7,7 +7,8 @@ messages on it writes one line and then the program's own result line,
 byte for byte as the program writes it into a redirected file (on the
 screen DOS's console expands its tab as the program's console does, which
 the DOSBox-X tests see), with NOMSG nothing; the image it runs in is the
-linked one, untouched, and nothing outside the program's block is written.
+linked one, untouched, its on-demand part unpacked only with messages on,
+and nothing outside the program's block is written.
 
   vidprobe_8086_test.py   (the DOS programs in VIDPROBE_DOS_DIR, or build/dos)
 """
@@ -73,11 +74,10 @@ def read(path):
 
 class VidprobeBefore386(unittest.TestCase):
     com = read(os.path.join(DOS_DIR, "VIDPROBE.COM"))
-    image = read(os.path.join(DOS_DIR, "VIDPROBE.IMG"))
+    layout = emulator.Layout(os.path.join(DOS_DIR, "VIDPROBE.elf"))
 
     def run_on(self, pc, cpu, tail):
-        machine = emulator.DosMachine(self.com, tail.encode(), cpu, 0x9000, self.image, False, pc=pc,
-                                      redirected=True)
+        machine = emulator.DosMachine(self.com, tail.encode(), cpu, 0x9000, self.layout, pc=pc, redirected=True)
         machine.run()
         return machine
 
@@ -93,7 +93,9 @@ class VidprobeBefore386(unittest.TestCase):
                     self.assertEqual(old.status, status, cpu)
                     self.assertEqual(old.asked, on_386.asked, cpu)
                     self.assertEqual(bytes(old.output), NEEDS_386 + result_line if tail == "" else b"", cpu)
-                    self.assertEqual((old.image_check, old.image_at_exit), ("same", "same"), cpu)
+                    self.assertEqual(old.image_at_exit, "same", cpu)
+                    self.assertEqual(old.part_at_exit, "same" if tail == "" else "not unpacked", cpu)
+                    self.assertEqual((old.ran_early, old.read_early), (set(), set()), cpu)
                     self.assertEqual(old.outside, set(), cpu)
 
     def test_an_ega_bios_is_asked_in_the_probes_order(self):

@@ -142,7 +142,7 @@ class VpcaptOnDosbox : public ::testing::TestWithParam<testing_support::VpcaptCa
 TEST_P(VpcaptOnDosbox, GivesTheStatusTheLineAndTheFiles)
 {
     const testing_support::VpcaptCase& c = GetParam();
-    fs::path folder = dosbox::expect_table_case(c, "VPCAPT.COM");
+    fs::path folder = dosbox::expect_table_case(c, "VPCAPT.COM", testing_support::expected_output(c));
     if (folder.empty())
         return;
     testing_support::expect_files(c, folder);

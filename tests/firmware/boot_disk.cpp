@@ -1,5 +1,7 @@
 #include "tests/firmware/boot_disk.h"
 
+#include "machine/bios.h"
+
 namespace firmware {
 
 namespace {
@@ -47,7 +49,7 @@ std::string name_of(const std::string& data)
 
 std::string job_problem(const Job& job)
 {
-    if (job.mode != 3 && job.mode != 7)
+    if (job.mode != COLOUR_TEXT_MODE && job.mode != MONO_TEXT_MODE)
         return "the monitor sets text mode 3 or 7";
     if (job.row < 0 || job.row > 24)
         return "the cursor must start on the screen";

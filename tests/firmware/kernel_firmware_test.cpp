@@ -2,6 +2,7 @@
 // kernel's ways (Job::dos_kernel): the result line where it is on DOSBox's
 // ways, and on a write-protected disk and with devices' names one line and
 // the failed step's status, nothing asked of the user.
+#include "runtime/sysexits.h"
 #include "tests/firmware/firmware_session.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,8 @@ TEST_P(KernelOnFirmware, NothingAskedOnAWriteProtectedDisk)
 {
     expect_ran(GetParam(), {true,
                             {{"SCRPLAY.COM", " S.SCR"}, {"VPCAPT.COM", " X.CAP"}}, // the script clears the screen
-                            {73, 73},
-                            {"scrplay: line 2: dump: cannot create X.BIN: drive C: is write-protected",
+                            {EXIT_CANT_CREATE, EXIT_CANT_CREATE},
+                            {"SCRPLAY: line 2: dump: cannot create X.BIN: drive C: is write-protected",
                              "VPCAPT: cannot create X.CAP: drive C: is write-protected"}});
 }
 
@@ -102,7 +103,7 @@ TEST_P(KernelOnFirmware, NoDeviceOpenedAsAFile)
 {
     expect_ran(GetParam(), {false,
                             {{"VPCAPT.COM", " CLOCK$"}, {"VPCAPT.COM", " EMMXXXX0.CAP"}, {"VPCAPT.COM", " CON:"}},
-                            {64, 64, 64},
+                            {EXIT_USAGE, EXIT_USAGE, EXIT_USAGE},
                             {"VPCAPT: CLOCK$ is the name of a DOS device, not of a file",
                              "VPCAPT: EMMXXXX0.CAP is the name of a DOS device, not of a file",
                              "VPCAPT: CON: is the name of a DOS device, not of a file"}});
