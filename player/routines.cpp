@@ -184,7 +184,7 @@ bool text_holds_reach(const Routine& routine, const Arg* args, uint32_t line_num
         report_line_error(line_number, "%s: length %u is longer than the %d-byte text", routine.name,
                           static_cast<unsigned>(u16(args[length])), args[text].length);
     else
-        report_line_error(line_number, "%s: width %u by %u rows is more than the %d-byte text", routine.name,
+        report_line_error(line_number, "%s: %u by %u is more than the %d-byte text", routine.name,
                           static_cast<unsigned>(u16(args[width])), static_cast<unsigned>(u16(args[rows])),
                           args[text].length);
     return false;

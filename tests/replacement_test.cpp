@@ -282,7 +282,7 @@ TEST(Replacement, SaysWhatEachCauseLeft)
     const Case cases[] = {
         {"a write fault at the rename into place", 1, sim::Dos::kernel, EXIT_CANT_CREATE,
          "VPCAPT: cannot create OLD.CAP: drive C: had a write fault\r\n"},
-        {"the same on DOSBox", 1, sim::Dos::dosbox, EXIT_CANT_CREATE, "VPCAPT: cannot create OLD.CAP\r\n"},
+        {"the same on DOSBox", 1, sim::Dos::dosbox, EXIT_CANT_CREATE, "VPCAPT: cannot create OLD.CAP: access denied\r\n"},
         {"a disk that fails from the rename into place on", INT_MAX, sim::Dos::kernel, EXIT_CANT_CREATE,
          "VPCAPT: the old OLD.CAP is in OLD.$$0, the capture in OLD.$$$\r\n"},
     };
@@ -341,9 +341,9 @@ std::vector<OpenCase> open_cases()
         {"CaptureBesideItsOutput", capt_other, "OUT.TXT", 0, "",
          {{"OUT.TXT", "Captured this PC in NEW.CAP.\r\n"}}},
         {"DumpOntoItsOwnOutput", dump_d, "D.BIN", EXIT_CANT_CREATE,
-         "scrplay: line 1: dump: D.BIN is this program's standard output", {{"D.BIN", ""}}},
+         "SCRPLAY: line 1: dump: D.BIN is this program's standard output", {{"D.BIN", ""}}},
         {"DumpOntoItsOwnScript", own_script, "", EXIT_CANT_CREATE,
-         "scrplay: line 1: dump: X.BIN is the script being played", {{"X.BIN", "dump x\r\n"}}},
+         "SCRPLAY: line 1: dump: X.BIN is the script being played", {{"X.BIN", "dump x\r\n"}}},
     };
 }
 

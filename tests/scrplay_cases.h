@@ -87,7 +87,7 @@ inline std::vector<ScrplayCase> scrplay_cases()
         {"TextLengthAtItsEnd", {script("scr_write \"ab\" 0 0 2 7\nvid_bios_write \"ab\" 0 0 3 7\n")}, {"S.SCR"},
          EXIT_DATA_ERROR, "SCRPLAY: line 2: vid_bios_write: length 3 is longer than the 2-byte text"},
         {"TextBlockPastItsEnd", {script("vid_bios_write_block \"abcde\" 0 0 3 2 7\n")}, {"S.SCR"}, EXIT_DATA_ERROR,
-         "SCRPLAY: line 1: vid_bios_write_block: width 3 by 2 rows is more than the 5-byte text"},
+         "SCRPLAY: line 1: vid_bios_write_block: 3 by 2 is more than the 5-byte text"},
         {"DumpCon", {script("dump con\n")}, {"S.SCR"}, EXIT_DATA_ERROR, device + "con" + is_device},
         {"DumpNul", {script("dump NUL\n")}, {"S.SCR"}, EXIT_DATA_ERROR, device + "NUL" + is_device},
         {"DumpPrn", {script("dump Prn\n")}, {"S.SCR"}, EXIT_DATA_ERROR, device + "Prn" + is_device},
