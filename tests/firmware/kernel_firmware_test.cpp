@@ -4,6 +4,7 @@
 // the failed step's status, nothing asked of the user; a replaced file
 // never lost, whatever fails or Ctrl-Break stops.
 #include "runtime/sysexits.h"
+#include "machine/bios.h"
 #include "tests/firmware/firmware_session.h"
 
 #include <gtest/gtest.h>
@@ -119,8 +120,6 @@ constexpr size_t CAPTURE_BYTES = 65664;
 // ROM chunks, the old file's rename aside, the temporary's rename into
 // place, the old file's delete.
 constexpr int RENAME_INTO_PLACE = 8;
-constexpr uint8_t DOS_WRITE_CALL = 0x40;
-constexpr uint8_t DOS_RENAME_CALL = 0x56;
 
 struct Faulted {
     const char* name;
@@ -145,9 +144,9 @@ TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
          "VPCAPT: cannot create OLD.CAP: drive C: had a write fault", {"OLD.CAP"}, true},
         {"a disk that fails from there on", RENAME_INTO_PLACE, 0xFFFF, 0, 0, 73,
          "VPCAPT: the old OLD.CAP is in OLD.$$0, the capture in OLD.$$$", {"OLD.$$$", "OLD.$$0"}, false},
-        {"Ctrl-Break at the capture's second write", 0, 1, 2, DOS_WRITE_CALL, 75,
+        {"Ctrl-Break at the capture's second write", 0, 1, 2, DOS_WRITE, 75,
          "VPCAPT: Ctrl-Break: OLD.CAP left as it was", {"OLD.CAP"}, true},
-        {"Ctrl-Break at the rename into place, too late to undo", 0, 1, 2, DOS_RENAME_CALL, 0, "", {"OLD.CAP"},
+        {"Ctrl-Break at the rename into place, too late to undo", 0, 1, 2, DOS_RENAME, 0, "", {"OLD.CAP"},
          false},
     };
     for (const Faulted& c : cases) {
