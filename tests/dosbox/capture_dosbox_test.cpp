@@ -103,7 +103,7 @@ TEST(CaptureOnDosbox, NeverReplacesTheFileItsOutputGoesTo)
     };
     const Run runs[] = {
         {"VPCAPT.COM OLD.CAP", "OLD.CAP", 73, "VPCAPT: OLD.CAP is this program's standard output"},
-        {"VPCAPT.COM new.cap", "NEW.CAP", 73, "VPCAPT: new.cap is this program's standard output"},
+        {"VPCAPT.COM new.cap", "NEW.CAP", 73, "VPCAPT: NEW.CAP is this program's standard output"},
         {"VPCAPT.COM C:\\PATH.CAP", "PATH.CAP", 73, "VPCAPT: C:\\PATH.CAP is this program's standard output"},
         {"SCRPLAY.COM S.SCR", "D.BIN", 73, "SCRPLAY: line 1: dump: D.BIN is this program's standard output"},
         {"VPCAPT.COM BESIDE.CAP", "OUT.TXT", 0, ""},
