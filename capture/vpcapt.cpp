@@ -61,6 +61,17 @@ int fail_file(int status, const char* before)
     return status;
 }
 
+// Both files kept, as the disk failed to put the old one back: where each is.
+int stranded()
+{
+    say("the old ", " is in ");
+    error_text(dos_replacement_aside());
+    error_text(", the capture in ");
+    error_text(dos_replacement_temporary());
+    error_line_end();
+    return EXIT_CANT_CREATE;
+}
+
 // ---- asking the machine ------------------------------------------------------
 
 uint8_t bios_data_byte(uint16_t field) { return read_real_byte(real_address(BIOS_DATA_SEGMENT, field)); }
@@ -147,12 +158,26 @@ int vpcapt_main(int argc, char** argv)
     int handle = dos_create_replacement(file_name);
     if (handle == DOS_REPLACEMENT_READ_ONLY)
         return fail(EXIT_CANT_CREATE, "", " is read-only");
+    if (handle == DOS_REPLACEMENT_IN_USE) {
+        say("", " is ");
+        error_text(dos_replacement_in_use());
+        error_line_end();
+        return EXIT_CANT_CREATE;
+    }
     if (handle < 0)
         return fail_file(EXIT_CANT_CREATE, "cannot create ");
     bool whole = write_capture(handle);
     whole = dos_close(handle) == 0 && whole;
-    if (!dos_finish_replacement(file_name, whole))
+    switch (dos_finish_replacement(file_name, whole)) {
+    case DOS_REPLACED:
+        break;
+    case DOS_REPLACEMENT_BROKEN:
+        return fail(EXIT_INTERRUPTED, "Ctrl-Break: ", " left as it was");
+    case DOS_REPLACEMENT_STRANDED:
+        return stranded();
+    default:
         return whole ? fail_file(EXIT_CANT_CREATE, "cannot create ") : fail_file(EXIT_IO_ERROR, "cannot write ");
+    }
     say_captured();
     return 0;
 }

@@ -20,6 +20,7 @@ add_executable(vidprobe_tests
   tests/vpcapt_test.cpp
   tests/load_capture_test.cpp
   tests/dos_kernel_test.cpp
+  tests/replacement_test.cpp
   tests/scrplay_table_test.cpp
   tests/release_text_test.cpp
   tests/screen_text_test.cpp)

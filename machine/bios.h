@@ -100,6 +100,8 @@ constexpr uint8_t DOS_READ = 0x3F;
 constexpr uint8_t DOS_WRITE = 0x40;
 constexpr uint8_t DOS_DELETE = 0x41;
 constexpr uint8_t DOS_IOCTL = 0x44; // AL = 0: device information
+constexpr uint8_t DOS_SEEK = 0x42;  // AL: SEEK_FROM_*, CX:DX the distance; gives DX:AX the position
+constexpr uint8_t DOS_FILE_TIME = 0x57; // AL = 0: a handle's file's time in CX, date in DX
 constexpr uint8_t DOS_EXIT = 0x4C;
 constexpr uint8_t DOS_RENAME = 0x56; // DS:DX to ES:DI; the new name must not exist
 constexpr uint8_t DOS_ATTRIBUTES = 0x43; // AL = 0: a file's attributes in CX
@@ -123,13 +125,21 @@ constexpr uint16_t DOS_ERROR_READ_FAULT = 0x1E;
 constexpr uint16_t DOS_ERROR_DISK_FULL = 0x27; // DOS 4's code; a write that takes fewer bytes than asked
 constexpr uint16_t DOS_ERROR_FILE_EXISTS = 0x50; // create new (5Bh): a file has the name
 
+constexpr uint8_t SEEK_FROM_START = 0;
+constexpr uint8_t SEEK_FROM_HERE = 1;
+constexpr uint8_t SEEK_FROM_END = 2;
+
+constexpr uint8_t BREAK_VECTOR = 0x23; // DOS calls it when it sees Ctrl-Break or Ctrl-C
 constexpr uint8_t CRITICAL_ERROR_VECTOR = 0x24;
 constexpr uint16_t DEVICE_INFO_IS_DEVICE = 0x0080; // DX bit 7 of IOCTL 4400h: a character device
+constexpr uint16_t DEVICE_INFO_CONSOLE_OUT = 0x0002; // a device's bit 1: the console's output
+constexpr uint16_t DEVICE_INFO_DRIVE = 0x003F;       // a file's bits 0-5: its drive, 0 for A:
 // int 24h: AH bit 7 set for an error that is not a disk's (a character
 // device's); DI's low byte the error code; the handler's answer in AL.
 constexpr uint8_t CRITICAL_NOT_A_DISK = 0x80;
 constexpr uint8_t CRITICAL_WRITE_PROTECTED = 0x00;
 constexpr uint8_t CRITICAL_NOT_READY = 0x02;
+constexpr uint8_t CRITICAL_WRITE_FAULT = 0x0A;
 constexpr uint8_t CRITICAL_FAIL = 3;
 
 // AX for a function number and its subfunction.

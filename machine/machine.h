@@ -270,6 +270,21 @@ extern "C" char critical_error_handler[];
 extern "C" CriticalError machine_critical_error_record;
 #endif
 
+// Ctrl-Break (or Ctrl-C) noted instead of ending the program, while it
+// writes what an ended program would leave half done.  From
+// machine_catch_breaks on, when DOS sees one it calls int 23h, which sets
+// machine_break_pressed() and lets the interrupted DOS call go on;
+// machine_release_breaks puts back the handler it replaced.  DOS puts back
+// its own when the program ends.
+void machine_catch_breaks();
+void machine_release_breaks();
+bool machine_break_pressed();
+#if defined(VIDPROBE_DOS)
+// machine/dos/interrupt.asm's int 23h handler and the flag it sets.
+extern "C" char break_handler[];
+extern "C" uint8_t machine_break_record;
+#endif
+
 // Ends the process with an exit status (int 21h function 4Ch); the console
 // flushes standard output before it calls this.
 [[noreturn]] void machine_exit(uint8_t status);

@@ -16,7 +16,8 @@
 // Exit statuses (runtime/sysexits.h): EXIT_USAGE for a bad command line,
 // EXIT_DATA_ERROR for a malformed line, EXIT_NO_INPUT when the script cannot
 // be read, EXIT_CANT_CREATE when a dump file cannot be written (or would
-// replace a read-only one).
+// replace a read-only one, the script or standard output), EXIT_INTERRUPTED
+// when Ctrl-Break stopped a dump.
 constexpr int PLAYER_LINE_MAX = 512;
 
 // The longest script name: a DOS path's; a host path can be longer.

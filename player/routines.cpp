@@ -71,6 +71,10 @@ int dump(const char* name, uint32_t line_number)
         report_line_error(line_number, "dump: %s is read-only", dump_file_name);
         return EXIT_CANT_CREATE;
     }
+    if (handle == DOS_REPLACEMENT_IN_USE) {
+        report_line_error(line_number, "dump: %s is %s", dump_file_name, dos_replacement_in_use());
+        return EXIT_CANT_CREATE;
+    }
     if (handle < 0)
         return dump_failed(line_number, "create");
     // The close writes the last bytes: it can fail on a full disk too.
@@ -78,9 +82,19 @@ int dump(const char* name, uint32_t line_number)
                    dos_write_whole(handle, scr_shadow_buffer(), SCREEN_BYTES) &&
                    dos_write_whole(handle, real_address_of(dump_cursor), 4);
     written = dos_close(handle) == 0 && written;
-    if (!dos_finish_replacement(dump_file_name, written))
+    switch (dos_finish_replacement(dump_file_name, written)) {
+    case DOS_REPLACED:
+        return 0;
+    case DOS_REPLACEMENT_BROKEN:
+        report_line_error(line_number, "dump: Ctrl-Break: %s left as it was", dump_file_name);
+        return EXIT_INTERRUPTED;
+    case DOS_REPLACEMENT_STRANDED:
+        report_line_error(line_number, "dump: the old %s is in %s, the dump in %s", dump_file_name,
+                          dos_replacement_aside(), dos_replacement_temporary());
+        return EXIT_CANT_CREATE;
+    default:
         return dump_failed(line_number, written ? "create" : "write");
-    return 0;
+    }
 }
 
 // ---- calls -----------------------------------------------------------------------
@@ -141,6 +155,39 @@ int arg_count(const char* args)
     for (const char* p = *args != '\0' ? args : nullptr; p != nullptr; p = next_arg_name(p))
         ++n;
     return n;
+}
+
+// The index of the argument named `word` in `args`, or -1.
+int arg_index(const char* args, const char* word)
+{
+    int i = 0;
+    for (const char* p = *args != '\0' ? args : nullptr; p != nullptr; p = next_arg_name(p), ++i) {
+        if (arg_name_is(p, word))
+            return i;
+    }
+    return -1;
+}
+
+// The bytes a call reads of its text, a length or a block of rows, must be
+// in the text: past its end lie the player's own memory and the next lines.
+bool text_holds_reach(const Routine& routine, const Arg* args, uint32_t line_number)
+{
+    int text = arg_index(routine.args, "text");
+    int length = arg_index(routine.args, "length");
+    int width = arg_index(routine.args, "width"), rows = arg_index(routine.args, "rows");
+    if (text < 0 || (length < 0 && width < 0))
+        return true;
+    unsigned long reach = length >= 0 ? u16(args[length]) : static_cast<unsigned long>(u16(args[width])) * u16(args[rows]);
+    if (reach <= static_cast<unsigned long>(args[text].length))
+        return true;
+    if (length >= 0)
+        report_line_error(line_number, "%s: length %u is longer than the %d-byte text", routine.name,
+                          static_cast<unsigned>(u16(args[length])), args[text].length);
+    else
+        report_line_error(line_number, "%s: %u by %u is more than the %d-byte text", routine.name,
+                          static_cast<unsigned>(u16(args[width])), static_cast<unsigned>(u16(args[rows])),
+                          args[text].length);
+    return false;
 }
 
 const Routine* find_routine(const char* name)
@@ -263,6 +310,8 @@ int play_line(char* line, uint32_t line_number)
             return EXIT_DATA_ERROR;
         }
     }
+    if (!text_holds_reach(*routine, parsed.args, line_number))
+        return EXIT_DATA_ERROR;
     playing_line = line_number;
     value_shown = false;
     call_status = 0;

@@ -167,6 +167,7 @@ int scrplay_main(int argc, char** argv)
         report_error("the script %s is a DOS device, not a file", script_name);
         return EXIT_USAGE;
     }
+    dos_keep_open(handle, "the script being played");
     int status = play_file(handle);
     dos_close(handle);
     return status;

@@ -10,7 +10,7 @@ namespace {
 constexpr uint16_t OUTPUT_BUFFER_BYTES = 128;
 constexpr uint8_t TAB_COLUMNS = 8;
 
-enum StdoutKind : uint8_t { STDOUT_UNKNOWN, STDOUT_DEVICE, STDOUT_FILE };
+enum StdoutKind : uint8_t { STDOUT_UNKNOWN, STDOUT_CONSOLE, STDOUT_DEVICE, STDOUT_FILE };
 
 // The console's state.  The buffer is handed to DOS by address, so it is
 // PROGRAM_DATA.
@@ -60,9 +60,12 @@ bool stdout_is_device()
         r.ax = function_ax(DOS_IOCTL);
         r.bx = DOS_STDOUT;
         dos_call(r);
-        stdout_kind = (r.dx & DEVICE_INFO_IS_DEVICE) ? STDOUT_DEVICE : STDOUT_FILE;
+        constexpr uint16_t CONSOLE = DEVICE_INFO_IS_DEVICE | DEVICE_INFO_CONSOLE_OUT;
+        stdout_kind = (r.dx & CONSOLE) == CONSOLE           ? STDOUT_CONSOLE
+                      : (r.dx & DEVICE_INFO_IS_DEVICE) != 0 ? STDOUT_DEVICE
+                                                            : STDOUT_FILE;
     }
-    return stdout_kind == STDOUT_DEVICE;
+    return stdout_kind != STDOUT_FILE;
 }
 
 void write_buffer()
@@ -93,10 +96,11 @@ void tab_from_cursor()
     while (++col % TAB_COLUMNS != 0);
 }
 
-// Text mode: a newline goes out as CR LF; on the screen a tab as blanks.
+// Text mode: a newline goes out as CR LF; on the console a tab as blanks
+// (DOS expands tabs for the console alone: a printer gets the tab byte).
 void stdout_put(uint8_t byte)
 {
-    if (byte == '\t' && stdout_kind == STDOUT_DEVICE) // asked before the call's first byte
+    if (byte == '\t' && stdout_kind == STDOUT_CONSOLE) // asked before the call's first byte
         return tab_from_cursor();
     if (byte == '\n')
         buffer_byte('\r');

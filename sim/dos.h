@@ -21,19 +21,21 @@ public:
     // int 21h.
     void call(RegisterSet& r);
 
-    // DOS keeps the critical-error vector in the program's PSP when it
-    // starts the program, and puts it back when the program ends.
+    // DOS keeps the Ctrl-Break and critical-error vectors in the program's
+    // PSP when it starts the program, and puts them back when it ends.
     void program_starts();
     void program_ended();
 
 private:
     void set_vector(const RegisterSet& r);
     void get_vector(RegisterSet& r) const;
+    void ctrl_break();
 
     SimPC& pc_;
     DosDevices devices_;
     DosFiles files_;
-    uint16_t critical_vector_[2] = {}; // offset, segment
+    uint32_t kept_vectors_[2] = {}; // int 23h's and int 24h's: segment, offset
+    int calls_ = 0;                 // the program's counted for MachineConfig::break_at
 };
 
 } // namespace sim

@@ -116,7 +116,8 @@ void DosDevices::kernel_console_write(uint8_t ch)
 // kernel's clock writes only whole records, and a read through a handle (in
 // text mode) asks int 24h about a request of a bad length whatever the
 // count, then gives the count; the kernel's other devices are not ready.
-// DOSBox's take every write and read as their end.
+// DOSBox's take every write (the printer's and the ports' bytes kept in
+// SimPC::device_output) and read as their end.
 void DosDevices::transfer(const Device& device, RegisterSet& r, bool write)
 {
     bool kernel = pc_.config().dos == Dos::kernel;
@@ -134,6 +135,8 @@ void DosDevices::transfer(const Device& device, RegisterSet& r, bool write)
         for (char ch : bytes_at(pc_, data, r.cx))
             console_write(uint8_t(ch));
     }
+    if (write && other)
+        pc_.device_output += bytes_at(pc_, data, r.cx);
     if (!write && clock)
         put_bytes(pc_, data, std::string(r.cx, '\0'));
     succeed(r, write || clock ? r.cx : 0);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,12 +56,17 @@ std::string DosDisk::host_path(const std::string& name) const
     return config_.directory + "/" + name;
 }
 
-// Every write the disk refuses, as a write-protected disk does.
-DiskResult DosDisk::refused_write() const
+// Every write a write-protected disk refuses, and the one a failing disk
+// fails at.
+DiskResult DosDisk::refused_write()
 {
-    if (!config_.write_protected)
-        return {};
-    return {DOS_ERROR_ACCESS_DENIED, CRITICAL_DISK_WRITE, CRITICAL_WRITE_PROTECTED};
+    if (config_.write_protected)
+        return {DOS_ERROR_ACCESS_DENIED, CRITICAL_DISK_WRITE, CRITICAL_WRITE_PROTECTED};
+    ++writes_;
+    int fault = writes_ - config_.disk_fails_at;
+    if (config_.disk_fails_at != 0 && fault >= 0 && fault < config_.disk_write_faults)
+        return {DOS_ERROR_ACCESS_DENIED, CRITICAL_DISK_WRITE, CRITICAL_WRITE_FAULT};
+    return {};
 }
 
 // A host file, as DOS opens one: a folder is no file.
@@ -90,6 +96,11 @@ DiskResult DosDisk::create(const std::string& name, bool new_only, int& fd)
     if (refused.error != 0)
         return refused;
     return open_host(name, O_RDWR | O_CREAT | (new_only ? O_EXCL : O_TRUNC), fd);
+}
+
+DiskResult DosDisk::shell_create(const std::string& name, int& fd)
+{
+    return open_host(name, O_RDWR | O_CREAT | O_TRUNC, fd);
 }
 
 DiskResult DosDisk::close(int fd) { return ::close(fd) == 0 ? DiskResult{} : failed(DOS_ERROR_ACCESS_DENIED); }
@@ -172,6 +183,29 @@ DiskResult DosDisk::attributes(const std::string& name, uint16_t& attributes)
         bool read_only = (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
         attributes = uint16_t(DOS_ATTR_ARCHIVE | (read_only ? DOS_ATTR_READ_ONLY : 0));
     }
+    return {};
+}
+
+DiskResult DosDisk::seek(int fd, uint8_t from, int32_t distance, uint32_t& position)
+{
+    static const int WHENCE[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    off_t at = ::lseek(fd, distance, WHENCE[from]);
+    if (at < 0)
+        return failed(DOS_ERROR_ACCESS_DENIED);
+    position = uint32_t(at);
+    return {};
+}
+
+// The host's time of the last change, as DOS keeps it: hours, minutes and
+// seconds / 2; the years from 1980, month and day.
+DiskResult DosDisk::file_time(int fd, uint16_t& time, uint16_t& date)
+{
+    struct stat st;
+    struct tm local;
+    if (::fstat(fd, &st) != 0 || ::localtime_r(&st.st_mtime, &local) == nullptr)
+        return failed(DOS_ERROR_ACCESS_DENIED);
+    time = uint16_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+    date = uint16_t((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
     return {};
 }
 

@@ -10,7 +10,21 @@ DosFiles::DosFiles(SimPC& pc, DosDevices& devices) : pc_(pc), devices_(devices),
     const MachineConfig& c = pc.config();
     handles_[0].kind = Kind::console;
     handles_[1].kind = c.stdout_redirected ? Kind::output_file : Kind::console;
+    handles_[1].fd = c.stdout_redirected ? c.stdout_host_fd : -1;
     handles_[2].kind = c.stderr_captured ? Kind::error_sink : Kind::console;
+    if (!c.stdout_file.empty())
+        open_stdout(c.stdout_file);
+}
+
+// As "> NAME" opens it, before the program's first call.
+void DosFiles::open_stdout(const std::string& name)
+{
+    Handle& out = handles_[1];
+    out.device = device_named(pc_.config(), name);
+    if (!out.device.name.empty())
+        out.kind = Kind::device;
+    else if (disk_.shell_create(name, out.fd).error == 0)
+        out.kind = Kind::file;
 }
 
 DosFiles::~DosFiles()
@@ -26,6 +40,13 @@ DosFiles::Handle* DosFiles::open_handle(uint16_t number)
     if (number >= HANDLES_MAX || handles_[number].kind == Kind::closed)
         return nullptr;
     return &handles_[number];
+}
+
+DosFiles::Handle* DosFiles::file_handle(uint16_t number)
+{
+    Handle* h = open_handle(number);
+    bool on_disk = h != nullptr && (h->kind == Kind::file || (h->kind == Kind::output_file && h->fd >= 0));
+    return on_disk ? h : nullptr;
 }
 
 bool DosFiles::take_handle(RegisterSet& r, const Handle& opened)
@@ -196,6 +217,38 @@ void DosFiles::ioctl(RegisterSet& r)
         break;
     }
     succeed(r, r.dx);
+}
+
+} // namespace sim
+
+namespace sim {
+
+// AL from where (SEEK_FROM_*), CX:DX how far; DX:AX the new position.
+void DosFiles::seek(RegisterSet& r)
+{
+    Handle* h = file_handle(r.bx);
+    if (h == nullptr)
+        return fail(r, DOS_ERROR_INVALID_HANDLE);
+    if (r.al > SEEK_FROM_END)
+        return fail(r, DOS_ERROR_INVALID_FUNCTION);
+    uint32_t position = 0;
+    DiskResult result = disk_.seek(h->fd, r.al, int32_t(uint32_t(r.cx) << 16 | r.dx), position);
+    if (result.error != 0)
+        return answer(r, result, 0);
+    r.dx = uint16_t(position >> 16);
+    succeed(r, uint16_t(position));
+}
+
+// AL = 0: CX the file's time, DX its date.
+void DosFiles::file_time(RegisterSet& r)
+{
+    Handle* h = file_handle(r.bx);
+    if (r.al != 0x00)
+        return fail(r, DOS_ERROR_INVALID_FUNCTION);
+    if (h == nullptr)
+        return fail(r, DOS_ERROR_INVALID_HANDLE);
+    DiskResult result = disk_.file_time(h->fd, r.cx, r.dx);
+    answer(r, result, r.ax);
 }
 
 } // namespace sim

@@ -2,8 +2,9 @@
 // new, read, write, close, delete, rename, attributes and device words.
 //
 // A process's handles: 0 to 2 its standard input, output and error, on the
-// console unless the configuration sends output to a file or errors to the
-// tests; 3 and 4 closed; from 5 on its files and devices.  The standard
+// console unless the configuration sends output to a file (to be kept for
+// the tests, or on the disk as "> NAME" opens it) or errors to the tests;
+// 3 and 4 closed; from 5 on its files and devices.  The standard
 // handles are only written and asked about: a read or a close of one is
 // refused as a bad handle.
 #ifndef VIDPROBE_SIM_DOS_FILES_H
@@ -34,6 +35,8 @@ public:
     void rename(RegisterSet& r);
     void attributes(RegisterSet& r);
     void ioctl(RegisterSet& r);
+    void seek(RegisterSet& r);
+    void file_time(RegisterSet& r);
 
 private:
     enum class Kind {
@@ -50,11 +53,13 @@ private:
         int fd = -1;
     };
 
-    // The open handle of that number, or none.
+    // The open handle of that number, or none; one on a host file only.
     Handle* open_handle(uint16_t number);
+    Handle* file_handle(uint16_t number);
     // The first free handle from FIRST_FILE_HANDLE on, given to `opened`, AX
     // its number; false when none is free (the call failed so).
     bool take_handle(RegisterSet& r, const Handle& opened);
+    void open_stdout(const std::string& name);
     // Open and create: a device's name opens the device, a file's the file.
     void open_name(RegisterSet& r, bool create, bool new_only);
     bool opened_device(RegisterSet& r);

@@ -81,6 +81,20 @@ struct MachineConfig {
     int dos_version = 5;            // the DOS's major version: 5, or 2 (no create new, 5Bh)
     Dos dos = Dos::dosbox;
     bool write_protected = false;   // the disk of `directory` (drive C:) refuses every write
+    // Faults at a given moment, to show what each step of a program's
+    // writing leaves.  The disk's Nth write (create, write, delete, rename;
+    // 1 the first) and the disk_write_faults - 1 after it fail as write
+    // faults, critical errors.  Ctrl-Break is pressed before the program's
+    // Nth DOS call (of function break_function, when that is not 0): a
+    // kernel calls int 23h then, DOSBox's DOS never does.  0: none.
+    int disk_fails_at = 0;
+    int disk_write_faults = 1;
+    int break_at = 0;
+    uint8_t break_function = 0;
+    // Handle 1 opened on this DOS name as "> NAME" opens it before the
+    // program starts: a device's name the device, else the file, created
+    // empty.  "": the console, or stdout_redirected.
+    std::string stdout_file;
     std::vector<std::string> drivers; // character devices that drivers installed (EMMXXXX0, ...), on a kernel
     // Where PCs differ; a differential test sets these from the PC it compares with.
     TeletypeFill teletype_fill = TeletypeFill::ibm_lgpl;
@@ -98,6 +112,10 @@ struct MachineConfig {
     // redirected_output and error_output.
     std::function<void(char)> stdout_sink;
     std::function<void(char)> stderr_sink;
+    // The host file that a redirected standard output's bytes end in (a
+    // host tool's own standard output), which DOS's seek and file time
+    // calls on handle 1 then ask about; -1: none.
+    int stdout_host_fd = -1;
 };
 
 // Video ROM images for the chips the utility tells apart.
@@ -184,6 +202,7 @@ public:
     std::vector<uint8_t> chinese_requests;     // AL of each AH = 80h request
     std::string redirected_output;             // bytes written to a redirected stdout
     std::string error_output;                  // bytes written to a captured stderr
+    std::string device_output;                 // bytes written to the printer or a port
     int exit_status = -1;
     // What DOS's own critical-error handler asked the user; the run ended
     // there, as a batch file waits for a key for ever.

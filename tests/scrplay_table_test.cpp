@@ -32,6 +32,23 @@ TEST_P(ScrplayTable, GivesTheStatusAndTheLines)
 INSTANTIATE_TEST_SUITE_P(CommandLines, ScrplayTable, ::testing::ValuesIn(testing_support::scrplay_cases()),
                          testing_support::case_name<ScrplayCase>);
 
+// A dump onto the file the tool's own standard output goes to is refused,
+// as SCRPLAY refuses one onto its standard output on DOS.
+TEST(ScrplayOutput, ADumpNeverReplacesTheToolsStandardOutput)
+{
+    fs::path folder = fs::temp_directory_path() / ("vidprobe-scrplay-out-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "S.SCR") << "dump d\n";
+    std::string command = "cd '" + folder.string() + "' && '" SCRPLAY_TOOL "' --color=never S.SCR >D.BIN 2>err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 73);
+    EXPECT_EQ(file_contents(folder / "err.txt"), "scrplay: line 1: dump: D.BIN is this program's standard output\n");
+    EXPECT_EQ(file_contents(folder / "D.BIN"), "");
+    fs::remove_all(folder);
+}
+
 // A host file that reads as zero bytes for ever is a file, not a device:
 // its first line ends at the first NUL byte.
 TEST(ScrplayEndlessFile, EndsAtItsFirstLine)

@@ -155,6 +155,7 @@ int main(int argc, char** argv)
     config.stdout_redirected = true;
     config.stderr_captured = true;
     config.stdout_sink = [&](char c) { out.put(c); };
+    config.stdout_host_fd = STDOUT_FILENO; // a dump never replaces the file the screen goes to
     config.stderr_sink = [&](char c) { errors.put(c); };
     config.record_calls = false;
 

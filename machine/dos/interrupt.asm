@@ -129,4 +129,15 @@ critical_error_handler:
         iret
 .end:
 
+; The int 23h handler of machine_catch_breaks: notes the Ctrl-Break in
+; machine_break_record and returns with IRET, on which DOS goes on with the
+; call it was in; it changes no register.  A section of its own, as above.
+        section .text.break_handler progbits alloc exec nowrite align=1
+        extern  machine_break_record
+        global  break_handler:function (break_handler.end - break_handler)
+break_handler:
+        mov     byte [cs:machine_break_record], 1
+        iret
+.end:
+
         section .note.GNU-stack noalloc noexec nowrite progbits

@@ -19,8 +19,9 @@
 //
 // Records go through port E9h: "VPR{", type, dword length, the data, the
 // data's byte sum (mod 256), "}".  A redirected standard output is sent as
-// the file "@STDOUT", a name no DOS program can create; the commands whose
-// output is redirected write one after the other into it.
+// the file "@STDOUT", a name no DOS program can create, or under the name
+// the job gives it (as "> NAME" creates it); the commands whose output is
+// redirected write one after the other into it.
 #ifndef VIDPROBE_TESTS_BOOT_LAYOUT_H
 #define VIDPROBE_TESTS_BOOT_LAYOUT_H
 
@@ -48,7 +49,12 @@ constexpr uint32_t JOB_FILE_COUNT = 16;      // word
 constexpr uint32_t JOB_COMMAND_COUNT = 18;   // word
 constexpr uint32_t JOB_DOS_KERNEL = 20;      // byte: 1, a DOS kernel's ways (see dos.inc); 0, DOSBox's DOS's
 constexpr uint32_t JOB_WRITE_PROTECTED = 21; // byte: 1, the disk refuses every write
+constexpr uint32_t JOB_DISK_FAULT_AT = 22;   // word: the disk's write (1 the first) that fails as a write fault; 0 none
+constexpr uint32_t JOB_DISK_FAULTS = 24;     // word: how many writes fail from there on (FFFFh: all)
+constexpr uint32_t JOB_BREAK_AT = 26;        // word: a kernel's Ctrl-Break before each command's Nth int 21h; 0 none
+constexpr uint32_t JOB_BREAK_FUNCTION = 28;  // byte: only the calls of this AH counted for it; 0 all
 constexpr uint32_t JOB_COMMANDS = 0x20;      // COMMAND_BYTES each, at most COMMANDS_MAX
+constexpr uint32_t JOB_STDOUT_NAME = 0x2E0;  // NAME_BYTES: the file @STDOUT's name instead, when not empty
 constexpr uint32_t JOB_FILES = 0x300;        // FILE_ENTRY_BYTES each, at most JOB_FILES_MAX
 constexpr uint32_t COMMAND_BYTES = 0x90;     // program name (NAME_BYTES, NUL padded), then
 constexpr uint32_t COMMAND_TAIL = 0x10;      // the PSP's command tail (length, text, CR)
@@ -72,7 +78,8 @@ constexpr uint32_t RECORD_TRAITS = 'T';     // the teletype's scroll fill in mod
 constexpr uint32_t RECORD_EXIT = 'X';       // command index, 0 ended / 1 resident, status, paragraphs kept (word)
 constexpr uint32_t RECORD_VIDEO = 'V';      // mode, cursor row, column, start line, end line, the BIOS data area
 constexpr uint32_t RECORD_PAGE = 'P';       // the 4000 bytes of the text page (B000h in mode 7, else B800h)
-constexpr uint32_t RECORD_FILE = 'F';       // name (NAME_BYTES, NUL padded), then the contents
+constexpr uint32_t RECORD_FILE = 'F';       // a file created or renamed: name (NAME_BYTES, NUL padded), contents
+constexpr uint32_t RECORD_NAMES = 'N';      // the name (NAME_BYTES) of every file on the disk at the end
 constexpr uint32_t RECORD_FAULT = 'E';      // a line of text: what went wrong, where
 constexpr uint32_t RECORD_END = 'Z';        // no data: every record has been sent
 

@@ -41,7 +41,7 @@ const MemoryCase MEMORY_CASES[] = {
     {"Vpcapt11", "VPCAPT.COM", "PC.CAP", 11, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt12", "VPCAPT.COM", "PC.CAP", 12, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt16", "VPCAPT.COM", "PC.CAP", 16, "Captured this PC in PC.CAP.", "PC.CAP"},
-    {"Scrplay24", "SCRPLAY.COM", "S.SCR", 24, "", "D.BIN"},
+    {"Scrplay26", "SCRPLAY.COM", "S.SCR", 26, "", "D.BIN"},
     {"Scrplay30", "SCRPLAY.COM", "S.SCR", 30, "", "D.BIN"},
     {"Scrplay38", "SCRPLAY.COM", "S.SCR", 38, "", "D.BIN"},
     {"Scrplay46", "SCRPLAY.COM", "S.SCR", 46, "", "D.BIN"},

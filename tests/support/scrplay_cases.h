@@ -81,6 +81,13 @@ inline std::vector<ScrplayCase> scrplay_cases()
          "SCRPLAY: line 1: scr_text_byte_class: position 0 is outside the 0-byte text"},
         {"TextPositionMinusOne", {script("scr_text_byte_class \"ab\" -1\n")}, {"S.SCR"}, EXIT_DATA_ERROR,
          "SCRPLAY: line 1: scr_text_byte_class: position 65535 is outside the 2-byte text"},
+        // A length past the text's end is refused as a position past it is.
+        {"TextLengthPastItsEnd", {script("vid_direct_write \"ab\" 0 0 2000 7\n")}, {"S.SCR"}, EXIT_DATA_ERROR,
+         "SCRPLAY: line 1: vid_direct_write: length 2000 is longer than the 2-byte text"},
+        {"TextLengthAtItsEnd", {script("scr_write \"ab\" 0 0 2 7\nvid_bios_write \"ab\" 0 0 3 7\n")}, {"S.SCR"},
+         EXIT_DATA_ERROR, "SCRPLAY: line 2: vid_bios_write: length 3 is longer than the 2-byte text"},
+        {"TextBlockPastItsEnd", {script("vid_bios_write_block \"abcde\" 0 0 3 2 7\n")}, {"S.SCR"}, EXIT_DATA_ERROR,
+         "SCRPLAY: line 1: vid_bios_write_block: 3 by 2 is more than the 5-byte text"},
         {"DumpCon", {script("dump con\n")}, {"S.SCR"}, EXIT_DATA_ERROR, device + "con" + is_device},
         {"DumpNul", {script("dump NUL\n")}, {"S.SCR"}, EXIT_DATA_ERROR, device + "NUL" + is_device},
         {"DumpPrn", {script("dump Prn\n")}, {"S.SCR"}, EXIT_DATA_ERROR, device + "Prn" + is_device},
@@ -95,6 +102,9 @@ inline std::vector<ScrplayCase> scrplay_cases()
         {"DumpOnAFullDisk",
          {script("scr_clear_screen\ndump full\n"), text_file("FULL.BIN", "the old dump"), disk_room(2048)},
          {"S.SCR"}, EXIT_CANT_CREATE, "SCRPLAY: line 2: dump: cannot write FULL.BIN: insufficient disk space", "FULL.BIN"},
+        // The script X.BIN is never replaced by its own dump.
+        {"DumpOntoItsOwnScript", {text_file("X.BIN", "dump x\n")}, {"X.BIN"}, EXIT_CANT_CREATE,
+         "SCRPLAY: line 1: dump: X.BIN is the script being played", "X.BIN"},
         {"DumpOverAReadOnlyDump", {script("dump d\n"), read_only_file("D.BIN", "a read-only dump")}, {"S.SCR"}, EXIT_CANT_CREATE,
          "SCRPLAY: line 1: dump: D.BIN is read-only", "D.BIN"},
         // A temporary name that a link has is taken: the link's file is kept.
