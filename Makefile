@@ -1,28 +1,27 @@
 # VIDPROBE: `make run` builds VIDPROBE.COM and runs it in headless DOSBox;
 # `make check` builds everything and runs every test.
 #
-# CMake builds everything, host and DOS (CMakeLists.txt, the sources in
-# sources.cmake); this file is the front that the README's commands call:
-# it sets up the machine, has CMake build what a command needs and runs it.
+# CMake builds everything, host and DOS (CMakeLists.txt, its parts in
+# cmake/, the sources in sources.cmake).  This file is the front that the
+# README's commands call: it installs what a command needs, has CMake build
+# it and runs it.
 
 BUILD     := build
 ASAN      := $(BUILD)/sanitize
 DOSDIR    := $(BUILD)/dos
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build test sanitize fuzz dos dos-sdk dos-check dosbox-test dosboxx-test firmware-test record-machines check \
+.PHONY: all setup build test sanitize fuzz pictures-test dos dos-sdk dos-check dosbox-test dosboxx-test firmware-test record-machines check \
 	run run-sim size bench bench-start clean dist pictures help
 
 all: build dos
 
-# What scripts/setup.sh installs: every group unless a target that needs less
-# says which (make run).
+# The groups of scripts/setup.sh to install: all, unless the target says.
 SETUP_GROUPS ?=
 setup:
 	@sh scripts/setup.sh $(SETUP_GROUPS)
 
-# Each suite's results (its ctest's JUnit file, TARGET.xml), read by the
-# summary of make check.
+# Each suite's JUnit file, TARGET.xml, which make check's summary reads.
 RESULTS := $(abspath $(BUILD))/results
 
 $(BUILD)/CMakeCache.txt: | setup
@@ -34,22 +33,42 @@ cmake_build = cmake --build $(BUILD) -j $(JOBS) --target $(1)
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Tests labelled dos or dosbox need the DOS programs: dosbox-test runs them.
+# The host tests; those labelled dos, dosbox, dosboxx or firmware need the
+# DOS programs, those labelled pictures libpng and the fonts, and their own
+# suites run them.
+HOST_TESTS := -LE 'dos|firmware|pictures'
+test: SETUP_GROUPS := build
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/$@.xml
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(HOST_TESTS) --output-junit $(RESULTS)/$@.xml
 
 $(ASAN)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVIDPROBE_SANITIZE=ON
 
+sanitize: SETUP_GROUPS := build
 sanitize: $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
-	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE 'dos|firmware' --output-junit $(RESULTS)/$@.xml
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) $(HOST_TESTS) --output-junit $(RESULTS)/$@.xml
 
 # The text-screen library's fuzz test, long (make check runs it briefly).
 FUZZ_ITERATIONS ?= 300000
+fuzz: SETUP_GROUPS := build
 fuzz: sanitize
 	VIDPROBE_FUZZ_ITERATIONS=$(FUZZ_ITERATIONS) VIDPROBE_FUZZ_SEED=$${SEED:-$$(date +%s)} \
 		$(ASAN)/vidprobe_tests --gtest_filter='ScreenFuzz.*'
+
+# The picture tool and its tests exist only where libpng is
+# (cmake/pictures.cmake): after setup has installed it, CMake looks again.
+pictures_configured = [ ! -e $(1)/pictures-left-out ] || cmake -S . -B $(1) >/dev/null
+
+# show-screen-dump and the picture tests, in both host builds.
+pictures-test: SETUP_GROUPS := build png fonts
+pictures-test: $(BUILD)/CMakeCache.txt $(ASAN)/CMakeCache.txt
+	@$(call pictures_configured,$(BUILD))
+	@$(call pictures_configured,$(ASAN))
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(ASAN) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L pictures --output-junit $(RESULTS)/$@.xml
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -L pictures --output-junit $(RESULTS)/$@.sanitized.xml
 
 # ---- the DOS programs ---------------------------------------------------------
 
@@ -60,7 +79,7 @@ dos: $(BUILD)/CMakeCache.txt
 dos-sdk: $(BUILD)/CMakeCache.txt
 	$(call cmake_build,dos-sdk)
 
-# The tests find the DOS programs in build/dos/ (CMakeLists.txt tells them).
+# The tests find the DOS programs in build/dos/ (cmake/tests.cmake tells them).
 # The release they test is a test build of the last commit, whatever the
 # checkout holds besides.
 dosbox-test: DIST_TEST = 1
@@ -75,8 +94,8 @@ $(DOSBOXX_PACKAGES): scripts/dosboxx/package.json scripts/dosboxx/package-lock.j
 	@echo "  NPM     scripts/dosboxx"
 	@cd scripts/dosboxx && npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
-# The DOS programs on DOSBox-X's machine types and processors, many
-# sessions at once (each is one node process of a few hundred ms).
+# The DOS programs on DOSBox-X's machine types and processors, each
+# session a node process of its own, many at once.
 dosboxx-test: build dos $(DOSBOXX_PACKAGES)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L dosboxx --output-junit $(RESULTS)/$@.xml
 
@@ -91,10 +110,10 @@ record-machines: build dos
 	VIDPROBE_RECORD_MACHINES=$(abspath tests/machines) \
 		ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^dosbox$$' -R CaptureOnDosbox
 
-# The DOS program has no x87 instruction, so it runs on a 386 without a
-# coprocessor, and holds the title only encoded; its formatter, built with
-# the DOS flags as a bare i386 Linux program (format-i386), writes what the
-# host's does.
+# The DOS images hold no x87 instruction (they run on a 386 without a
+# coprocessor) and VIDPROBE's title only encoded; and the formatter built
+# with the DOS flags, as a bare i386 Linux program, writes what the host's
+# writes.
 dos-check: dos build
 	@$(call cmake_build,format-i386) >/dev/null
 	@sh scripts/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.COM title
@@ -136,8 +155,9 @@ bench-start: $(BUILD)/CMakeCache.txt
 # one, drawn by show-screen-dump into docs/.  (vidprobe-sim's own errors
 # are 64 and up; below that is VIDPROBE's status.)
 PICTURE_ROWS := 5
-pictures: SETUP_GROUPS := build fonts
+pictures: SETUP_GROUPS := build png fonts
 pictures: $(BUILD)/CMakeCache.txt
+	@$(call pictures_configured,$(BUILD))
 	@$(call cmake_build,vidprobe-sim show-screen-dump) >/dev/null
 	@$(BUILD)/vidprobe-sim --dump $(BUILD)/banner.bin >/dev/null; [ $$? -lt 64 ]
 	@$(BUILD)/vidprobe-sim --rom et4000 --chinese --dump $(BUILD)/chinese.bin >/dev/null; [ $$? -lt 64 ]
@@ -166,7 +186,7 @@ dist: | setup
 
 # Every suite runs, whatever the ones before it did; then the summary names
 # each test that failed and ends make check with a failure.
-CHECK_SUITES ?= test sanitize dos-check dosbox-test firmware-test dosboxx-test
+CHECK_SUITES ?= test sanitize pictures-test dos-check dosbox-test firmware-test dosboxx-test
 check:
 	@rm -rf $(RESULTS) && mkdir -p $(RESULTS)
 	@for suite in $(CHECK_SUITES); do \
@@ -213,17 +233,19 @@ endif
 # A value as one word of the shell, whatever it holds.
 shell_word = '$(subst ','\'',$(1))'
 
-# Each builds, and installs, only what it runs; the build's messages go to
+# Each installs and builds only what it runs.  The build's messages go to
 # build/run.log, shown only when the build fails.  A usage error of the
-# runner (a machine type it does not know, a bad vidprobe-sim option) is
-# its one line and make's failure.
+# runner (an unknown machine type, a bad vidprobe-sim option) is one line
+# and make's failure.
+
 RUN_LOG := $(BUILD)/run.log
-run: SETUP_GROUPS := build $(if $(filter dosbox-x,$(PC)),dosboxx,dosbox)
+run: SETUP_GROUPS := build png $(if $(filter dosbox-x,$(PC)),dosboxx,dosbox)
 run:
 	@mkdir -p $(BUILD)
 	@echo "Building VIDPROBE.COM and what runs it (messages in $(RUN_LOG))"
 	@{ $(MAKE) -s --no-print-directory $(BUILD)/CMakeCache.txt $(if $(filter dosbox-x,$(PC)),$(DOSBOXX_PACKAGES)) \
-		SETUP_GROUPS='$(SETUP_GROUPS)' && $(call cmake_build,VIDPROBE.COM SCRDUMP.COM show-screen-dump); } \
+		SETUP_GROUPS='$(SETUP_GROUPS)' && $(call pictures_configured,$(BUILD)) && \
+		$(call cmake_build,VIDPROBE.COM SCRDUMP.COM show-screen-dump); } \
 		>$(RUN_LOG) 2>&1 || { tail -n 30 $(RUN_LOG); exit 1; }
 	@PC=$(call shell_word,$(PC)) CPU=$(call shell_word,$(CPU)) sh scripts/run_in_dosbox.sh $(DOSDIR) \
 		$(BUILD)/show-screen-dump $(call shell_word,$(MACHINE)) $(call shell_word,$(ARGS))

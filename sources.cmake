@@ -1,6 +1,6 @@
 # The source lists of both builds, host and DOS (CMakeLists.txt builds
 # each program from them).  Add a source file here and nowhere else; a new
-# program's list goes here too, and its link in CMakeLists.txt.
+# program's list goes here too, and its link in cmake/dos.cmake.
 
 # The detection utility and its probes.  The program_entry.cpp files are the
 # programs' entry routines in both builds (machine/program.h).
@@ -15,7 +15,8 @@ set(CAPTURE_SRC capture/vpcapt.cpp capture/program_entry.cpp)
 # What a DOS C runtime gives a program.
 set(FORMAT_SRC runtime/format.cpp runtime/format_field.cpp runtime/format_integer.cpp runtime/format_bignum.cpp
   runtime/format_digits.cpp runtime/format_double.cpp)
-set(RUNTIME_SRC runtime/command_tail.cpp runtime/console.cpp runtime/dos_file.cpp runtime/error_line.cpp ${FORMAT_SRC})
+set(RUNTIME_SRC runtime/command_tail.cpp runtime/console.cpp runtime/dos_file.cpp runtime/dos_replace.cpp runtime/error_line.cpp
+  ${FORMAT_SRC})
 
 # The text-screen library and its script player.
 set(SCREEN_SRC screen/bios_text.cpp screen/bios_run.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp

@@ -6,11 +6,11 @@
 
 namespace {
 
-// The title, its version (app/version.h) written in when the program is
-// built as "%.2f" would write it: no conversion is left, so the banner
-// writes it with the short writer of plain texts, the version its unused
-// argument.  Formatted it must fit between column 4 and the frame's right
-// edge.  Only its encoded form is in the program.
+// The title with its version (app/version.h) written in at build time, as
+// "%.2f" would write it, so that the banner prints it as plain text.  It
+// must fit between column 4 and the frame's right edge.  The program holds
+// it only encoded.
+
 constexpr char TITLE_BEFORE_VERSION[] = "VIDPROBE ";
 constexpr char TITLE_AFTER_VERSION[] = "  -  display adapter and Chinese system detector";
 constexpr int VERSION_HUNDREDTHS = static_cast<int>(VIDPROBE_VERSION * 100 + 0.5);

@@ -9,7 +9,7 @@
 
 ON_DEMAND_DATA constexpr char RESULT_FORMAT[] = "\t%s detected.";
 ON_DEMAND_DATA constexpr char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
-// The result line's writer, and the 8086 path's, fill in one text.
+// Both result-line writers, this one and the 8086 path's, fill in one text.
 static_assert(format_holds_only_text(RESULT_FORMAT) && format_text_count(RESULT_FORMAT) == 1);
 static_assert(format_holds_only_text(RESULT_FORMAT_CHINESE) && format_text_count(RESULT_FORMAT_CHINESE) == 1);
 
@@ -31,9 +31,9 @@ ON_DEMAND_DATA const char HELP_TEXT[] =
     "\n"
     "   VIDPROBE [NOMSG]     using option NOMSG , the title message will not show\n";
 
-// "nomsg" in any letter case, and nothing more.  Setting bit 5 makes a
-// capital small; the only bytes it makes a letter of the word are that
-// letter in either case.
+// "nomsg" in any letter case, and nothing more.  OR 20h lowers a capital,
+// and only a letter's two cases give that small letter.
+
 bool is_option_nomsg(const char* arg)
 {
     const char* word = "nomsg";
@@ -64,8 +64,7 @@ ON_DEMAND void write_help() { console_put_line(HELP_TEXT); }
 
 } // namespace
 
-// The names in rows of the longest name's size: no table of 32-bit
-// pointers beside them.
+// The names as rows of one size, so that no table of pointers is needed.
 ON_DEMAND_DATA const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES] = {
     "(unknown)", "EGA", "VGA (unknown)", "MGA", "VGA (ET4000)", "VGA (ET3000)", "VGA (S3)",
 };

@@ -1,10 +1,11 @@
-; The unpacker of VIDPROBE.COM's on-demand part (8086 code), linked into
-; its image: the program file holds the part packed (packer/compack.h) at
-; __packed_start, in the room that the link leaves there because this
-; object defines __on_demand_packed (machine/dos/com.ld), and the unpacker
-; writes it where the part was linked, __on_demand_start, above the packed
-; form: it reads forwards from below what it writes, so nothing is copied
-; first.  A run that never calls it reads nothing of either.
+; The unpacker of VIDPROBE.COM's on-demand part (8086 code), in its image.
+; The file holds the part packed (packer/compack.h) at __packed_start, in
+; room the link leaves because this object defines __on_demand_packed
+; (machine/dos/com.ld).  It unpacks to __on_demand_start, where the part was
+; linked, above the packed form: it reads forwards from below what it
+; writes, so nothing is moved first.  A run that never calls it reads
+; neither.
+
         bits    16
         cpu     8086
 

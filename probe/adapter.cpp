@@ -1,7 +1,6 @@
-// The adapter class probe.  The two request blocks are handed to the
-// resident service by address and live as long as the program: only their
-// length words are written before each call, so a reply word that the
-// service does not write keeps what it last held (zero at first).
+// The adapter class probe.  The resident service's two request blocks are
+// statics and only their length word is written before a call, so a reply
+// word the service leaves alone keeps its last value (zero at first).
 #include "probe/adapter.h"
 #include "machine/bios.h"
 
@@ -12,9 +11,9 @@ namespace {
 // Each block's first word, its length, is stored before each request.
 PROGRAM_DATA uint8_t presence_block[PRESENCE_BLOCK_BYTES];
 PROGRAM_DATA uint8_t class_block[CLASS_BLOCK_BYTES];
-// Filled by the functionality/state call and never read.  The BIOS needs a
-// real-mode address for it, so it is a static of the data segment rather
-// than a local.
+// Filled by the functionality/state call and never read; a static, as the
+// BIOS needs its real-mode address.
+
 PROGRAM_DATA uint8_t state_buffer[STATE_BUFFER_BYTES];
 
 uint16_t block_word(const uint8_t* block, int at) { return make_word(block[at + 1], block[at]); }

@@ -19,12 +19,13 @@ bool resident_display_present();
 // The service's reply word to the class query, unchanged.
 uint16_t resident_adapter_class();
 
-// For VPCAPT, which records what these probes see: the presence block's
-// reply word as the last resident_display_present() left it; the
-// functionality/state call made as detect_adapter_class() makes it, giving
-// the returned AL; the 64-byte buffer that call hands the BIOS.
+// For VPCAPT, which records what these probes see.
+// The presence reply word, as the last resident_display_present() left it.
 uint16_t resident_presence_reply();
+// The functionality/state call, made as detect_adapter_class() makes it: AL.
 uint8_t functionality_state_answer();
+// The 64-byte buffer that call hands the BIOS.
 const uint8_t* functionality_state_buffer();
+
 
 #endif

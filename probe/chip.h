@@ -14,11 +14,11 @@ struct ChipCheck {
     uint8_t header[ROM_HEADER_BYTES];
 };
 
-// The checks in the order they are made, the first that holds naming the
+// The checks in the order they are made; the first that holds names the
 // chip: ET4000 ("Tseng Lab" at 76h, a 32 KB ROM), ET3000 (the same text, a
 // 24 KB ROM), S3 (" S3 86C8" at 4Bh, a 32 KB ROM).  vidprobe-sim's
-// explanation of a run reads them too, so that it compares against the
-// very bytes the checks compare against.
+// explanation reads them too, so it shows the very bytes they compare.
+
 enum ChipCheckIndex { CHECK_ET4000, CHECK_ET3000, CHECK_S3, CHIP_CHECK_COUNT };
 extern const ChipCheck CHIP_CHECKS[CHIP_CHECK_COUNT];
 

@@ -20,14 +20,14 @@ namespace runtime_internal {
 // argv[argc] is null.
 int split_command_tail(const char* tail, int length, char* words, char** argv);
 
-// DOS's switches: a word that begins with / or - is a switch, never a
-// file's name; a file whose name begins with - is named with its folder
-// (.\-X.CAP).  The first switch of argv[1..], wherever it stands, answers
-// the command line: a help switch (? H or HELP in any letter case after
-// /, - or --: /? -h --help /HELP) writes `usage` on standard output and
-// gives 0; any other is refused with "PROGRAM: invalid switch /X" and the
-// usage on standard error (runtime/error_line.h), EXIT_USAGE.  -1: there
-// is no switch.
+// DOS's switches: a word that begins with / or - is a switch, never a file
+// name (a file whose name begins with - is named with its folder:
+// .\-X.CAP).  The first switch in argv[1..] answers the command line.  A
+// help switch, ? H or HELP after /, - or -- in any letter case (/? -h
+// --help /HELP), writes `usage` on standard output and gives 0.  Any other
+// is refused with "PROGRAM: invalid switch /X" and the usage on standard
+// error (runtime/error_line.h), giving EXIT_USAGE.  -1: no switch.
+
 int answer_switches(int argc, char** argv, const char* program, const char* usage);
 
 } // namespace runtime_internal

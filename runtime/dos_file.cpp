@@ -1,6 +1,9 @@
 #include "runtime/dos_file.h"
 #include "machine/bios.h"
+#include "runtime/dos_call.h"
 #include "runtime/text.h"
+
+using namespace dos_file_internal;
 
 namespace {
 
@@ -13,38 +16,6 @@ RegisterSet with_buffer(uint16_t ax, RealAddress data)
     return r;
 }
 
-int result(const RegisterSet& r) { return r.carry ? -1 : r.ax; }
-
-// The last call that failed: DOS's error code, and the critical error that
-// failed it, if one did.
-struct Failure {
-    uint16_t code;
-    CriticalError critical;
-};
-Failure failure;
-
-// Every call goes through here, so that a failure is the call's own: the
-// critical error of an earlier call is forgotten first.
-void call(RegisterSet& r)
-{
-    machine_forget_critical_error();
-    dos_call(r);
-    if (r.carry) {
-        failure.code = r.ax;
-        failure.critical = machine_critical_error();
-    }
-}
-
-// A function that takes a handle in BX and nothing else.
-RegisterSet handle_call(uint16_t ax, int handle)
-{
-    RegisterSet r = registers_cleared();
-    r.ax = ax;
-    r.bx = static_cast<uint16_t>(handle);
-    call(r);
-    return r;
-}
-
 // Functions 3Fh and 40h: count bytes between a handle and a buffer.
 RegisterSet transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count)
 {
@@ -54,8 +25,6 @@ RegisterSet transfer(uint16_t ax, int handle, RealAddress buffer, uint16_t count
     return r;
 }
 
-PROGRAM_DATA char temporary_name[DOS_PATH_MAX + 5];
-PROGRAM_DATA char aside_name[DOS_PATH_MAX + 5];
 PROGRAM_DATA char asked_name[DOS_PATH_MAX + 1]; // the name dos_names_device asks about
 PROGRAM_DATA bool critical_errors_taken = false;
 char failure_words[40];
@@ -69,6 +38,35 @@ void take_critical_errors()
         critical_errors_taken = true;
     }
 }
+
+bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+} // namespace
+
+namespace dos_file_internal {
+
+Failure failure;
+
+void call(RegisterSet& r)
+{
+    machine_forget_critical_error();
+    dos_call(r);
+    if (r.carry) {
+        failure.code = r.ax;
+        failure.critical = machine_critical_error();
+    }
+}
+
+RegisterSet handle_call(uint16_t ax, int handle)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = ax;
+    r.bx = static_cast<uint16_t>(handle);
+    call(r);
+    return r;
+}
+
+int result(const RegisterSet& r) { return r.carry ? -1 : r.ax; }
 
 RegisterSet with_name(uint16_t ax, RealAddress name)
 {
@@ -84,6 +82,20 @@ char* put_words(char* to, const char* words)
     return to;
 }
 
+int last_part(const char* path)
+{
+    int start = 0;
+    for (int i = 0; path[i] != '\0'; ++i) {
+        if (is_separator(path[i]))
+            start = i + 1;
+    }
+    return start;
+}
+
+} // namespace dos_file_internal
+
+namespace {
+
 // A number's decimal digits.
 void put_number(char* to, unsigned n)
 {
@@ -96,19 +108,6 @@ void put_number(char* to, unsigned n)
     while (count > 0)
         *to++ = digits[--count];
     *to = '\0';
-}
-
-bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
-
-// Where the last part of a path begins: after its drive and folders.
-int last_part(const char* path)
-{
-    int start = 0;
-    for (int i = 0; path[i] != '\0'; ++i) {
-        if (is_separator(path[i]))
-            start = i + 1;
-    }
-    return start;
 }
 
 // The first letters of `part` are `name` (upper case), in any letter case.
@@ -128,69 +127,6 @@ bool part_is(const char* part, const char* name)
         return false;
     char after = part[text_length(name)];
     return after == '\0' || after == '.';
-}
-
-// DOS keeps the first three letters of an extension: PC.$$$X is PC.$$$.
-bool same_extension(const char* extension, const char* candidate)
-{
-    for (int i = 0; i < 3; ++i) {
-        if (upper_case(extension[i]) != candidate[i])
-            return false;
-    }
-    return true;
-}
-
-// The extensions a temporary or an aside name is given, in turn.
-constexpr char SIBLING_LAST[] = "$0123456789";
-constexpr int SIBLINGS = sizeof(SIBLING_LAST) - 1;
-
-// Sibling `index` of `name` in `to`: the same folder and stem, the
-// extension $$$, $$0, ... $$9; false when that is the name's own.
-bool sibling_name(char* to, const char* name, int index)
-{
-    int part = last_part(name);
-    const char* extension = "";
-    int n = 0;
-    for (; name[n] != '\0'; ++n) {
-        if (n >= part && name[n] == '.') {
-            extension = name + n + 1;
-            break;
-        }
-        to[n] = name[n];
-    }
-    const char candidate[] = {'$', '$', SIBLING_LAST[index], '\0'};
-    to[n] = '.';
-    put_words(to + n + 1, candidate);
-    return !same_extension(extension, candidate);
-}
-
-// create_new's answer when a file or folder has the name already.
-constexpr int NAME_TAKEN = -3;
-
-// A created file's handle; NAME_TAKEN when DOS says a file has the name
-// (50h) or a folder (5h; 2h on DOSBox's folder drives); otherwise -1.  A
-// critical error that failed the call takes no name, whatever the error:
-// FreeDOS gives 5 for a write-protected disk, MS-DOS 53h.
-int created(const RegisterSet& r)
-{
-    bool taken = r.ax == DOS_ERROR_FILE_EXISTS || r.ax == DOS_ERROR_ACCESS_DENIED || r.ax == DOS_ERROR_FILE_NOT_FOUND;
-    return r.carry && taken && !machine_critical_error().seen ? NAME_TAKEN : result(r);
-}
-
-// Function 5Bh: a new file, never one that exists (CX = 0: a normal file).
-// DOS 2 gives back AL = 0 and leaves AH, as for every function it does not
-// know; there a file or folder of the name is looked for first (4300h).
-int create_new(RealAddress name)
-{
-    RegisterSet r = with_name(function_ax(DOS_CREATE_NEW), name);
-    call(r);
-    if (r.ax == function_ax(DOS_CREATE_NEW)) {
-        if (dos_attributes(name) >= 0)
-            return NAME_TAKEN;
-        r = with_name(function_ax(DOS_CREATE), name);
-        call(r);
-    }
-    return created(r);
 }
 
 // The name as DOS is asked about it: a device's name as users write it,
@@ -382,198 +318,5 @@ int dos_attributes(RealAddress name)
     call(r);
     return r.carry ? -1 : r.cx;
 }
-
-// ---- files the program has open ------------------------------------------------
-
-namespace {
-
-PROGRAM_DATA int kept_handle = -1;
-PROGRAM_DATA const char* kept_words = "";
-PROGRAM_DATA const char* in_use_words = "";
-
-// What DOS tells of a handle's file, to know the file again by: its drive,
-// time, date and size.  DOS gives no name for a handle, but two files of
-// one drive with the same time to two seconds and the same size are rare.
-struct FileMark {
-    uint16_t drive, time, date;
-    uint16_t size_low, size_high;
-};
-
-// Function 42h: the handle's position moved by CX:DX from `from`; DX:AX
-// the new one.
-RegisterSet seek(int handle, uint8_t from, uint16_t high, uint16_t low)
-{
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(DOS_SEEK, from);
-    r.bx = static_cast<uint16_t>(handle);
-    r.cx = high;
-    r.dx = low;
-    call(r);
-    return r;
-}
-
-// False for a device, or a handle DOS does not know.  The size is where
-// the end is, the position put back afterwards.
-bool mark_of(int handle, FileMark& mark)
-{
-    RegisterSet r = handle_call(function_ax(DOS_IOCTL), handle);
-    if (r.carry || (r.dx & DEVICE_INFO_IS_DEVICE))
-        return false;
-    mark.drive = r.dx & DEVICE_INFO_DRIVE;
-    r = handle_call(function_ax(DOS_FILE_TIME), handle);
-    if (r.carry)
-        return false;
-    mark.time = r.cx;
-    mark.date = r.dx;
-    RegisterSet here = seek(handle, SEEK_FROM_HERE, 0, 0);
-    if (here.carry)
-        return false;
-    r = seek(handle, SEEK_FROM_END, 0, 0);
-    mark.size_low = r.ax;
-    mark.size_high = r.dx;
-    seek(handle, SEEK_FROM_START, here.dx, here.ax);
-    return !r.carry;
-}
-
-bool same_mark(const FileMark& a, const FileMark& b)
-{
-    return a.drive == b.drive && a.time == b.time && a.date == b.date && a.size_low == b.size_low &&
-           a.size_high == b.size_high;
-}
-
-// Whether `handle` has the file of that mark open.
-bool handle_has(int handle, const FileMark& target)
-{
-    FileMark mark;
-    return mark_of(handle, mark) && same_mark(mark, target);
-}
-
-// The words for the open handle that `name` is the file of, or nullptr.
-const char* open_as(const char* name)
-{
-    int handle = dos_open_read(real_address_of(const_cast<char*>(name)));
-    if (handle < 0)
-        return nullptr; // no such file: nothing has it open
-    FileMark target;
-    bool marked = mark_of(handle, target);
-    dos_close(handle);
-    if (!marked)
-        return nullptr;
-    if (handle_has(DOS_STDOUT, target))
-        return "this program's standard output";
-    if (handle_has(DOS_STDERR, target))
-        return "this program's standard error";
-    if (kept_handle >= 0 && handle_has(kept_handle, target))
-        return kept_words;
-    return nullptr;
-}
-
-// ---- replacing a file ------------------------------------------------------------
-
-// The temporary: the first sibling no file or folder has the name of.
-int create_temporary(const char* name)
-{
-    for (int i = 0; i < SIBLINGS; ++i) {
-        if (!sibling_name(temporary_name, name, i))
-            continue;
-        int handle = create_new(real_address_of(temporary_name));
-        if (handle != NAME_TAKEN)
-            return handle;
-    }
-    return DOS_REPLACEMENT_FAILED;
-}
-
-int rename_file(const char* from, const char* to)
-{
-    RegisterSet r = with_name(function_ax(DOS_RENAME), real_address_of(const_cast<char*>(from)));
-    RealAddress target = real_address_of(const_cast<char*>(to));
-    r.es = target.segment;
-    r.di = target.offset;
-    call(r);
-    return r.carry ? -1 : 0;
-}
-
-// The old file renamed to the first sibling no file has the name of.
-bool put_aside(const char* name)
-{
-    for (int i = 0; i < SIBLINGS; ++i) {
-        if (sibling_name(aside_name, name, i) && dos_attributes(real_address_of(aside_name)) < 0)
-            return rename_file(name, aside_name) == 0;
-    }
-    return false;
-}
-
-bool is_plain_file(const char* name)
-{
-    int attributes = dos_attributes(real_address_of(const_cast<char*>(name)));
-    return attributes >= 0 && (attributes & DOS_ATTR_DIRECTORY) == 0;
-}
-
-// The temporary deleted, the old file (aside when `aside`) back at its
-// name.  The failure to report stays the step's that failed.
-DosReplaced undo(const char* name, bool aside, DosReplaced why)
-{
-    Failure step = failure;
-    bool back = !aside || rename_file(aside_name, name) == 0;
-    if (back)
-        dos_delete(real_address_of(temporary_name));
-    failure = step;
-    return back ? why : DOS_REPLACEMENT_STRANDED;
-}
-
-DosReplaced finish(const char* name, bool written)
-{
-    if (!written)
-        return undo(name, false, DOS_REPLACEMENT_UNDONE);
-    if (machine_break_pressed())
-        return undo(name, false, DOS_REPLACEMENT_BROKEN);
-    bool aside = is_plain_file(name);
-    if (aside && !put_aside(name))
-        return undo(name, false, DOS_REPLACEMENT_UNDONE);
-    if (machine_break_pressed())
-        return undo(name, aside, DOS_REPLACEMENT_BROKEN);
-    if (rename_file(temporary_name, name) != 0)
-        return undo(name, aside, DOS_REPLACEMENT_UNDONE);
-    if (aside) // a failure leaves the old file aside, the new one in place
-        dos_delete(real_address_of(aside_name));
-    return DOS_REPLACED;
-}
-
-} // namespace
-
-void dos_keep_open(int handle, const char* words)
-{
-    kept_handle = handle;
-    kept_words = words;
-}
-
-const char* dos_replacement_in_use() { return in_use_words; }
-
-int dos_create_replacement(const char* name)
-{
-    int attributes = dos_attributes(real_address_of(const_cast<char*>(name)));
-    if (attributes >= 0 && (attributes & (DOS_ATTR_READ_ONLY | DOS_ATTR_DIRECTORY)) == DOS_ATTR_READ_ONLY)
-        return DOS_REPLACEMENT_READ_ONLY;
-    const char* words = open_as(name);
-    if (words != nullptr) {
-        in_use_words = words;
-        return DOS_REPLACEMENT_IN_USE;
-    }
-    machine_catch_breaks();
-    int handle = create_temporary(name);
-    if (handle < 0)
-        machine_release_breaks();
-    return handle;
-}
-
-DosReplaced dos_finish_replacement(const char* name, bool written)
-{
-    DosReplaced result = finish(name, written);
-    machine_release_breaks();
-    return result;
-}
-
-const char* dos_replacement_temporary() { return temporary_name; }
-const char* dos_replacement_aside() { return aside_name; }
 
 int dos_close(int handle) { return handle_call(function_ax(DOS_CLOSE), handle).carry ? -1 : 0; }

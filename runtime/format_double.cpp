@@ -94,8 +94,9 @@ void put_double(const uint16_t bits[4])
     }
 
     int precision = precision_or(6, FORMAT_PRECISION_MAX);
-    // keep: the significant digits of %e and %g; power: of ten, to bring
-    // the digit after the last one kept into the ones.
+    // keep: the significant digits of %e and %g.  power: the power of ten
+    // that brings the digit after the last one kept to the ones place.
+
     int keep = letter == 'e' ? precision + 1 : precision == 0 ? 1 : precision;
     int power = precision + 1;
     if (letter != 'f') {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks a linked DOS program: no x87 instruction anywhere in its code (its
-# on-demand part's too), and
-# (with "title") the title's plain text nowhere in the file.
+# on-demand part's too) and, with "title", the title's plain text nowhere
+# in the file.
+
 set -eu
 elf="$1"
 com="$2"

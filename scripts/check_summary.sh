@@ -1,7 +1,8 @@
 #!/bin/sh
 # check_summary.sh RESULTS SUITE...: the lines that make check ends with,
 # from what each suite (a make target) left in RESULTS: SUITE.status, the
-# status make gave it, and SUITE.xml, the JUnit file of its ctest run.
+# status make gave it, and SUITE.xml, the JUnit file of its ctest run
+# (SUITE.PART.xml for a further run, as in the sanitized build).
 # First one line for each failed test (its suite and its name) and for
 # each suite that failed without a test to show for it; then how many tests
 # passed in each suite and what was skipped and why (the reason each
@@ -17,6 +18,7 @@ suite_name() {
         dosbox-test) echo DOSBox ;;
         firmware-test) echo "QEMU and Bochs" ;;
         dosboxx-test) echo DOSBox-X ;;
+        pictures-test) echo pictures ;;
         *) echo "$1" ;;
     esac
 }
@@ -40,8 +42,26 @@ passed=0; failed=0; skipped=0; reasons=""
 for suite in "$@"; do
     name=$(suite_name "$suite")
     status=$(cat "$results/$suite.status" 2>/dev/null || echo "not run")
-    file="$results/$suite.xml"
-    if [ ! -f "$file" ]; then
+    # Its JUnit files: SUITE.xml, and SUITE.PART.xml for each further ctest
+    # run it makes (PART names it in the summary, as "sanitized").
+    found=""; suite_fails=0
+    for file in "$results/$suite.xml" "$results/$suite".*.xml; do
+        [ -f "$file" ] || continue
+        found=1
+        part=$name
+        case "${file##*/}" in "$suite".*.xml) part="$name $(basename "$file" .xml | sed 's/.*\.//')" ;; esac
+        tests=$(count "$file" tests); fails=$(count "$file" failures); skips=$(count "$file" skipped)
+        ok=$((tests - fails - skips))
+        passed=$((passed + ok)); failed=$((failed + fails)); skipped=$((skipped + skips))
+        suite_fails=$((suite_fails + fails))
+        line="$line${line:+, }$part $ok"
+        names=$(failed_tests "$file")
+        [ -n "$names" ] && failures="$failures$(echo "$names" | awk -v s="$part" '{ print "failed in " s ": " $0 }')$nl"
+        [ "$skips" != 0 ] && reasons="$reasons${reasons:+; }$(awk -v suite="$part" '
+            prev ~ /: Skipped$/ { n[$0]++ } { prev = $0 }
+            END { for (r in n) printf "%s%d in %s: %s", (k++ ? "; " : ""), n[r], suite, r }' "$file")"
+    done
+    if [ -z "$found" ]; then
         # A suite of checks without tests (dos-check), or one whose tests
         # never ran: its build, say, failed.
         if [ "$suite" = dos-check ]; then
@@ -58,19 +78,10 @@ for suite in "$@"; do
         fi
         continue
     fi
-    tests=$(count "$file" tests); fails=$(count "$file" failures); skips=$(count "$file" skipped)
-    ok=$((tests - fails - skips))
-    passed=$((passed + ok)); failed=$((failed + fails)); skipped=$((skipped + skips))
-    line="$line${line:+, }$name $ok"
-    names=$(failed_tests "$file")
-    [ -n "$names" ] && failures="$failures$(echo "$names" | awk -v s="$name" '{ print "failed in " s ": " $0 }')$nl"
-    if [ "$status" != 0 ] && [ "$fails" = 0 ]; then
+    if [ "$status" != 0 ] && [ "$suite_fails" = 0 ]; then
         failed=$((failed + 1))
         failures="${failures}failed in $name: make $suite (status $status) with every test passed$nl"
     fi
-    [ "$skips" != 0 ] && reasons="$reasons${reasons:+; }$(awk -v suite="$name" '
-        prev ~ /: Skipped$/ { n[$0]++ } { prev = $0 }
-        END { for (r in n) printf "%s%d in %s: %s", (k++ ? "; " : ""), n[r], suite, r }' "$file")"
 done
 # The counts stand alone on the last line, in the plain form that CI reads;
 # the line before it says which suites they come from and why any were skipped.

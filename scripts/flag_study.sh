@@ -1,10 +1,11 @@
 #!/bin/sh
 # What each size flag of machine/dos/flags.mk is worth today: VIDPROBE.COM
 # built with all of DOS_SIZE_FLAGS, then with each one left out, then with
-# each flag given on the command line added; VIDPROBE.COM's size and its
-# stored image's of each build, and the difference from the first.  Builds go to
-# build/study/ in parallel, each a build of its own with the size flags
-# given to CMake.  Usage: scripts/flag_study.sh [candidate flag...]
+# each flag given on the command line added.  For each build, VIDPROBE.COM's
+# size and its stored image's, and the difference from the first.  Builds
+# go to build/study/ in parallel, each with the size flags given to CMake.
+# Usage: scripts/flag_study.sh [candidate flag...]
+
 set -eu
 cd "$(dirname "$0")/.."
 flags=$(make -s -f machine/dos/flags.mk -f - print-size-flags <<'MAKE'

@@ -3,11 +3,12 @@
 # setup.sh [GROUP]..., each group what one kind of target needs (all of
 # them without a group).  Quiet when everything is there already; else one
 # line a group as it installs it.
-#   build     the host build and the DOS programs
+#   build     the host build, its tests and the DOS programs
+#   png       show-screen-dump, which draws pictures with libpng
 #   dosbox    running the DOS programs in DOSBox, on FAT disk images too
 #   dosboxx   running them in DOSBox-X, under node (scripts/dosboxx/)
 #   firmware  running them on QEMU's and Bochs's own firmware
-#   fonts     the console and CJK fonts of the screen pictures
+#   fonts     the console and CJK fonts of the pictures and their tests
 #   dist      packing and unpacking the release zip
 set -eu
 missing=""
@@ -27,9 +28,10 @@ need_group() {
             need ld binutils
             need /usr/include/gtest/gtest.h libgtest-dev
             need /usr/lib/x86_64-linux-gnu/libgtest.a libgtest-dev
-            need /usr/include/png.h libpng-dev
             need nasm nasm
             need /usr/lib/python3/dist-packages/unicorn/__init__.py python3-unicorn ;;
+        png)
+            need /usr/include/png.h libpng-dev ;;
         dosbox)
             need dosbox dosbox
             need /usr/sbin/mkfs.fat dosfstools # the small FAT disks of the tests
@@ -50,7 +52,7 @@ need_group() {
             need zip zip
             need unzip unzip ;;
         *)
-            echo "setup: no group '$1' (build, dosbox, dosboxx, firmware, fonts, dist)" >&2
+            echo "setup: no group '$1' (build, png, dosbox, dosboxx, firmware, fonts, dist)" >&2
             exit 64 ;;
     esac
 }
@@ -58,6 +60,7 @@ need_group() {
 purpose() {
     case "$1" in
         build) echo "the host build and the DOS programs" ;;
+        png) echo "show-screen-dump" ;;
         dosbox) echo "DOSBox" ;;
         dosboxx) echo "DOSBox-X's runner" ;;
         firmware) echo "QEMU and Bochs" ;;
@@ -66,7 +69,7 @@ purpose() {
     esac
 }
 
-[ $# = 0 ] && set -- build dosbox dosboxx firmware fonts dist
+[ $# = 0 ] && set -- build png dosbox dosboxx firmware fonts dist
 # Each group's missing packages, "group:package,package" a word.
 todo=""
 for group in "$@"; do

@@ -3,7 +3,7 @@
 # DOSBox captures replayed, options laid over a capture, bad captures, and
 # the explanation against the recorded texts in tests/explain/.
 tool="$1"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 machines="$here/machines"
 
@@ -46,7 +46,7 @@ check "--row 25 over a capture: the banner on row 20" grep -q '^╔═' "$tmp/ro
 
 # ---- bad captures ------------------------------------------------------------------
 # What can be wrong inside a file is the table of LoadBadCapture
-# (tests/capture_test.cpp); here, that the tool ends with 66 and that line,
+# (tests/load_capture_test.cpp); here, that the tool ends with 66 and that line,
 # whatever else is asked, and the files that cannot be read at all.
 head -c 1000 "$s3" >"$tmp/short.cap"
 for args in "" "--explain --rom et4000"; do

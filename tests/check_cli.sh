@@ -6,7 +6,7 @@
 # (CHECK_SUITES).  check_cli.sh SOURCE-DIR
 tool=make
 source="$1"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 mkdir -p "$tmp/tree/scripts"
 cp "$source/scripts/check_summary.sh" "$tmp/tree/scripts/"
 { cat "$source/Makefile"; echo "include $tmp/suites.mk"; } >"$tmp/tree/Makefile"
@@ -27,6 +27,10 @@ cat >"$tmp/suites.mk" <<MAKE
 # Each stand-in writes its JUnit file where make check's summary reads it.
 suite-%:
 	@ctest --test-dir $tmp/\$* --output-junit \$(RESULTS)/\$@.xml >/dev/null
+# One suite, two ctest runs: the second is named by its file's part.
+suite-twice:
+	@ctest --test-dir $tmp/good --output-junit \$(RESULTS)/\$@.xml >/dev/null
+	@ctest --test-dir $tmp/broken --output-junit \$(RESULTS)/\$@.sanitized.xml >/dev/null
 no-build:
 	@echo "no-build: a compile error" >&2; exit 2
 MAKE
@@ -38,6 +42,13 @@ check "a suite that never reached its tests named" \
 check "every suite ran, the last ones too, and skips give their reason" grep -qx \
     'suite-good 2, suite-broken 1, no-build not run, dos-check-stand-in not run, suite-good 2; skipped: 1 in suite-broken: no VGA here' "$tmp/out"
 check "the counts on the last line" sh -c "tail -n 1 '$tmp/out' | grep -qx 'check: 5 passed, 3 failed, 1 skipped'"
+
+expect_status 2 check CHECK_SUITES="suite-twice"
+check "a failure in a suite's second run named with its part" \
+    grep -qx 'failed in suite-twice sanitized: Probe.FindsEga' "$tmp/out"
+check "each run of the suite counted apart, and no 'every test passed' line" sh -c \
+    "grep -qx 'suite-twice 2, suite-twice sanitized 1; skipped: 1 in suite-twice sanitized: no VGA here' '$tmp/out' &&
+    ! grep -q 'every test passed' '$tmp/out'"
 
 expect_status 0 check CHECK_SUITES="suite-good suite-good"
 check "nothing failed, nothing named" sh -c "! grep -q '^failed' '$tmp/out'"

@@ -2,7 +2,7 @@
 // going through it.
 #include "runtime/command_tail.h"
 #include "tools/host_start.h"
-#include "sim_fixture.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // on-demand part (VIDPROBE.OND) packed behind its image, as the build packs it.
 #include "packer/compack.h"
 
-#include "tests/compack_stub_model.h"
+#include "tests/support/compack_stub_model.h"
 
 #include <gtest/gtest.h>
 

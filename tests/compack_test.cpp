@@ -1,11 +1,11 @@
 // The packer's output, read back the way the stub reads it
-// (tests/compack_stub_model.h): every image must come back byte for byte,
-// packed for the smallest size and for fewer instructions, the stub must
-// read the data to its end and no further, and the format's limits must be
-// reached and kept.
+// (tests/support/compack_stub_model.h): every image must come back byte for
+// byte, packed for the smallest size and for fewer instructions, the stub
+// must read the data to its end and no further, and the format's limits
+// must be reached and kept.
 #include "packer/compack.h"
 
-#include "tests/compack_stub_model.h"
+#include "tests/support/compack_stub_model.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 # console_format_cli.sh SOURCE-DIR CXX
 root="$1"
 tool="$2"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 
 # builds CALL: whether a source making that console_print call compiles.
 builds() {

@@ -2,7 +2,7 @@
 // next row after the last column, and a write on the screen's last cell
 // scrolls the screen up one line, whatever its number of rows.
 #include "runtime/console.h"
-#include "sim_fixture.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 

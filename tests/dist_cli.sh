@@ -9,7 +9,7 @@
 # in ../dist).
 dosdir="${1:-$VIDPROBE_DOS_DIR}"
 zip="${2:-$dosdir/../dist/VIDPROBE.ZIP}"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 
 # What the release was made from: in a checkout, the last commit's tree
 # that make dist exported beside the zip, with the programs it built there;

@@ -9,7 +9,7 @@
 # dist_commit.sh SOURCE-DIR
 source="$1"
 tool=make
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 tree="$tmp/tree"
 zip="$tree/build/dist/VIDPROBE.ZIP"
 tool_run() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL timeout 600 make -s --no-print-directory -C "$tree" dist "$@"; }

@@ -6,7 +6,7 @@
 # the samples and the sources themselves.  dist_sources.sh [ZIP]: the
 # release ($VIDPROBE_DOS_DIR/../dist/VIDPROBE.ZIP unless given).
 zip="${1:-$VIDPROBE_DOS_DIR/../dist/VIDPROBE.ZIP}"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 
 # (-^: a name's control characters, a tab, kept.)
 if ! unzip -q "$zip" -d "$tmp/release" || ! unzip -q -^ "$tmp/release/SOURCE/VIDPROBE/SOURCES.ZIP" -d "$tmp/unpacked"; then

@@ -8,7 +8,7 @@
 #include "player/player.h"
 #include "runtime/sysexits.h"
 #include "tools/host_start.h"
-#include "sim_fixture.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // than a line where the line is full.
 #include "runtime/error_line.h"
 #include "tools/host_start.h"
-#include "sim_fixture.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
-// The formatter's text for the cases of tests/format_cases.h, one a line.
-// Built twice: for the host, and as a bare i386 Linux program with the DOS
-// program's compiler flags (-m32 in place of -m16, which makes the same
-// code for 16-bit mode), so that `make dos-check` compares the DOS build's
-// integer arithmetic with the host's without running DOS.  Integers are
-// kept to 32 bits, which long has in the DOS build, so that both read the
-// same value.
-#include "format_cases.h"
+// The formatter's text for the cases of tests/support/format_cases.h, one
+// a line.  Built twice: for the host, and as a bare i386 Linux program with
+// the DOS program's compiler flags (-m32 in place of -m16, which makes the
+// same code for 16-bit mode), so that `make dos-check` compares the DOS
+// build's integer arithmetic with the host's without running DOS.
+// Integers are kept to 32 bits, which long has in the DOS build, so that
+// both read the same value.
+
+#include "tests/support/format_cases.h"
 #include "runtime/format.h"
 
 #include <stdarg.h>

@@ -1,8 +1,8 @@
-// The formatter against the host C library on random conversions, family by
-// family (tests/format_cases.h): 60 000 cases each, the same ones on every
-// run.  VIDPROBE_FORMAT_CASES and VIDPROBE_FORMAT_SEED change the run.
-#include "format_capture.h"
-#include "format_cases.h"
+// The formatter against the host C library on random conversions, family
+// by family (tests/support/format_cases.h): 60 000 cases each, the same
+// ones on every run.  VIDPROBE_FORMAT_CASES and VIDPROBE_FORMAT_SEED change the run.
+#include "tests/support/format_output.h"
+#include "tests/support/format_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <cstring>
 
 using namespace format_cases;
-using format_capture::libc;
-using format_capture::ours;
+using format_output::libc;
+using format_output::ours;
 
 namespace {
 

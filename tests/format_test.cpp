@@ -1,14 +1,14 @@
 // The console's formatter against the host C library's printf.
-#include "format_capture.h"
+#include "tests/support/format_output.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 
-using format_capture::libc;
-using format_capture::ours;
-using format_capture::ours_using;
+using format_output::libc;
+using format_output::ours;
+using format_output::ours_using;
 
 namespace {
 

@@ -5,7 +5,7 @@
 # each tool.  help_docs_cli.sh GUIDE TOOL...
 guide="$1"; shift
 tool="$1"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 
 # The paragraphs of a text that begin "Exit status:", one line each, their
 # blanks and line ends made one blank and their backticks dropped.

@@ -2,7 +2,7 @@
 # include_layers.sh on small trees: an include across a rule fails with the
 # line named, one the rules allow passes.  include_layers_cli.sh RULES.SH
 tool="$1"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 tool_run() { sh "$tool" "$@"; }
 
 # tree FOLDER INCLUDED: a tree whose FOLDER/part.cpp includes INCLUDED/part.h.

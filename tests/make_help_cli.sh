@@ -7,7 +7,7 @@
 # make_help_cli.sh SOURCE-DIR
 tool=make
 source="$1"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 tool_run() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL timeout 20 make -s --no-print-directory -C "$source" "$@"; }
 
 expect_status 0 help

@@ -7,7 +7,7 @@
 # make's status 2 and one line.  make_run_cli.sh RUNNER MAKEFILE
 tool="$1"
 makefile="$2"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 : >"$tmp/VIDPROBE.COM"
 : >"$tmp/SCRDUMP.COM"
 

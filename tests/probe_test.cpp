@@ -2,7 +2,7 @@
 #include "probe/adapter.h"
 #include "probe/chinese.h"
 #include "probe/chip.h"
-#include "sim_fixture.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The firmware routines, checked on the simulated PC's call record, and
 // the target-aware writes and clears.
 #include "screen/geometry.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 using namespace testing_support;
 

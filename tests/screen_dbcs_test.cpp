@@ -1,6 +1,6 @@
 // Double-byte classification, edge repair and frames.
 #include "screen/geometry.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 // Output target, shadow screen and the direct cell routines.
 #include "screen/geometry.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 using namespace testing_support;
 

@@ -11,7 +11,7 @@
 //
 // VIDPROBE_FUZZ_ITERATIONS and VIDPROBE_FUZZ_SEED change the run (make fuzz
 // runs it long).
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include "player/routines.h"
 

@@ -3,7 +3,7 @@
 // must touch exactly the cells the rules of screen/geometry.h give, and
 // leave the same bytes.  Runs go on across rows and are cut at the screen's
 // first and last cell; rectangles are cut at the screen's edges.
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include <set>
 #include <vector>

@@ -1,6 +1,6 @@
 // Region save and restore.
 #include "screen/geometry.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include <algorithm>
 #include <cstring>

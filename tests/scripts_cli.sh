@@ -7,7 +7,7 @@
 # scripts_cli.sh SCRIPTS: the scripts' folder.
 scripts=$(cd "$1" && pwd)
 tool=scripts
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 
 mkdir "$tmp/dos" "$tmp/cwd"
 for program in VIDPROBE VPCAPT SCRPLAY SCRDUMP BENCH; do : >"$tmp/dos/$program.COM"; done

@@ -2,7 +2,7 @@
 # scrplay from the command line: values, dumps, and a malformed line
 # stopping the script with status 65 and one line naming it.
 tool=$(realpath "$1")
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 cd "$tmp" || exit 1
 
 cat >good.scr <<'SCRIPT'

@@ -1,11 +1,11 @@
-// SCRPLAY on the simulated PC on the table of tests/scrplay_cases.h, and
+// SCRPLAY on the simulated PC on the table of tests/support/scrplay_cases.h, and
 // the host tool scrplay's script language.
-#include "scrplay_cases.h"
+#include "tests/support/scrplay_cases.h"
 
 #include "player/player.h"
 #include "player/routines.h"
 #include "runtime/sysexits.h"
-#include "tests/sim_table_case.h"
+#include "tests/support/sim_table_case.h"
 
 #include <map>
 #include <regex>

@@ -2,7 +2,7 @@
 # show-screen-dump from the command line: a dump's rows, and its own errors
 # with their status and one line on stderr.
 tool="$1"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 
 # A screen of "Hi" in the top-left corner (attribute 07h), then the cursor.
 { printf 'H\007i\007'; head -c 3996 "$tmp/zero" | tr '\0' ' '; printf '\000\002\006\007'; } >"$tmp/dump.bin"

@@ -5,7 +5,7 @@
 #include "machine/machine.h"
 #include "runtime/dos_file.h"
 #include "tools/host_start.h"
-#include "sim_fixture.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Every case of the table on the PC and on the simulated PC set up like it:
 // the exit status, the redirected output, the screen and the cursor, and
 // the requests the Chinese stand-in received must be the same.
-#include "tests/vidprobe_on_pc.h"
+#include "tests/support/vidprobe_on_pc.h"
 
-#include "tests/differential.h"
-#include "tests/dosbox/dosbox_session.h"
-#include "tests/vidprobe_cases.h"
+#include "tests/support/differential.h"
+#include "tests/support/dosbox_session.h"
+#include "tests/support/vidprobe_cases.h"
 
 namespace differential {
 

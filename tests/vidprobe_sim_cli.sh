@@ -2,7 +2,7 @@
 # vidprobe-sim from the command line: every code from documented options,
 # and its own errors.
 tool="$1"
-. "$(dirname "$0")/cli_harness.sh"
+. "$(dirname "$0")/support/cli_harness.sh"
 
 for args in "" "--chinese"; do
     base=0; [ -n "$args" ] && base=10

@@ -4,7 +4,7 @@
 #include "app/version.h"
 #include "app/vidprobe.h"
 #include "tools/host_start.h"
-#include "sim_fixture.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 

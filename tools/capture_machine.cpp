@@ -1,8 +1,9 @@
-// The captured machine's own answers stand in front of the simulated
-// firmware (sim/video_bios.cpp), and its ROM and data area byte replace the
-// adapter's: the rest of the simulated PC (the screen, DOS, the teletype)
-// is the adapter's, which the capture's functionality answer and text
-// segment pick, in the mode the text segment shows.
+// A capture replayed: its answers stand in front of the simulated firmware
+// (sim/video_bios.cpp), and its ROM and data area byte replace the
+// adapter's.  The rest (the screen, DOS, the teletype) is the adapter's that
+// the functionality answer and the text segment pick, in the mode that
+// segment shows.
+
 #include "tools/capture_machine.h"
 
 #include "capture/capture_format.h"

@@ -1,9 +1,10 @@
-// Constants of the C++ headers for the nasm sources, so that each stands
-// in one place, as Linux's asm-offsets does it: a facts file (NAME_facts.cpp,
-// beside the nasm source that includes NAME_facts.inc) includes the headers
-// and names each constant with ASM_FACT inside a function; the build
-// compiles it with the DOS flags to assembly, never to an object, and keeps
-// each "->NAME VALUE" line as "NAME equ VALUE" (CMakeLists.txt's dos_facts).
+// C++ constants for the nasm sources, as Linux's asm-offsets gives them, so
+// that each stands in one place.  A facts file, NAME_facts.cpp beside the
+// nasm source that includes NAME_facts.inc, names each constant with
+// ASM_FACT inside a function.  The build compiles it to assembly with the
+// DOS flags and keeps each "->NAME VALUE" line as "NAME equ VALUE"
+// (dos_facts in cmake/dos.cmake).
+
 #ifndef VIDPROBE_MACHINE_DOS_ASM_FACTS_H
 #define VIDPROBE_MACHINE_DOS_ASM_FACTS_H
 

@@ -1,6 +1,6 @@
 # How code is compiled and linked for DOS: 16-bit code for a 386 without a
 # coprocessor, freestanding, tiny model.  The project's own build
-# (CMakeLists.txt, which has make read them out) and the library kit's
+# (cmake/dos_flags.cmake, which has make read them out) and the library kit's
 # programs use these same lines.
 
 # The freestanding subset of C++ that both builds share.

@@ -320,6 +320,7 @@ fail_with_text:
 %include "machine.inc"
 %include "vectors.inc"
 %include "dos.inc"
+%include "handles.inc"
 %include "console.inc"
 %include "files.inc"
 %include "devices.inc"

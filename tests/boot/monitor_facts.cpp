@@ -1,6 +1,7 @@
-// The DOS numbers and tables of the monitor's int 21h (dos.inc, console.inc,
-// files.inc, devices.inc), as the simulated PC's DOS has them: see
-// machine/dos/asm_facts.h.
+// The DOS numbers and tables of the monitor's int 21h (dos.inc,
+// handles.inc, console.inc, files.inc, devices.inc), as the simulated PC's
+// DOS has them: see machine/dos/asm_facts.h.
+
 #include "machine/bios.h"
 #include "machine/dos/asm_facts.h"
 #include "sim/dos_tables.h"

@@ -7,10 +7,10 @@
 //
 // VIDPROBE_RECORD_MACHINES=DIR writes the plain captures into DIR instead
 // of comparing them (make record-machines).
-#include "tests/dosbox/dos_batch.h"
-#include "tests/dosbox/dosbox_session.h"
-#include "tests/dosbox/table_case.h"
-#include "tests/vpcapt_cases.h"
+#include "tests/support/dos_batch.h"
+#include "tests/support/dosbox_session.h"
+#include "tests/support/dosbox_table_case.h"
+#include "tests/support/vpcapt_cases.h"
 
 #include <gtest/gtest.h>
 

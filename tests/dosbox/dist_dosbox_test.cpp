@@ -2,7 +2,7 @@
 // its programs run from BIN\ in DOSBox, SCRPLAY playing the sample scripts
 // as they are packed (CR LF line ends), and VIDPROBE's redirected output
 // as its manual describes it.
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // VPCAPT.COM, SCRPLAY.COM and VIDPROBE.COM with their files on a FAT floppy
-// image in DOSBox (tests/dosbox/fat_disk.h): a real full disk, read-only
+// image in DOSBox (tests/support/fat_disk.h): a real full disk, read-only
 // files, and the names DOS gives the files.
-#include "tests/dosbox/fat_disk.h"
+#include "tests/support/fat_disk.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // calling convention refused at link time, and the developers' guide's
 // library example compiled with it.
 #include "screen/geometry.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 //   name lies in the folder of the prompt after it, and C:\AUTOEXEC.BAT
 //   runs where it is written, as at the next start.
 #include "screen/geometry.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 
 #include <gtest/gtest.h>
 

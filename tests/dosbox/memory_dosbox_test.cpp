@@ -11,7 +11,7 @@
 // read from the screen (SCRDUMP.COM), not through ERRTO.COM, which would
 // take a part of the hole in front of it.
 #include "runtime/sysexits.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // for byte.  A script added to the folder is picked up.  Scripts name the
 // colour text segment, 0xB800; on the monochrome machine they are played
 // with 0xB000 in its place, so that they draw where that adapter shows.
-#include "tests/dosbox/dos_batch.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dos_batch.h"
+#include "tests/support/dosbox_session.h"
 
 #include <gtest/gtest.h>
 

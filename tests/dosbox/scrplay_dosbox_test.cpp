@@ -1,7 +1,7 @@
-// SCRPLAY.COM in DOSBox on the table of tests/scrplay_cases.h, the table
+// SCRPLAY.COM in DOSBox on the table of tests/support/scrplay_cases.h, the table
 // SCRPLAY passes on the simulated PC too.
-#include "tests/dosbox/table_case.h"
-#include "tests/scrplay_cases.h"
+#include "tests/support/dosbox_table_case.h"
+#include "tests/support/scrplay_cases.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // DOSBox's SVGA ROMs carry "S3 86C764" at 3Fh and " Tseng " at 75h, not the
 // texts real ET4000, ET3000 and S3 ROMs carry where the checks look, so on
 // DOSBox every VGA stays unidentified (2).
-#include "tests/dosbox/dos_batch.h"
+#include "tests/support/dos_batch.h"
 
 namespace {
 

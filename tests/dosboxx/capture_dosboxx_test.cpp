@@ -4,7 +4,7 @@
 // through vidprobe-sim --machine, must give VIDPROBE's exit status and
 // screen there.  On the monochrome, CGA, PCjr and Tandy machines that is
 // the monochrome answer, from a capture whose byte 0040:0087 is zero.
-#include "tests/dosbox/dos_batch.h"
+#include "tests/support/dos_batch.h"
 #include "tests/dosboxx/dosboxx_machines.h"
 
 #include <gtest/gtest.h>

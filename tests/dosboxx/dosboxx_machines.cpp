@@ -1,6 +1,6 @@
 #include "tests/dosboxx/dosboxx_machines.h"
 
-#include "tests/machine_list.h"
+#include "tests/support/machine_list.h"
 
 namespace dosboxx {
 

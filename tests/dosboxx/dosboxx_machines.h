@@ -5,7 +5,7 @@
 #define VIDPROBE_TESTS_DOSBOXX_DOSBOXX_MACHINES_H
 
 #include "sim/sim_pc.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 
 #include <string>
 #include <vector>

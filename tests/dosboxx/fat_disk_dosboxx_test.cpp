@@ -1,7 +1,7 @@
-// The FAT image scenarios of the DOSBox tests (tests/dosbox/fat_disk.h) on
+// The FAT image scenarios of the DOSBox tests (tests/support/fat_disk.h) on
 // DOSBox-X, whose FAT driver is another DOS's: a real full disk, read-only
 // files, and the names DOS gives the files.
-#include "tests/dosbox/fat_disk.h"
+#include "tests/support/fat_disk.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 // captures of them are replayed: their BIOS has no palette functions, and
 // of the EGA's only the setting (AX = 1000h) differs, which nothing the
 // scripts do can see, since the EGA cannot read its palette back either.
-#include "tests/dosbox/dos_batch.h"
+#include "tests/support/dos_batch.h"
 #include "tests/dosboxx/dosboxx_machines.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // VIDPROBE's word, not the start-up's); on a 386 the same lines run.
 #include "runtime/sysexits.h"
 #include "screen/geometry.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 #include "tests/dosboxx/dosboxx_machines.h"
 
 #include <gtest/gtest.h>

@@ -11,10 +11,10 @@
 // 386's result line, on the screen as in a redirected file; the same
 // requests to the Chinese system.
 #include "screen/geometry.h"
-#include "tests/differential.h"
-#include "tests/dosbox/dos_batch.h"
+#include "tests/support/differential.h"
+#include "tests/support/dos_batch.h"
 #include "tests/dosboxx/dosboxx_machines.h"
-#include "tests/vidprobe_cases.h"
+#include "tests/support/vidprobe_cases.h"
 
 #include <gtest/gtest.h>
 

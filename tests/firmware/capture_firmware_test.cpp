@@ -8,8 +8,8 @@
 // hold that ROM too.
 #include "capture/capture_format.h"
 #include "machine/bios.h"
-#include "tests/capture_differential.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/capture_differential.h"
+#include "tests/support/dosbox_session.h"
 #include "tests/firmware/firmware_session.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/firmware/firmware_fixture.h"
 
-#include "tests/capture_differential.h"
+#include "tests/support/capture_differential.h"
 #include "tools/capture_machine.h"
 
 namespace firmware {

@@ -1,6 +1,6 @@
 #include "tests/firmware/firmware_session.h"
 
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 
 #include <cstdlib>
 #include <fstream>

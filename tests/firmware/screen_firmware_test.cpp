@@ -6,8 +6,8 @@
 // must be equal byte for byte.  A script added to the folder is played on
 // every machine by itself.
 #include "machine/bios.h"
-#include "tests/differential.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/differential.h"
+#include "tests/support/dosbox_session.h"
 #include "tests/firmware/firmware_fixture.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +65,11 @@ std::set<std::string> names(const std::map<std::string, std::string>& files)
 
 // Known firmware fault: SeaBIOS's VGA BIOS and the LGPL VGABIOS reset the
 // attribute controller's address flip-flop by reading port 3DAh, also in
-// mode 7, where the VGA answers at 3BAh instead.  So in mode 7 the palette
-// calls (int 10h AX = 1000h, 1007h) write and read whichever register the
-// flip-flop's state of the moment selects: setting register 1 to 3Fh and
-// reading it back gives 01h on QEMU and 08h on Bochs.  An IBM VGA BIOS, and
-// the simulated one, take the port from 0040:0063.
+// mode 7, where the VGA answers at 3BAh instead.  So in mode 7 their palette
+// calls (int 10h AX = 1000h, 1007h) reach whichever register the flip-flop
+// selects at the time.  An IBM VGA BIOS, and the simulated one, take the
+// port from 0040:0063.
+
 bool uses_palette_in_mode_7(const Script& s, const std::string& text)
 {
     return s.mode == MONO_TEXT_MODE &&

@@ -1,8 +1,8 @@
 // The VidprobeOnPc suite on QEMU and Bochs: each case one boot, the
 // simulated PC set up from what that boot showed VPCAPT.
 #include "tests/firmware/firmware_fixture.h"
-#include "tests/vidprobe_cases.h"
-#include "tests/vidprobe_on_pc.h"
+#include "tests/support/vidprobe_cases.h"
+#include "tests/support/vidprobe_on_pc.h"
 
 namespace {
 

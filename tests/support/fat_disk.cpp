@@ -1,4 +1,4 @@
-#include "tests/dosbox/fat_disk.h"
+#include "tests/support/fat_disk.h"
 
 #include "runtime/sysexits.h"
 

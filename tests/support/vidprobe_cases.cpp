@@ -1,4 +1,4 @@
-#include "tests/vidprobe_cases.h"
+#include "tests/support/vidprobe_cases.h"
 
 namespace vidprobe_cases {
 

@@ -1,6 +1,6 @@
 // VIDPROBE.COM on a real PC (DOSBox, DOSBox-X, QEMU, Bochs) against the
 // simulated PC set up from VPCAPT's capture of it: one suite, the same
-// case table (tests/vidprobe_cases.h) on every PC, each test program
+// case table (tests/support/vidprobe_cases.h) on every PC, each test program
 // instantiating it with the PCs it runs.
 #ifndef VIDPROBE_TESTS_VIDPROBE_ON_PC_H
 #define VIDPROBE_TESTS_VIDPROBE_ON_PC_H

@@ -8,9 +8,9 @@
 #define VIDPROBE_TESTS_DOSBOX_DOS_BATCH_H
 
 #include "sim/sim_pc.h"
-#include "tests/dosbox/dosbox_session.h"
-#include "tests/vidprobe_cases.h"
-#include "tests/vidprobe_on_pc.h"
+#include "tests/support/dosbox_session.h"
+#include "tests/support/vidprobe_cases.h"
+#include "tests/support/vidprobe_on_pc.h"
 
 #include <filesystem>
 #include <functional>
@@ -19,7 +19,7 @@
 
 namespace dos_batch {
 
-// ---- VIDPROBE's case table (tests/vidprobe_cases.h) ---------------------------
+// ---- VIDPROBE's case table (tests/support/vidprobe_cases.h) ----------------
 
 // The case table as a PC of the VidprobeOnPc suite: the session that
 // `session` makes, with the programs it needs copied in, runs VPCAPT and
@@ -35,7 +35,7 @@ differential::Pc vidprobe_pc(const std::string& name, const std::function<dosbox
 // Chinese stand-in).  Needs VIDPROBE, SCRDUMP, ZUNOSTUB and DISPSTUB.
 std::vector<std::string> vidprobe_case_lines(const std::vector<vidprobe_cases::Case>& cases);
 
-// ---- VPCAPT against VIDPROBE (tests/capture_differential.h) ---------------------
+// ---- VPCAPT against VIDPROBE (tests/support/capture_differential.h) --------
 
 // Every set-up captured by VPCAPT into C<i>.CAP and then run by VIDPROBE,
 // and a capture into a file that cannot be created.  Needs VPCAPT,

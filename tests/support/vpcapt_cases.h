@@ -1,5 +1,5 @@
 // VPCAPT's command line and its file, as one table that both builds must
-// give alike: VPCAPT on the simulated PC (tests/capture_test.cpp) and
+// give alike: VPCAPT on the simulated PC (tests/vpcapt_test.cpp) and
 // VPCAPT.COM in DOSBox (tests/dosbox/capture_dosbox_test.cpp).  Each case
 // is a folder of files, VPCAPT's words, its exit status, its lines on
 // standard error (CR LF between them), the files as they must be
@@ -9,7 +9,7 @@
 #define VIDPROBE_TESTS_VPCAPT_CASES_H
 
 #include "runtime/sysexits.h"
-#include "tests/case_folder.h"
+#include "tests/support/case_folder.h"
 
 #include <string>
 #include <vector>

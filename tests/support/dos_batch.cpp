@@ -1,11 +1,11 @@
-#include "tests/dosbox/dos_batch.h"
+#include "tests/support/dos_batch.h"
 
 #include "runtime/sysexits.h"
 #include "screen/geometry.h"
-#include "tests/capture_differential.h"
-#include "tests/differential.h"
-#include "tests/dosbox/dosbox_session.h"
-#include "tests/vidprobe_cases.h"
+#include "tests/support/capture_differential.h"
+#include "tests/support/differential.h"
+#include "tests/support/dosbox_session.h"
+#include "tests/support/vidprobe_cases.h"
 #include "tools/capture_machine.h"
 
 #include <gtest/gtest.h>

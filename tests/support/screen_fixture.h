@@ -6,7 +6,7 @@
 #include "screen/geometry.h"
 #include "screen/scr.h"
 #include "screen/vid.h"
-#include "sim_fixture.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 

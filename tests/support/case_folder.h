@@ -87,7 +87,7 @@ inline size_t file_room(const Case& c)
 
 // DOSBox's folder drive shows no attributes (every file is writable there)
 // and has no full disk: the cases that need them run on a FAT image in
-// DOSBox instead (tests/dosbox/fat_disk.h).
+// DOSBox instead (tests/support/fat_disk.h).
 template <typename Case>
 inline std::vector<Case> folder_drive_cases(const std::vector<Case>& cases)
 {

@@ -8,7 +8,7 @@
 #define VIDPROBE_TESTS_SCRPLAY_CASES_H
 
 #include "runtime/sysexits.h"
-#include "tests/case_folder.h"
+#include "tests/support/case_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The formatter's output, and the host C library's for the same format and
 // arguments, as strings.
-#ifndef VIDPROBE_TESTS_FORMAT_CAPTURE_H
-#define VIDPROBE_TESTS_FORMAT_CAPTURE_H
+#ifndef VIDPROBE_TESTS_FORMAT_OUTPUT_H
+#define VIDPROBE_TESTS_FORMAT_OUTPUT_H
 
 #include "runtime/format.h"
 
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace format_capture {
+namespace format_output {
 
 inline std::string formatted;
 
@@ -49,6 +49,6 @@ inline std::string libc(const char* format, ...)
 }
 #pragma GCC diagnostic pop
 
-} // namespace format_capture
+} // namespace format_output
 
 #endif

@@ -6,7 +6,7 @@
 #ifndef VIDPROBE_TESTS_CAPTURE_DIFFERENTIAL_H
 #define VIDPROBE_TESTS_CAPTURE_DIFFERENTIAL_H
 
-#include "tests/vidprobe_cases.h"
+#include "tests/support/vidprobe_cases.h"
 
 #include <filesystem>
 #include <ostream>

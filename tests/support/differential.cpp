@@ -1,5 +1,5 @@
 #include "screen/geometry.h"
-#include "tests/differential.h"
+#include "tests/support/differential.h"
 
 #include "app/vidprobe.h"
 #include "player/player.h"

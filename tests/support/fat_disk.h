@@ -8,7 +8,7 @@
 #ifndef VIDPROBE_TESTS_DOSBOX_FAT_DISK_H
 #define VIDPROBE_TESTS_DOSBOX_FAT_DISK_H
 
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 
 #include <gtest/gtest.h>
 

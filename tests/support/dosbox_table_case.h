@@ -1,11 +1,11 @@
-// A table case of a DOS program's command line (tests/vpcapt_cases.h,
-// tests/scrplay_cases.h) run in DOSBox, as the host build runs the same
+// A table case of a DOS program's command line (tests/support/vpcapt_cases.h,
+// tests/support/scrplay_cases.h) run in DOSBox, as the host build runs the same
 // table on the simulated PC.
 #ifndef VIDPROBE_TESTS_DOSBOX_TABLE_CASE_H
 #define VIDPROBE_TESTS_DOSBOX_TABLE_CASE_H
 
-#include "tests/case_folder.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/dosbox_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-// Helpers for tests that run code on the simulated PC.
-#ifndef VIDPROBE_TESTS_SIM_FIXTURE_H
-#define VIDPROBE_TESTS_SIM_FIXTURE_H
+// The simulated PCs the tests set up (the three adapters with their ROMs,
+// a recorded machine, a ROM with texts placed in it), a screen row as
+// bytes, and a case's description as a test name.
+#ifndef VIDPROBE_TESTS_SIM_MACHINES_H
+#define VIDPROBE_TESTS_SIM_MACHINES_H
 
 #include "tools/capture_machine.h"
 #include "sim/sim_pc.h"
@@ -35,8 +37,8 @@ inline sim::MachineConfig mga_machine()
     return c;
 }
 
-// A real machine kept under tests/machines/: what VPCAPT captured on one
-// of DOSBox's machine types (tested_dosbox_types(), tests/machine_list.h).
+// A real machine kept under tests/machines/: what VPCAPT captured on one of
+// DOSBox's machine types (tested_dosbox_types(), tests/support/machine_list.h).
 inline std::string recorded_machine_path(const std::string& name)
 {
     return std::string(VIDPROBE_SOURCE_DIR) + "/tests/machines/" + name + ".cap";

@@ -1,11 +1,11 @@
-#include "tests/capture_differential.h"
+#include "tests/support/capture_differential.h"
 
 #include "app/vidprobe.h"
 #include "tools/capture_machine.h"
 #include "tools/host_start.h"
 #include "tools/screen_text.h"
-#include "tests/differential.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/differential.h"
+#include "tests/support/dosbox_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 
-#include "tests/machine_list.h"
+#include "tests/support/machine_list.h"
 
 #include <cstdio>
 #include <cstdlib>
