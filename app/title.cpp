@@ -1,36 +1,55 @@
 #include "app/title.h"
 
+#include "app/version.h"
 #include "machine/machine.h"
 
 namespace {
 
-// The title is a format for one floating-point argument, the version.
-// Formatted it must fit between column 4 and the frame's right edge.
-// Only its encoded form is in the program.
-constexpr char TITLE_TEXT[] = "VIDPROBE %.2f  -  display adapter and Chinese system detector";
+// The title, with the version written in ("1.21", from VIDPROBE_VERSION),
+// so that it holds no conversion: VIDPROBE's 8086 path writes it as it
+// stands.  It must fit between column 4 and the frame's right edge.  Only
+// its encoded form is in the program.
+constexpr char TITLE_BEFORE_VERSION[] = "VIDPROBE ";
+constexpr char TITLE_AFTER_VERSION[] = "  -  display adapter and Chinese system detector";
+constexpr unsigned VERSION_HUNDREDTHS = static_cast<unsigned>(VIDPROBE_VERSION * 100 + 0.5);
+static_assert(VERSION_HUNDREDTHS < 1000, "the title writes the version as one digit, a point and two");
+constexpr unsigned VERSION_CHARS = 4;
 
-// Whether every conversion of the format is a %f or %F (or a %%): the
-// banner formats the title with the writer of those alone.
-constexpr bool only_fixed_conversions(const char* format)
+struct TitleText {
+    char text[sizeof(TITLE_BEFORE_VERSION) - 1 + VERSION_CHARS + sizeof(TITLE_AFTER_VERSION)];
+};
+
+constexpr TitleText title_text()
 {
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%')
-            continue;
-        ++p;
-        while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '.' || (*p >= '0' && *p <= '9'))
-            ++p;
-        if (*p != 'f' && *p != 'F' && *p != '%')
+    TitleText t{};
+    unsigned n = 0;
+    for (unsigned i = 0; TITLE_BEFORE_VERSION[i] != '\0'; ++i)
+        t.text[n++] = TITLE_BEFORE_VERSION[i];
+    t.text[n++] = static_cast<char>('0' + VERSION_HUNDREDTHS / 100);
+    t.text[n++] = '.';
+    t.text[n++] = static_cast<char>('0' + VERSION_HUNDREDTHS / 10 % 10);
+    t.text[n++] = static_cast<char>('0' + VERSION_HUNDREDTHS % 10);
+    for (unsigned i = 0; TITLE_AFTER_VERSION[i] != '\0'; ++i)
+        t.text[n++] = TITLE_AFTER_VERSION[i];
+    return t;
+}
+constexpr TitleText TITLE = title_text();
+
+constexpr bool holds_no_conversion(const char* text)
+{
+    for (const char* p = text; *p != '\0'; ++p)
+        if (*p == '%')
             return false;
-    }
     return true;
 }
-static_assert(only_fixed_conversions(TITLE_TEXT), "the banner writes the title's %f alone");
-
-PROGRAM_DATA constinit EncodedTitle<sizeof(TITLE_TEXT)> title_record = encode_title(TITLE_TEXT);
+static_assert(holds_no_conversion(TITLE.text), "the 8086 path writes the title as it stands");
 
 uint16_t record_length(const uint8_t* record) { return make_word(record[1], record[0]); }
 
 } // namespace
+
+// By name for VIDPROBE's 8086 path, which decodes and encodes it itself.
+PROGRAM_DATA constinit EncodedTitle<sizeof(TITLE.text)> title_record = encode_title(TITLE.text);
 
 uint8_t* stored_title() { return title_record.bytes; }
 

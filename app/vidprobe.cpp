@@ -10,9 +10,6 @@
 const char RESULT_FORMAT[] = "\t%s detected.";
 const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
 
-namespace {
-
-// The help text, as written (console_put_line adds one more newline).
 const char HELP_TEXT[] =
     "\n"
     "   VIDPROBE  will detect current screen mode and return an ERROR CODE to DOS\n"
@@ -27,6 +24,8 @@ const char HELP_TEXT[] =
     "   Usage :\n"
     "\n"
     "   VIDPROBE [NOMSG]     using option NOMSG , the title message will not show\n";
+
+namespace {
 
 // "nomsg" in any letter case, and nothing more.  Setting bit 5 makes a
 // capital small; the only bytes it makes a letter of the word are that

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr uint16_t OUTPUT_BUFFER_BYTES = 128;
-constexpr uint8_t TAB_COLUMNS = 8;
-
 enum StdoutKind : uint8_t { STDOUT_UNKNOWN, STDOUT_DEVICE, STDOUT_FILE };
 
 // The console's state.  The buffer is handed to DOS by address, so it is
@@ -23,15 +20,14 @@ PROGRAM_DATA uint8_t stdout_kind = STDOUT_UNKNOWN;
 int screen_columns()
 {
     uint16_t cols = read_real_word(real_address(BIOS_DATA_SEGMENT, BDA_COLUMNS));
-    return cols == 0 ? 80 : cols;
+    return cols == 0 ? CONSOLE_DEFAULT_COLUMNS : cols;
 }
 
 int screen_rows()
 {
-    // An EGA or VGA BIOS keeps rows - 1 in the data area; others leave it zero
-    // and have 25 rows.
+    // An EGA or VGA BIOS keeps rows - 1 in the data area; others leave it zero.
     uint8_t last = read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_1));
-    return last == 0 ? 25 : last + 1;
+    return last == 0 ? CONSOLE_DEFAULT_ROWS : last + 1;
 }
 
 // The cursor as the BIOS gives it: the row in the high byte, the column in

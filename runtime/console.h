@@ -22,6 +22,12 @@
 #include <stdint.h>
 
 constexpr uint8_t CONSOLE_ATTRIBUTE = 0x07;
+// A BIOS that leaves the data area's columns or rows zero has 80 x 25.
+constexpr uint16_t CONSOLE_DEFAULT_COLUMNS = 80;
+constexpr uint8_t CONSOLE_DEFAULT_ROWS = 25;
+constexpr uint8_t TAB_COLUMNS = 8;
+// Standard output is buffered in blocks of this many bytes.
+constexpr uint16_t OUTPUT_BUFFER_BYTES = 128;
 
 void console_goto(int col, int row);
 int console_col();

@@ -31,6 +31,7 @@ TOP_OF_MEMORY = 0xA000       # PSP:0002 on a PC with 640 KiB
 VIDEO_MEMORY = range(0xA0000, 0xC0000)
 MOST_INSTRUCTIONS = 50_000_000
 CARRY = 0x0001
+DIRECTION = 0x0400
 REP_PREFIXES = (0xF2, 0xF3)
 SEGMENT_PREFIXES = (0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67)
 
@@ -49,10 +50,14 @@ class Pc:
     byte zero), the video ROM's first bytes (the rest FFh, as where no ROM
     is), the Chinese system's answer BX to AX=9100h (0: not loaded), and the
     resident display service's class (None: not loaded; "reversed": its
-    signature the wrong way round)."""
+    signature the wrong way round).  Also the cursor's row at the start
+    (from 1), BIOS data bytes other than BIOS_DATA's ({address: [bytes]}),
+    and whether every interrupt returns with the direction flag set."""
 
-    def __init__(self, adapter="ega", rom=b"", chinese_bx=0, resident=None):
+    def __init__(self, adapter="ega", rom=b"", chinese_bx=0, resident=None, start_row=1, bios_data=None,
+                 direction_set=False):
         self.adapter, self.rom, self.chinese_bx, self.resident = adapter, rom, chinese_bx, resident
+        self.start_row, self.bios_data, self.direction_set = start_row, bios_data or {}, direction_set
 
 
 class Stop(Exception):
@@ -75,6 +80,7 @@ class DosMachine:
         self.pc = pc or Pc()
         self.redirected = redirected  # standard output a file, not the console
         self.asked = []  # what the probes ask, in order: interrupts and memory read
+        self.console = []  # the console's calls, in order, with the registers each function reads
         self.handing_over = False
         self.last_opcode = None
         self.last_address = None
@@ -97,7 +103,7 @@ class DosMachine:
         psp[0x81:0x81 + len(tail) + 1] = tail + b"\r"
         self.uc.mem_write(base, bytes(psp))
         self.uc.mem_write(base + 0x100, program)
-        for address, data in BIOS_DATA.items():
+        for address, data in {**BIOS_DATA, 0x451: [self.pc.start_row - 1], **self.pc.bios_data}.items():
             self.uc.mem_write(address, bytes(data))
         self.uc.mem_write(EGA_INFO, bytes([0 if self.pc.adapter == "mga" else 0x60]))
         rom = self.pc.rom[:VIDEO_ROM_BYTES]
@@ -205,6 +211,8 @@ class DosMachine:
         if handler is None:
             raise Stop(f"int {number:02X}h")
         handler()
+        if self.pc.direction_set:
+            self.uc.reg_write(UC_X86_REG_EFLAGS, self.reg(UC_X86_REG_EFLAGS) | DIRECTION)
 
     def dos(self):
         ax = self.reg(UC_X86_REG_AX)
@@ -223,10 +231,16 @@ class DosMachine:
             self.output += text
         elif ah == 0x40:
             count = self.reg(UC_X86_REG_CX)
-            self.output += self.uc.mem_read(ds + dx, count)
+            data = bytes(self.uc.mem_read(ds + dx, count))
+            self.console.append(("write", ax, self.reg(UC_X86_REG_BX), data))
+            self.output += data
+            if not self.redirected:
+                for char in data:
+                    self.teletype(char)
             self.set(UC_X86_REG_AX, count)
             self.set_carry(False)
         elif ax == 0x4400:
+            self.console.append(("ioctl", ax, self.reg(UC_X86_REG_BX), dx))
             self.set(UC_X86_REG_DX, 0x0002 if self.redirected else 0x80D3)  # a file on C:, or the console
             self.set_carry(False)
         elif ah == 0x30:
@@ -241,12 +255,28 @@ class DosMachine:
     def set_cursor(self, row, col):
         self.uc.mem_write(0x450, bytes([col, row]))
 
+    def teletype(self, char):
+        row, col = self.cursor()
+        if char == 13:
+            col = 0
+        elif char == 10:
+            row = min(row + 1, 24)
+        elif char != 7:
+            col += 1
+            if col == 80:
+                col, row = 0, min(row + 1, 24)
+        self.set_cursor(row, col)
+
     def video_bios(self):
         # An EGA's BIOS, or a VGA's, which answers the functionality/state
         # call (AX=1B00h); no display combination call; the Chinese system
         # answering AX=9100h and taking requests (AH=80h) when loaded.
         ax = self.reg(UC_X86_REG_AX)
         ah = ax >> 8
+        reads = {0x02: (UC_X86_REG_BX, UC_X86_REG_DX), 0x03: (UC_X86_REG_BX,),
+                 0x06: (UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX),
+                 0x09: (UC_X86_REG_BX, UC_X86_REG_CX)}.get(ah, ())
+        self.console.append(("int 10h", ax, *(self.reg(r) for r in reads)))
         if ax == 0x1B00:
             self.asked.append(("int 10h", ax, self.reg(UC_X86_REG_BX)))
             if self.pc.adapter == "vga":
@@ -266,17 +296,7 @@ class DosMachine:
             self.set(UC_X86_REG_DX, row << 8 | col)
             self.set(UC_X86_REG_CX, 0x0607)
         elif ah == 0x0E:
-            row, col = self.cursor()
-            char = ax & 0xFF
-            if char == 13:
-                col = 0
-            elif char == 10:
-                row = min(row + 1, 24)
-            elif char != 7:
-                col += 1
-                if col == 80:
-                    col, row = 0, min(row + 1, 24)
-            self.set_cursor(row, col)
+            self.teletype(ax & 0xFF)
         elif ah == 0x0F:
             self.set(UC_X86_REG_AX, 80 << 8 | 3)
             self.set(UC_X86_REG_BX, self.reg(UC_X86_REG_BX) & 0x00FF)

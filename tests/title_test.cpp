@@ -98,7 +98,7 @@ TEST(TitleCodec, HighLengthByteCountsInFull)
     EXPECT_EQ(record, decoded_record(std::vector<uint8_t>(257, 'x')));
 }
 
-TEST(StoredTitle, IsEncodedAtRestAndDecodesToAFormatThatFitsTheFrame)
+TEST(StoredTitle, IsEncodedAtRestAndDecodesToTheTitleWithItsVersionThatFitsTheFrame)
 {
     sim::SimPC pc; // loads the program afresh
     uint8_t* record = stored_title();
@@ -107,15 +107,15 @@ TEST(StoredTitle, IsEncodedAtRestAndDecodesToAFormatThatFitsTheFrame)
     std::vector<uint8_t> at_rest(record, record + 2 + n + 1);
     std::string text(reinterpret_cast<char*>(title_decode(record)));
     EXPECT_EQ(text.size(), n);
-    EXPECT_NE(text.find("%.2f"), std::string::npos);
     EXPECT_NE(std::memcmp(at_rest.data() + 2, text.data(), n), 0);
-    // The banner writes it from column 4, inside a frame whose right edge
-    // is column 79.
-    std::string shown = format_text(text.c_str(), VIDPROBE_VERSION);
+    // Formatted, as the banner does, it is the text itself: the 8086 path
+    // writes it so.  It starts at column 4, inside a frame whose right
+    // edge is column 79.
+    EXPECT_EQ(format_text(text.c_str(), VIDPROBE_VERSION), text);
     char version[16];
-    std::snprintf(version, sizeof version, "%.2f", VIDPROBE_VERSION);
-    EXPECT_NE(shown.find(version), std::string::npos);
-    EXPECT_LE(4 + shown.size() - 1, 78u) << "formatted with the version it ends by column 78";
+    std::snprintf(version, sizeof version, "VIDPROBE %.2f ", VIDPROBE_VERSION);
+    EXPECT_EQ(text.find(version), 0u);
+    EXPECT_LE(4 + text.size() - 1, 78u) << "it ends by column 78";
     title_encode(record + 2);
     EXPECT_TRUE(std::equal(at_rest.begin(), at_rest.end(), record));
 }
