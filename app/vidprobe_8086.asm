@@ -24,7 +24,7 @@
         global  vidprobe_8086
 
 %if TAB_COLUMNS & (TAB_COLUMNS - 1) || DEVICE_INFO_IS_DEVICE > 0FFh
-%error "tab_from_cursor needs tab stops at a power of two, and stdout_device the device bit in DL"
+%error "tab_from_cursor needs tab stops at a power of two, and stdout_info the device bit in DL"
 %endif
 
 ; A software interrupt, and the direction flag cleared after it: a BIOS or
@@ -42,8 +42,9 @@ vidprobe_8086:
         jz      .quiet
         call    begin_messages
 .quiet:
-        ; The request blocks zero, as the program's are at its start: the
-        ; start-up code that clears BSS has not run.
+        ; The request blocks and the output buffer's length zero, as the
+        ; program's are at its start: the start-up code that clears BSS has
+        ; not run.
         mov     di, blocks
         mov     cx, (BLOCK_BYTES + 1) / 2
         xor     ax, ax
@@ -207,8 +208,7 @@ text_length:
 
         section .text.vidprobe_8086_messages progbits alloc exec nowrite align=1
 
-; The banner row: the cursor's row, at most BANNER_ROW_MAX; and nothing
-; buffered yet.
+; The banner row: the cursor's row, at most BANNER_ROW_MAX.
 begin_messages:
         call    read_cursor
         inc     dh
@@ -216,46 +216,34 @@ begin_messages:
         jle     .row
         mov     dh, BANNER_ROW_MAX
 .row:   mov     [banner_top], dh
-        mov     word [output_length], 0
         ret
 
-; The banner with the title decoded for it, in the double-byte frame when
-; DL (the Chinese part) is not zero, else the single-byte one.
+; The banner, in the double-byte frame when DL (the Chinese part) is not
+; zero, else in the single-byte one.
 show_banner:
         mov     si, FRAME_SINGLE_BYTE
         test    dl, dl
         jz      .style
         mov     si, FRAME_DOUBLE_BYTE
 .style: mov     [frame_glyphs], si
-        call    title_decode
         ; Standard output a device or a file: asked before the first text.
         mov     ax, DOS_IOCTL << 8
         mov     bx, DOS_STDOUT
         xor     dx, dx
         INTERRUPT 21h
-        and     dl, DEVICE_INFO_IS_DEVICE
-        mov     [stdout_device], dl
+        mov     [stdout_info], dl
         mov     si, BANNER_NEWLINES
         call    print
         call    draw_frame
-        mov     si, title_record + 2
         mov     ax, BANNER_TITLE_ROW << 8 | BANNER_TEXT_COL
-        call    print_at
+        call    goto_banner_row
+        call    print_title
         mov     si, DATE_LINE
         mov     ax, BANNER_DATE_ROW << 8 | BANNER_TEXT_COL
-        call    print_at
+        call    goto_banner_row
+        call    print
         mov     ax, BANNER_END_ROW << 8 | 1
-        call    goto_banner_row
-        jmp     title_encode
-
-; The text at SI written from column AL of row AH of the banner.
-print_at:
-        push    si
-        call    goto_banner_row
-        pop     si
-        jmp     print
-
-; The cursor to column AL of row AH of the banner.
+; The cursor to column AL of row AH of the banner (SI kept).
 goto_banner_row:
         xchg    dx, ax
         add     dh, [banner_top]
@@ -276,36 +264,22 @@ video_bx_cx_zero:
         INTERRUPT 10h
         ret
 
-; The title record's text decoded in place, from its end backwards.
-title_decode:
-        mov     bx, title_record
-        mov     cx, [bx]
-        jcxz    .done
-        add     bx, cx
-        inc     bx                      ; the text's last byte
-.back:  dec     cx
-        jz      .first
-        mov     al, [bx - 1]
-        sub     [bx], al
-        dec     bx
-        jmp     .back
-.first: mov     al, [title_record]
-        sub     [bx], al
-.done:  ret
-
-; The title record's text encoded again: each byte the running sum,
-; started at the length's low byte.
-title_encode:
+; The title, decoded from the stored record as it is written: each text
+; byte is its encoded byte less the one before (the first, less the
+; length's low byte).  The record itself is left encoded.
+print_title:
         mov     si, title_record
         lodsw
-        xchg    cx, ax
-        mov     al, cl
-        jcxz    .done
-.next:  add     al, [si]
-        mov     [si], al
-        inc     si
-        loop    .next
-.done:  ret
+        mov     dl, al                  ; the byte before
+        mov     dh, al                  ; the bytes left
+.next:  lodsb
+        mov     ah, al
+        sub     al, dl
+        mov     dl, ah
+        call    stdout_put
+        dec     dh
+        jnz     .next
+        jmp     print_end
 
 ; The banner's frame in the glyph set at [frame_glyphs], corners in the
 ; banner's columns on its top and bottom rows, glyph by glyph in the
@@ -316,59 +290,68 @@ draw_frame:
         push    dx
         mov     dh, [banner_top]
         mov     dl, BANNER_LEFT
-        mov     di, FRAME_TOP_LEFT
+        mov     al, FRAME_TOP_LEFT
         call    put_glyph
 .edges: mov     bx, [frame_glyphs]
         add     dl, [bx + FRAME_STEP]
         cmp     dl, BANNER_RIGHT
         jae     .sides
-        mov     di, FRAME_HORIZONTAL
-        call    put_glyph
-        add     dh, BANNER_BOTTOM
-        mov     di, FRAME_HORIZONTAL
-        call    put_glyph
-        sub     dh, BANNER_BOTTOM
+        mov     al, FRAME_HORIZONTAL
+        mov     cx, BANNER_BOTTOM << 8  ; top, then bottom
+        call    put_pair
         jmp     .edges
-.sides: inc     dh
+.sides: mov     dl, BANNER_LEFT
+.side:  inc     dh
         mov     al, [banner_top]
         add     al, BANNER_BOTTOM
         cmp     dh, al
         jge     .corners
-        mov     dl, BANNER_LEFT
-        mov     di, FRAME_VERTICAL
-        call    put_glyph
+        mov     al, FRAME_VERTICAL
+        mov     cx, BANNER_RIGHT - BANNER_LEFT ; left, then right
+        call    put_pair
+        jmp     .side
+.corners:                               ; DH: the bottom row
         mov     dl, BANNER_RIGHT
-        mov     di, FRAME_VERTICAL
+        mov     al, FRAME_BOTTOM_RIGHT
         call    put_glyph
-        jmp     .sides
-.corners:
-        mov     dl, BANNER_RIGHT
-        mov     di, FRAME_BOTTOM_RIGHT
-        call    put_glyph
-        mov     dh, [banner_top]
-        mov     di, FRAME_TOP_RIGHT
+        sub     dh, BANNER_BOTTOM
+        mov     al, FRAME_TOP_RIGHT
         call    put_glyph
         add     dh, BANNER_BOTTOM
         mov     dl, BANNER_LEFT
-        mov     di, FRAME_BOTTOM_LEFT
+        mov     al, FRAME_BOTTOM_LEFT
         call    put_glyph
         pop     dx
         jmp     set_cursor
 
-; The glyph at offset DI of the frame's set, at DX: its byte, or its two.
-; Keeps DX.
+; The glyph AL at DX, then at DX + CX.  Keeps DX.
+put_pair:
+        push    cx
+        push    ax
+        call    put_glyph
+        pop     ax
+        pop     cx
+        push    dx
+        add     dx, cx
+        call    put_glyph
+        pop     dx
+        ret
+
+; The glyph at offset AL of the frame's set, at DX: its byte, or its two
+; when the second is not zero.  Keeps DX.
 put_glyph:
         push    dx
-        mov     bx, [frame_glyphs]
-        push    word [bx + di]
+        cbw
+        add     ax, [frame_glyphs]
+        xchg    bx, ax
+        push    word [bx]
         call    goto
         pop     ax
         push    ax
         call    put_char
         pop     ax
-        mov     bx, [frame_glyphs]
-        cmp     byte [bx + FRAME_STEP], 2
-        jne     .done
+        test    ah, ah
+        jz      .done
         mov     al, ah
         call    put_char
 .done:  pop     dx
@@ -404,10 +387,7 @@ put_char:
         jnz     .rows
         mov     ah, CONSOLE_DEFAULT_ROWS - 1
 .rows:  cmp     dh, ah
-        jae     .scroll
-        inc     dh
-        jmp     set_cursor
-.scroll:
+        jb      .down
         push    dx
         dec     al
         xchg    dx, ax                  ; the bottom row, the last column
@@ -416,20 +396,24 @@ put_char:
         xor     cx, cx
         INTERRUPT 10h
         pop     dx
+        dec     dh
+.down:  inc     dh
         jmp     set_cursor
 
 ; The help text, when the command line has a word (blanks and tabs before
 ; it, within the command tail's length and before its carriage return).
 show_help:
-        mov     si, 81h
-        mov     cl, [80h]
-        xor     ch, ch
-        cmp     cl, 127
-        jbe     .scan
-        mov     cl, 127
-.scan:  jcxz    .none
+        mov     si, 80h
         lodsb
+        cmp     al, 127
+        jbe     .length
+        mov     al, 127
+.length:
+        cbw
+        xchg    cx, ax
+.scan:  jcxz    .none
         dec     cx
+        lodsb
         cmp     al, ' '
         je      .scan
         cmp     al, 9
@@ -467,8 +451,8 @@ print:
 .byte:  call    stdout_put
         jmp     .next
 print_end:
-        cmp     byte [stdout_device], 0
-        jne     write_buffer
+        test    byte [stdout_info], DEVICE_INFO_IS_DEVICE
+        jnz     write_buffer
         ret
 
 ; The text at SI, to its NUL, on standard output.  Keeps DX.
@@ -485,8 +469,8 @@ put_text:
 stdout_put:
         cmp     al, 9
         jne     .newline
-        cmp     byte [stdout_device], 0
-        jne     tab_from_cursor
+        test    byte [stdout_info], DEVICE_INFO_IS_DEVICE
+        jnz     tab_from_cursor
 .newline:
         cmp     al, 10
         jne     buffer_byte
@@ -541,13 +525,13 @@ write_buffer:
 blocks:
 presence_block: resb PRESENCE_BLOCK_BYTES
 class_block:    resb CLASS_BLOCK_BYTES
+output_length:  resw 1                  ; with messages on, the bytes buffered
 BLOCK_BYTES equ $ - blocks
 state_buffer:   resb STATE_BUFFER_BYTES
 ; With messages on.
-output_length:  resw 1
 output_buffer:  resb OUTPUT_BUFFER_BYTES
 frame_glyphs:   resw 1                  ; the glyph set of the frame being drawn
 banner_top:     resb 1                  ; the banner's top row, from 1
-stdout_device:  resb 1                  ; not 0: standard output is a device
+stdout_info:    resb 1                  ; standard output's device information, low byte
 
         section .note.GNU-stack noalloc noexec nowrite progbits
