@@ -16,23 +16,25 @@ old_video:      dd 0
 old_keyboard:   dd 0
 active:         db 1
 
-video:
+; The call passed on to the handler at %1 as an interrupt; back with the
+; direction flag set while loaded and on.
+%macro PASS_ON 1
         cmp     byte [cs:active], 0
-        je      .chain
+        je      %%chain
         pushf
-        call    far [cs:old_video]
+        call    far [cs:%1]
         jmp     direction_set
-.chain: jmp     far [cs:old_video]
+%%chain:
+        jmp     far [cs:%1]
+%endmacro
+
+video:
+        PASS_ON old_video
 
 keyboard:
         cmp     ax, 0DFFFh
         je      .query
-        cmp     byte [cs:active], 0
-        je      .chain
-        pushf
-        call    far [cs:old_keyboard]
-        jmp     direction_set
-.chain: jmp     far [cs:old_keyboard]
+        PASS_ON old_keyboard
 .query: mov     ax, 'DF'
         push    cs
         pop     es
