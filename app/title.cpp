@@ -43,6 +43,8 @@ constexpr bool holds_no_conversion(const char* text)
     return true;
 }
 static_assert(holds_no_conversion(TITLE.text), "the 8086 path writes the title as it stands");
+static_assert(sizeof(TITLE.text) > 1 && 4 + (sizeof(TITLE.text) - 1) - 1 <= 78,
+              "the title fits between column 4 and the frame's right edge");
 
 uint16_t record_length(const uint8_t* record) { return make_word(record[1], record[0]); }
 

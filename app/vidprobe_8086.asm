@@ -61,7 +61,7 @@ vidprobe_8086:
         mov     ax, VIDEO_CHINESE_REQUEST << 8 | CHINESE_REQUEST
         INTERRUPT 10h
         mov     dl, CHINESE_PART
-.banner:
+.banner:                                ; with messages on, and the help text
         pop     bx
         push    bx
         test    bx, bx
@@ -266,7 +266,8 @@ video_bx_cx_zero:
 
 ; The title, decoded from the stored record as it is written: each text
 ; byte is its encoded byte less the one before (the first, less the
-; length's low byte).  The record itself is left encoded.
+; length's low byte).  The record itself is left encoded.  Its length,
+; 1 to 75 (app/title.cpp), is counted in DH.
 print_title:
         mov     si, title_record
         lodsw
