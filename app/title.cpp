@@ -1,5 +1,6 @@
 #include "app/title.h"
 
+#include "app/banner.h"
 #include "app/version.h"
 #include "machine/machine.h"
 
@@ -43,14 +44,14 @@ constexpr bool holds_no_conversion(const char* text)
     return true;
 }
 static_assert(holds_no_conversion(TITLE.text), "the 8086 path writes the title as it stands");
-static_assert(sizeof(TITLE.text) > 1 && 4 + (sizeof(TITLE.text) - 1) - 1 <= 78,
-              "the title fits between column 4 and the frame's right edge");
+static_assert(sizeof(TITLE.text) > 1 && BANNER_TEXT_COL + (sizeof(TITLE.text) - 1) <= BANNER_RIGHT,
+              "the title fits between its column and the frame's right edge");
 
 uint16_t record_length(const uint8_t* record) { return make_word(record[1], record[0]); }
 
 } // namespace
 
-// By name for VIDPROBE's 8086 path, which decodes and encodes it itself.
+// By name for VIDPROBE's 8086 path, which decodes it as it writes it.
 PROGRAM_DATA constinit EncodedTitle<sizeof(TITLE.text)> title_record = encode_title(TITLE.text);
 
 uint8_t* stored_title() { return title_record.bytes; }
