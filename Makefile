@@ -61,6 +61,10 @@ dos-sdk: $(BUILD)/CMakeCache.txt
 	$(call cmake_build,dos-sdk)
 
 # The tests find the DOS programs in build/dos/ (CMakeLists.txt tells them).
+# The release they test is a test build of the last commit, whatever the
+# checkout holds besides.
+dosbox-test: DIST_TEST = 1
+dosbox-test: DIST_DIRTY = 1
 dosbox-test: build dos dist
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^(dos|dosbox)$$' --output-junit $(RESULTS)/$@.xml
 
@@ -93,8 +97,7 @@ record-machines: build dos
 # host's does.
 dos-check: dos build
 	@$(call cmake_build,format-i386) >/dev/null
-	@sh scripts/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.IMG title
-	@echo "$(DOSDIR)/VIDPROBE.COM: $$(wc -c <$(DOSDIR)/VIDPROBE.COM) bytes packed"
+	@sh scripts/check_dos_image.sh $(DOSDIR)/VIDPROBE.elf $(DOSDIR)/VIDPROBE.COM title
 	@sh scripts/check_dos_image.sh $(DOSDIR)/SCRPLAY.elf $(DOSDIR)/SCRPLAY.COM
 	@sh scripts/check_dos_image.sh $(DOSDIR)/VPCAPT.elf $(DOSDIR)/VPCAPT.COM
 	@$(DOSDIR)/format_i386 >$(DOSDIR)/format_i386.txt
@@ -105,18 +108,23 @@ dos-check: dos build
 
 size: $(BUILD)/CMakeCache.txt
 	@$(call cmake_build,VIDPROBE.COM) >/dev/null
-	@sh scripts/size_report.sh $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.IMG $(DOSDIR)/VIDPROBE.elf \
+	@/usr/bin/python3 scripts/size_report.py $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.elf \
 		$$(cat $(DOSDIR)/VIDPROBE.objects)
 
 # The library's block routines against plain baselines, in DOSBox with a
-# fixed cycle count; and VIDPROBE.COM's start, counted.
-BENCH_CYCLES ?= 20000
+# fixed cycle count; and VIDPROBE.COM's start, counted.  Below 1024 cycles
+# DOSBox charges a port access nothing, so a run costs a cycle an
+# instruction (a rep iteration one) and the firmware's own work none.  With
+# more, a port access costs cycles only while DOSBox's current slice has
+# some left, and a firmware call that moves the cursor lasts until DOSBox's
+# next event, however little the routine around it does.
+BENCH_CYCLES ?= 1000
 bench: bench-start
 	@$(call cmake_build,BENCH.COM) >/dev/null
 	@sh scripts/run_bench.sh $(DOSDIR) $(BENCH_CYCLES)
 
-# VIDPROBE.COM's instructions from load to exit, the unpacking stub's and
-# the program's, on an instruction-counting emulator.
+# VIDPROBE.COM's instructions from load to exit, the unpacker's and the
+# program's, on an instruction-counting emulator.
 bench-start: $(BUILD)/CMakeCache.txt
 	@$(call cmake_build,VIDPROBE.COM) >/dev/null
 	@/usr/bin/python3 scripts/count_instructions.py bench $(DOSDIR)/VIDPROBE.COM
@@ -140,25 +148,25 @@ pictures: $(BUILD)/CMakeCache.txt
 
 # build/dist/VIDPROBE.ZIP, a FreeDOS package of the three programs, the
 # manual (docs/vidprobe.txt), the script reference (docs/scrplay.txt), two
-# sample scripts, the licence and the sources; dated by the last commit.
-# DIST_SITE is the project's address in the manual and the package
-# description: a placeholder that says so until the project has one.  The
-# zip is made again each time, as the sources it holds may have changed.
+# sample scripts, the licence and the sources.  In a git checkout it is the
+# last commit's, made in an export of it, and dated by it; a checkout with
+# changes is refused.  scripts/dist.sh says how, and what each setting does.
 DIST := $(BUILD)/dist
-DIST_VERSION = $(shell sed -n 's/^constexpr double VIDPROBE_VERSION = \([0-9.]*\);$$/\1/p' app/version.h)
-DIST_DATE = $(shell git log -1 --format=%cs 2>/dev/null || date -u +%F)
-DIST_SITE ?= (none yet: this copy was made before VIDPROBE had an address)
+DIST_SITE  ?=
+DIST_TEST  ?=
+DIST_DATE  ?=
+DIST_DIRTY ?=
 dist: SETUP_GROUPS := build dist
-dist: $(BUILD)/CMakeCache.txt
-	@$(call cmake_build,VIDPROBE.COM VPCAPT.COM SCRPLAY.COM) >/dev/null
-	@echo "  ZIP     $(DIST)/VIDPROBE.ZIP"
-	@sh scripts/make_dist.sh $(DOSDIR) $(DIST)/VIDPROBE.ZIP $(DIST_VERSION) "$(DIST_DATE)" "$(DIST_SITE)"
+dist: | setup
+	@DIST_SITE=$(call shell_word,$(DIST_SITE)) DIST_TEST=$(call shell_word,$(DIST_TEST)) \
+		DIST_DATE=$(call shell_word,$(DIST_DATE)) DIST_DIRTY=$(call shell_word,$(DIST_DIRTY)) \
+		sh scripts/dist.sh $(BUILD) $(JOBS)
 
 # ---- everything ------------------------------------------------------------------
 
 # Every suite runs, whatever the ones before it did; then the summary names
 # each test that failed and ends make check with a failure.
-CHECK_SUITES := test sanitize dos-check dosbox-test firmware-test dosboxx-test
+CHECK_SUITES ?= test sanitize dos-check dosbox-test firmware-test dosboxx-test
 check:
 	@rm -rf $(RESULTS) && mkdir -p $(RESULTS)
 	@for suite in $(CHECK_SUITES); do \
@@ -230,9 +238,9 @@ run-sim:
 	@args=$(call shell_word,$(ARGS)); set -f; $(BUILD)/vidprobe-sim $(SIM_ARGS) -- $$args; status=$$?; \
 		[ $$status -lt 64 ] || exit $$status; echo "ERRORLEVEL $$status (simulated PC)"
 
-# The targets and the settings, one line each, from the README's tables.
+# The targets and the settings, one line each, from docs/DEVELOPING.md's tables.
 help:
-	@sh scripts/make_help.sh README.md
+	@sh scripts/make_help.sh docs/DEVELOPING.md
 
 clean:
 	rm -rf $(BUILD)

@@ -15,7 +15,7 @@ set(CAPTURE_SRC capture/vpcapt.cpp capture/program_entry.cpp)
 # What a DOS C runtime gives a program.
 set(FORMAT_SRC runtime/format.cpp runtime/format_field.cpp runtime/format_integer.cpp runtime/format_bignum.cpp
   runtime/format_digits.cpp runtime/format_double.cpp)
-set(RUNTIME_SRC runtime/command_tail.cpp runtime/console.cpp runtime/dos_file.cpp ${FORMAT_SRC})
+set(RUNTIME_SRC runtime/command_tail.cpp runtime/console.cpp runtime/dos_file.cpp runtime/error_line.cpp ${FORMAT_SRC})
 
 # The text-screen library and its script player.
 set(SCREEN_SRC screen/bios_text.cpp screen/bios_run.cpp screen/cursor.cpp screen/dbcs.cpp screen/direct_target.cpp
@@ -32,8 +32,8 @@ set(MACHINE_DOS_PLAIN_SRC machine/dos/runtime.cpp)
 set(RUNTIME_DOS_SRC runtime/dos/startup.cpp)
 
 # The host side: the machine services over the simulated PC.
-set(SIM_SRC machine/host/machine_host.cpp sim/dos_devices.cpp sim/dos_kernel.cpp sim/residents.cpp sim/sim_pc.cpp
-  sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp)
+set(SIM_SRC machine/host/machine_host.cpp sim/dos.cpp sim/dos_devices.cpp sim/dos_disk.cpp sim/dos_files.cpp
+  sim/residents.cpp sim/sim_pc.cpp sim/video_bios.cpp sim/text_page.cpp sim/bios_data.cpp sim/video_rom.cpp)
 
 # BENCH.COM, the library's benchmark (DOS only: `make bench`).
 set(BENCH_SRC bench/bench.cpp bench/loops.cpp bench/pit_timer.cpp)

@@ -1,14 +1,15 @@
 #include "app/banner.h"
 
 #include "app/version.h"
+#include "machine/program.h"
 #include "runtime/console.h"
 
-const FrameGlyphs FRAME_SINGLE_BYTE = {{0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0xBA, 0}, {0xCD, 0}, 1};
-const FrameGlyphs FRAME_DOUBLE_BYTE = {{0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD},
-                                       {0xF9, 0xF8}, {0xF9, 0xF9}, 2};
+ON_DEMAND_DATA const FrameGlyphs FRAME_SINGLE_BYTE = {{0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0xBA, 0}, {0xCD, 0}, 1};
+ON_DEMAND_DATA const FrameGlyphs FRAME_DOUBLE_BYTE = {{0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD},
+                                                      {0xF9, 0xF8}, {0xF9, 0xF9}, 2};
 
-const char BANNER_NEWLINES[] = "\n\n\n\n\n";
-const char DATE_LINE[] = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
+ON_DEMAND_DATA constexpr char BANNER_NEWLINES[] = "\n\n\n\n\n";
+ON_DEMAND_DATA constexpr char DATE_LINE[] = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
 
 namespace {
 
@@ -60,7 +61,7 @@ void draw_frame_double_byte(int8_t left, int8_t top, int8_t right, int8_t bottom
     draw_frame(FRAME_DOUBLE_BYTE, left, top, right, bottom);
 }
 
-void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
+ON_DEMAND void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
 {
     int8_t bottom = static_cast<int8_t>(top + BANNER_BOTTOM);
     console_print(BANNER_NEWLINES);
@@ -69,9 +70,8 @@ void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
     else
         draw_frame_single(BANNER_LEFT, top, BANNER_RIGHT, bottom);
     console_goto(BANNER_TEXT_COL, top + BANNER_TITLE_ROW);
-    // The title holds no conversion (app/title.cpp), and is given the
-    // version all the same: the short writer of %f alone is linked.
-    console_print_using(FORMAT_FIXED_ONLY, reinterpret_cast<const char*>(title), VIDPROBE_VERSION);
+    // The title, made at run time, holds no conversion (app/title.cpp).
+    console_print_text(reinterpret_cast<const char*>(title), VIDPROBE_VERSION);
     console_goto(BANNER_TEXT_COL, top + BANNER_DATE_ROW);
     console_print(DATE_LINE);
     console_goto(1, top + BANNER_END_ROW);

@@ -3,48 +3,43 @@
 #include "app/banner.h"
 #include "app/version.h"
 #include "machine/machine.h"
+#include "runtime/format.h"
 
 namespace {
 
-// The title, with the version written in ("1.21", from VIDPROBE_VERSION),
-// so that it holds no conversion: VIDPROBE's 8086 path writes it as it
-// stands.  It must fit between column 4 and the frame's right edge.  Only
-// its encoded form is in the program.
+// The title, its version (app/version.h) written in when the program is
+// built as "%.2f" would write it: no conversion is left, so the banner
+// writes it with the short writer of plain texts, the version its unused
+// argument.  Formatted it must fit between column 4 and the frame's right
+// edge.  Only its encoded form is in the program.
 constexpr char TITLE_BEFORE_VERSION[] = "VIDPROBE ";
 constexpr char TITLE_AFTER_VERSION[] = "  -  display adapter and Chinese system detector";
-constexpr unsigned VERSION_HUNDREDTHS = static_cast<unsigned>(VIDPROBE_VERSION * 100 + 0.5);
-static_assert(VERSION_HUNDREDTHS < 1000, "the title writes the version as one digit, a point and two");
-constexpr unsigned VERSION_CHARS = 4;
+constexpr int VERSION_HUNDREDTHS = static_cast<int>(VIDPROBE_VERSION * 100 + 0.5);
+static_assert(VERSION_HUNDREDTHS >= 100 && VERSION_HUNDREDTHS <= 999, "the title writes the version as d.dd");
 
 struct TitleText {
-    char text[sizeof(TITLE_BEFORE_VERSION) - 1 + VERSION_CHARS + sizeof(TITLE_AFTER_VERSION)];
+    char text[sizeof TITLE_BEFORE_VERSION - 1 + 4 + sizeof TITLE_AFTER_VERSION];
 };
 
 constexpr TitleText title_text()
 {
     TitleText t{};
     unsigned n = 0;
-    for (unsigned i = 0; TITLE_BEFORE_VERSION[i] != '\0'; ++i)
+    for (unsigned i = 0; i + 1 < sizeof TITLE_BEFORE_VERSION; ++i)
         t.text[n++] = TITLE_BEFORE_VERSION[i];
     t.text[n++] = static_cast<char>('0' + VERSION_HUNDREDTHS / 100);
     t.text[n++] = '.';
     t.text[n++] = static_cast<char>('0' + VERSION_HUNDREDTHS / 10 % 10);
     t.text[n++] = static_cast<char>('0' + VERSION_HUNDREDTHS % 10);
-    for (unsigned i = 0; TITLE_AFTER_VERSION[i] != '\0'; ++i)
-        t.text[n++] = TITLE_AFTER_VERSION[i];
+    for (char c : TITLE_AFTER_VERSION)
+        t.text[n++] = c;
     return t;
 }
-constexpr TitleText TITLE = title_text();
 
-constexpr bool holds_no_conversion(const char* text)
-{
-    for (const char* p = text; *p != '\0'; ++p)
-        if (*p == '%')
-            return false;
-    return true;
-}
-static_assert(holds_no_conversion(TITLE.text), "the 8086 path writes the title as it stands");
-static_assert(sizeof(TITLE.text) > 1 && BANNER_TEXT_COL + (sizeof(TITLE.text) - 1) <= BANNER_RIGHT,
+constexpr TitleText TITLE = title_text();
+static_assert(format_holds_only_text(TITLE.text) && format_text_count(TITLE.text) == 0,
+              "the banner writes the title with the short writer of plain texts, and gives it no text");
+static_assert(sizeof TITLE.text > 1 && BANNER_TEXT_COL + (sizeof TITLE.text - 1) <= BANNER_RIGHT,
               "the title fits between its column and the frame's right edge");
 
 uint16_t record_length(const uint8_t* record) { return make_word(record[1], record[0]); }
@@ -52,7 +47,7 @@ uint16_t record_length(const uint8_t* record) { return make_word(record[1], reco
 } // namespace
 
 // By name for VIDPROBE's 8086 path, which decodes it as it writes it.
-PROGRAM_DATA constinit EncodedTitle<sizeof(TITLE.text)> title_record = encode_title(TITLE.text);
+PROGRAM_DATA constinit EncodedTitle<sizeof TITLE.text> title_record = encode_title(TITLE.text);
 
 uint8_t* stored_title() { return title_record.bytes; }
 

@@ -7,10 +7,13 @@
 #include "probe/chinese.h"
 #include "probe/chip.h"
 
-const char RESULT_FORMAT[] = "\t%s detected.";
-const char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
+ON_DEMAND_DATA constexpr char RESULT_FORMAT[] = "\t%s detected.";
+ON_DEMAND_DATA constexpr char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese System detected.";
+// The result line's writer, and the 8086 path's, fill in one text.
+static_assert(format_holds_only_text(RESULT_FORMAT) && format_text_count(RESULT_FORMAT) == 1);
+static_assert(format_holds_only_text(RESULT_FORMAT_CHINESE) && format_text_count(RESULT_FORMAT_CHINESE) == 1);
 
-const char HELP_TEXT[] =
+ON_DEMAND_DATA const char HELP_TEXT[] =
     "\n"
     "   VIDPROBE  will detect current screen mode and return an ERROR CODE to DOS\n"
     "\n"
@@ -47,18 +50,22 @@ int8_t banner_row()
     return row > BANNER_ROW_MAX ? BANNER_ROW_MAX : row;
 }
 
-void write_result_line(ResultCode code)
+ON_DEMAND void write_result_line(ResultCode code)
 {
     ResultCode adapter = static_cast<ResultCode>(code % CHINESE_PART);
-    bool chinese = code >= CHINESE_PART && adapter != UNCLASSIFIED_PART;
-    console_print(chinese ? RESULT_FORMAT_CHINESE : RESULT_FORMAT, ADAPTER_NAMES[adapter]);
+    if (code >= CHINESE_PART && adapter != UNCLASSIFIED_PART)
+        console_print(RESULT_FORMAT_CHINESE, ADAPTER_NAMES[adapter]);
+    else
+        console_print(RESULT_FORMAT, ADAPTER_NAMES[adapter]);
 }
+
+ON_DEMAND void write_help() { console_put_line(HELP_TEXT); }
 
 } // namespace
 
 // The names in rows of the longest name's size: no table of 32-bit
 // pointers beside them.
-const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES] = {
+ON_DEMAND_DATA const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES] = {
     "(unknown)", "EGA", "VGA (unknown)", "MGA", "VGA (ET4000)", "VGA (ET3000)", "VGA (S3)",
 };
 
@@ -88,6 +95,8 @@ void vidprobe_main(int argc, char** argv)
 {
     int8_t top = banner_row(); // before anything is written
     bool messages = !(argc >= 2 && is_option_nomsg(argv[1]));
+    if (messages)
+        unpack_on_demand();
     ResultCode code = 0;
 
     bool chinese = chinese_system_present();
@@ -103,7 +112,7 @@ void vidprobe_main(int argc, char** argv)
     title_encode(title);
 
     if (argc >= 2 && messages)
-        console_put_line(HELP_TEXT);
+        write_help();
 
     code = static_cast<ResultCode>(code + adapter_part(detect_adapter_class()));
     if (messages)

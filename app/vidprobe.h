@@ -16,6 +16,15 @@ constexpr int8_t BANNER_ROW_MAX = 20;
 // The request sent to the Chinese system when it is loaded.
 constexpr uint8_t CHINESE_REQUEST = 78;
 
+// Brings in the part of the program that only a run with messages needs
+// (machine/program.h, ON_DEMAND): on DOS it is held packed and unpacked
+// here (packer/unpack.asm); the host build holds it whole.
+#if defined(VIDPROBE_DOS)
+extern "C" void unpack_on_demand();
+#else
+inline void unpack_on_demand() {}
+#endif
+
 // The whole run; does not return.
 [[noreturn]] void vidprobe_main(int argc, char** argv);
 

@@ -1,6 +1,6 @@
 ; VIDPROBE on an 8086, an 80186 or an 80286, where its C++ (386 code)
-; cannot run: the unpacking stub unpacks the image as on a 386 and starts
-; it here instead of at 100h.  This runs the program's steps in their
+; cannot run: its start-up guard (vidprobe_start.asm) starts it here
+; instead of going on into the start-up code.  This runs the program's steps in their
 ; order (app/vidprobe.cpp): it asks the PC what the probes ask, with their
 ; registers (probe/), and with messages on it shows the banner, the help
 ; text and the result line through the very calls of the program's console
@@ -10,10 +10,13 @@
 ; the result formats.  Its numbers are the C++ headers'
 ; (vidprobe_8086_facts.cpp).
 ;
-; From the stub: CS = DS = ES = SS, the image at 100h, and BX the handle of
-; standard output, or 0 when the first word of the command line is "nomsg".
-; A run with messages calls begin_messages first, before any other routine
-; of section .text.vidprobe_8086_messages; a NOMSG run calls none of them.
+; From the guard: CS = DS = ES = SS, the image at 100h, and BX the handle
+; of standard output, or 0 when the first word of the command line is
+; "nomsg".  The routines of the messages section and the data they read
+; but the title record (the program's on-demand part, machine/dos/com.ld)
+; are there only once unpack_on_demand_near (packer/unpack.asm) has run: a
+; run with messages calls it first, then begin_messages; a NOMSG run calls
+; neither, and runs and reads nothing of that part.
         bits    16
         cpu     8086
 
@@ -21,10 +24,11 @@
 
         extern  CHIP_CHECKS, ADAPTER_NAMES, RESULT_FORMAT, RESULT_FORMAT_CHINESE, HELP_TEXT
         extern  title_record, BANNER_NEWLINES, DATE_LINE, FRAME_SINGLE_BYTE, FRAME_DOUBLE_BYTE
+        extern  unpack_on_demand_near
         global  vidprobe_8086
 
-%if TAB_COLUMNS & (TAB_COLUMNS - 1) || DEVICE_INFO_IS_DEVICE > 0FFh
-%error "tab_from_cursor needs tab stops at a power of two, and stdout_info the device bit in DL"
+%if TAB_COLUMNS & (TAB_COLUMNS - 1) || (DEVICE_INFO_IS_DEVICE | DEVICE_INFO_CONSOLE_OUT) > 0FFh
+%error "tab_from_cursor needs tab stops at a power of two, and stdout_info the device bits in DL"
 %endif
 
 ; A software interrupt, and the direction flag cleared after it: a BIOS or
@@ -40,6 +44,7 @@ vidprobe_8086:
         push    bx                      ; the handle, or 0
         test    bx, bx
         jz      .quiet
+        call    unpack_on_demand_near   ; messages are on
         call    begin_messages
 .quiet:
         ; The request blocks and the output buffer's length zero, as the
@@ -206,7 +211,7 @@ text_length:
 ; (console_goto), where the BIOS's are from 0; standard output buffered,
 ; and written at the end of each call when it is a device.
 
-        section .text.vidprobe_8086_messages progbits alloc exec nowrite align=1
+        section .on_demand.vidprobe_8086_messages progbits alloc exec nowrite align=1
 
 ; The banner row: the cursor's row, at most BANNER_ROW_MAX.
 begin_messages:
@@ -226,12 +231,17 @@ show_banner:
         jz      .style
         mov     si, FRAME_DOUBLE_BYTE
 .style: mov     [frame_glyphs], si
-        ; Standard output a device or a file: asked before the first text.
+        ; Standard output the console, another device or a file: asked
+        ; before the first text.  A file's word holds its drive where a
+        ; device's has the console's bits: kept as none of them.
         mov     ax, DOS_IOCTL << 8
         mov     bx, DOS_STDOUT
         xor     dx, dx
         INTERRUPT 21h
-        mov     [stdout_info], dl
+        test    dl, DEVICE_INFO_IS_DEVICE
+        jnz     .kind
+        mov     dl, 0
+.kind:  mov     [stdout_info], dl
         mov     si, BANNER_NEWLINES
         call    print
         call    draw_frame
@@ -373,7 +383,7 @@ put_char:
         mov     ax, [es:BDA_COLUMNS]
         test    ax, ax
         jnz     .columns
-        mov     al, CONSOLE_DEFAULT_COLUMNS
+        mov     al, TEXT_COLUMNS
 .columns:
         mov     cl, dl
         xor     ch, ch
@@ -386,7 +396,7 @@ put_char:
         mov     ah, [es:BDA_ROWS_MINUS_1]
         test    ah, ah
         jnz     .rows
-        mov     ah, CONSOLE_DEFAULT_ROWS - 1
+        mov     ah, TEXT_ROWS - 1
 .rows:  cmp     dh, ah
         jb      .down
         push    dx
@@ -465,12 +475,14 @@ put_text:
         jmp     put_text
 .done:  ret
 
-; AL on standard output in text mode: a newline as CR LF, and on a device
-; a tab as blanks up to the cursor's next tab stop.  Keeps SI and DX.
+; AL on standard output in text mode: a newline as CR LF, and on the
+; console a tab as blanks up to the cursor's next tab stop (DOS expands
+; tabs for the console alone: a printer gets the tab byte).  Keeps SI and
+; DX.
 stdout_put:
         cmp     al, 9
         jne     .newline
-        test    byte [stdout_info], DEVICE_INFO_IS_DEVICE
+        test    byte [stdout_info], DEVICE_INFO_CONSOLE_OUT
         jnz     tab_from_cursor
 .newline:
         cmp     al, 10
@@ -533,6 +545,6 @@ state_buffer:   resb STATE_BUFFER_BYTES
 output_buffer:  resb OUTPUT_BUFFER_BYTES
 frame_glyphs:   resw 1                  ; the glyph set of the frame being drawn
 banner_top:     resb 1                  ; the banner's top row, from 1
-stdout_info:    resb 1                  ; standard output's device information, low byte
+stdout_info:    resb 1                  ; standard output's device word's low byte, 0 for a file
 
         section .note.GNU-stack noalloc noexec nowrite progbits

@@ -150,7 +150,8 @@ void write_cell(const Cell& cell, uint8_t row, uint8_t col)
 // The same job as the library's: every stored cell back as it was, so the
 // cells holding a control code of write string, and the screen's last cell
 // (where write string would scroll), go through the write-cell call, and
-// the cursor is put back.
+// the cursor is put back.  One scan runs ahead over the rows for the next
+// character at most 0Dh, so a row before it goes out without a scan.
 void floor_bios_restore()
 {
     RealAddress stored = real_address_of(region.cells);
@@ -158,24 +159,32 @@ void floor_bios_restore()
     regs.ax = function_ax(VIDEO_GET_CURSOR_POS);
     bios_video(regs);
     uint16_t cursor = regs.dx;
+    int16_t low = -1; // the cell the scan ahead stopped at
     for (uint16_t r = 0; r < SCREEN_ROWS; ++r) {
         Trimmed t = trimmed_row(r);
         const Cell* row = region.cells + r * SCREEN_COLS;
         uint16_t end = static_cast<uint16_t>(t.first + t.count);
         uint16_t through_string = r == SCREEN_ROWS - 1 && end == SCREEN_COLS ? SCREEN_COLS - 1 : end;
+        int16_t start = static_cast<int16_t>(r * SCREEN_COLS + t.first);
+        if (low < start)
+            low = static_cast<int16_t>(start + find_cell_at_most(real_offset(stored, static_cast<uint16_t>(start * 2)),
+                                                                 static_cast<uint16_t>(SCREEN_CELLS - start), 0x0D));
         uint16_t stretch = t.first;
-        for (uint16_t c = t.first; c < through_string; ++c) {
-            // The cells above the control codes skipped as fast as a scan goes.
-            c = static_cast<uint16_t>(c + find_cell_at_most(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + c * 2)),
-                                                            static_cast<uint16_t>(through_string - c), 0x0D));
-            if (c >= through_string || !control_code(row[c].character))
-                continue;
-            if (c > stretch)
-                write_string(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + stretch * 2)),
-                             static_cast<uint8_t>(r), static_cast<uint8_t>(stretch), static_cast<uint16_t>(c - stretch));
-            write_cell(row[c], static_cast<uint8_t>(r), static_cast<uint8_t>(c));
-            stretch = static_cast<uint16_t>(c + 1);
-        }
+        if (low < r * SCREEN_COLS + through_string)
+            for (uint16_t c = t.first; c < through_string; ++c) {
+                // The cells above the control codes skipped as fast as a scan goes.
+                c = static_cast<uint16_t>(
+                    c + find_cell_at_most(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + c * 2)),
+                                          static_cast<uint16_t>(through_string - c), 0x0D));
+                if (c >= through_string || !control_code(row[c].character))
+                    continue;
+                if (c > stretch)
+                    write_string(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + stretch * 2)),
+                                 static_cast<uint8_t>(r), static_cast<uint8_t>(stretch),
+                                 static_cast<uint16_t>(c - stretch));
+                write_cell(row[c], static_cast<uint8_t>(r), static_cast<uint8_t>(c));
+                stretch = static_cast<uint16_t>(c + 1);
+            }
         if (through_string > stretch)
             write_string(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + stretch * 2)), static_cast<uint8_t>(r),
                          static_cast<uint8_t>(stretch), static_cast<uint16_t>(through_string - stretch));

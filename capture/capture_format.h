@@ -1,20 +1,20 @@
 // The capture file that VPCAPT writes and vidprobe-sim --machine replays:
 // what VIDPROBE's probes see on one PC, asked with VIDPROBE's own code
-// (README.md, "The capture file").  A 128-byte header, then the 64 KiB from
-// C000:0000; a whole number of 128-byte blocks, so XMODEM's padding adds
+// (docs/TESTING.md, "The capture file").  A 128-byte header, then the whole video
+// ROM window; a whole number of 128-byte blocks, so XMODEM's padding adds
 // nothing.
 #ifndef VIDPROBE_CAPTURE_CAPTURE_FORMAT_H
 #define VIDPROBE_CAPTURE_CAPTURE_FORMAT_H
+
+#include "machine/bios.h"
 
 #include <stdint.h>
 
 constexpr int CAPTURE_MAGIC_BYTES = 8;
 constexpr uint8_t CAPTURE_MAGIC[CAPTURE_MAGIC_BYTES] = {'V', 'P', 'C', 'A', 'P', 'T', 0x0D, 0x0A};
 constexpr uint16_t CAPTURE_VERSION = 1;
-constexpr int CAPTURE_STATE_BYTES = 64;
 constexpr uint16_t CAPTURE_HEADER_BYTES = 128;
-constexpr uint32_t CAPTURE_ROM_BYTES = 0x10000;
-constexpr uint32_t CAPTURE_FILE_BYTES = CAPTURE_HEADER_BYTES + CAPTURE_ROM_BYTES;
+constexpr uint32_t CAPTURE_FILE_BYTES = CAPTURE_HEADER_BYTES + VIDEO_ROM_BYTES;
 
 // The header, byte for byte (no padding, no byte order to mind); words are
 // little-endian, and every field reads as zero where nothing answered.
@@ -23,7 +23,7 @@ struct CaptureHeader {
     uint8_t version[2];
     uint8_t video_mode;                        // 0040:0049
     uint8_t rows_minus_1;                      // 0040:0084; zero from a BIOS before the EGA
-    uint8_t text_segment[2];                   // B000h in mode 7, else B800h
+    uint8_t text_segment[2];                   // the one the adapter shows
     uint8_t cursor_row;                        // 1-based, int 10h AH = 03h
     uint8_t ega_info;                          // 0040:0087
     uint8_t chinese_bx[2];                     // BX after int 10h AX = 9100h
@@ -31,7 +31,7 @@ struct CaptureHeader {
     uint8_t resident_class[2];                 // the class block's, asked only after "PH"
     uint8_t state_al;                          // AL after int 10h AX = 1B00h
     uint8_t zero;
-    uint8_t state_buffer[CAPTURE_STATE_BYTES]; // as that call left it
+    uint8_t state_buffer[STATE_BUFFER_BYTES];  // as that call left it
     uint8_t reserved[CAPTURE_HEADER_BYTES - 88];
 };
 static_assert(sizeof(CaptureHeader) == CAPTURE_HEADER_BYTES, "the header is 128 bytes");

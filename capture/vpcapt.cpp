@@ -12,62 +12,64 @@
 #include "machine/machine.h"
 #include "probe/adapter.h"
 #include "probe/chinese.h"
-#include "probe/chip.h"
+#include "runtime/command_tail.h"
 #include "runtime/console.h"
 #include "runtime/dos_file.h"
-#include "screen/geometry.h"
+#include "runtime/error_line.h"
+#include "runtime/text.h"
 
 namespace {
 
 constexpr uint16_t ROM_CHUNK_BYTES = 0x4000;
 constexpr int NAME_MAX = DOS_PATH_MAX;
-constexpr int MESSAGE_MAX = 200;
 
-// The header, the name and the message are handed to DOS by address, so
-// they are PROGRAM_DATA.
+const char PROGRAM[] = "VPCAPT";
+const char USAGE[] = "usage: VPCAPT FILE  (writes what VIDPROBE sees of this PC to FILE)";
+
+// The header and the name are handed to DOS by address, so they are
+// PROGRAM_DATA.
 PROGRAM_DATA CaptureHeader header;
 PROGRAM_DATA char file_name[NAME_MAX + 1];
-PROGRAM_DATA char message[MESSAGE_MAX + 1];
-int message_length = 0;
 
 // ---- the one line it writes ------------------------------------------------
 
-void message_add(const char* text)
+// Its error line begun on standard error, which DOS shows on the screen
+// even when standard output goes to a file: "VPCAPT: ", then the texts
+// with the file's name between them.
+void say(const char* before, const char* after)
 {
-    for (; *text != '\0' && message_length < MESSAGE_MAX; ++text)
-        message[message_length++] = *text;
-    message[message_length] = '\0';
+    error_begin(PROGRAM);
+    error_text(before);
+    error_text(file_name);
+    error_text(after);
 }
 
-void say(const char* before, const char* name, const char* after)
+int fail(int status, const char* before, const char* after)
 {
-    message_length = 0;
-    message_add(before);
-    message_add(name);
-    message_add(after);
-}
-
-// A failure of the file, with the critical error behind it, if any
-// (": drive B: is write-protected").
-void say_file_failure(const char* before, const char* after)
-{
-    say(before, file_name, "");
-    const char* cause = dos_critical_error_words();
-    if (*cause != '\0') {
-        message_add(": ");
-        message_add(cause);
-    } else {
-        message_add(after);
-    }
-}
-
-// On standard error, which DOS shows on the screen even when standard
-// output goes to a file.
-int fail(int status)
-{
-    message_add("\r\n");
-    dos_write(DOS_STDERR, real_address_of(message), static_cast<uint16_t>(message_length));
+    say(before, after);
+    error_line_end();
     return status;
+}
+
+// A failure of the file, with DOS's words for why.
+int fail_file(int status, const char* before)
+{
+    const char* why = dos_failure_words(); // before the line's own writes
+    say(before, ": ");
+    error_text(why);
+    error_line_end();
+    return status;
+}
+
+// Both files kept, as the disk failed to put the old one back: where each is.
+int stranded()
+{
+    say("the old ", " is in ");
+    error_text(dos_replacement_aside());
+    error_text(", the capture in ");
+    error_text(dos_replacement_temporary());
+    error_line_end();
+    return EXIT_CANT_CREATE;
 }
 
 // ---- asking the machine ------------------------------------------------------
@@ -87,80 +89,95 @@ void ask_the_machine()
         capture_put_word(header.resident_class, resident_adapter_class());
     header.state_al = functionality_state_answer();
     const uint8_t* state = functionality_state_buffer();
-    for (int i = 0; i < CAPTURE_STATE_BYTES; ++i)
+    for (int i = 0; i < STATE_BUFFER_BYTES; ++i)
         header.state_buffer[i] = state[i];
     header.ega_info = bios_data_byte(BDA_EGA_INFO);
     header.video_mode = bios_data_byte(BDA_VIDEO_MODE);
     header.rows_minus_1 = bios_data_byte(BDA_ROWS_MINUS_1);
-    capture_put_word(header.text_segment, text_segment_of_mode(header.video_mode));
+    capture_put_word(header.text_segment, shown_text_segment());
 }
 
 // ---- the file ------------------------------------------------------------------
 
-// DOS writes fewer bytes than asked, without an error, when the disk fills.
-bool write_whole(int handle, RealAddress from, uint16_t count) { return dos_write(handle, from, count) == count; }
-
 bool write_capture(int handle)
 {
-    if (!write_whole(handle, real_address_of(&header), CAPTURE_HEADER_BYTES))
+    if (!dos_write_whole(handle, real_address_of(&header), CAPTURE_HEADER_BYTES))
         return false;
-    for (uint32_t at = 0; at < CAPTURE_ROM_BYTES; at += ROM_CHUNK_BYTES) {
-        if (!write_whole(handle, real_address(VIDEO_ROM_SEGMENT, static_cast<uint16_t>(at)), ROM_CHUNK_BYTES))
+    for (uint32_t at = 0; at < VIDEO_ROM_BYTES; at += ROM_CHUNK_BYTES) {
+        if (!dos_write_whole(handle, real_address(VIDEO_ROM_SEGMENT, static_cast<uint16_t>(at)), ROM_CHUNK_BYTES))
             return false;
     }
     return true;
 }
 
-bool take_name(const char* arg)
+char* put_text(char* to, const char* text)
 {
-    int n = 0;
-    for (; arg[n] != '\0'; ++n) {
-        if (n == NAME_MAX)
-            return false;
-        file_name[n] = arg[n];
-    }
-    file_name[n] = '\0';
-    return n > 0;
+    while (*text != '\0')
+        *to++ = *text++;
+    *to = '\0';
+    return to;
+}
+
+// The line it writes when it is done, on standard output.
+void say_captured()
+{
+    static char done[sizeof "Captured this PC in ." + NAME_MAX];
+    put_text(put_text(put_text(done, "Captured this PC in "), file_name), ".");
+    console_put_line(done);
+}
+
+// The name as DOS keeps it, or nullptr; otherwise what is wrong with it.
+const char* take_name(const char* arg)
+{
+    int n = text_copy(file_name, arg, NAME_MAX);
+    if (n < 0)
+        return "the file's name is too long";
+    dos_short_name(file_name);
+    return n == 0 ? "the file's name is empty" : nullptr;
 }
 
 } // namespace
 
 int vpcapt_main(int argc, char** argv)
 {
-    const char* usage = "usage: VPCAPT FILE  (writes what VIDPROBE sees of this PC to FILE)";
-    if (argc == 2 && argv[1][0] == '/' && argv[1][1] == '?' && argv[1][2] == '\0') {
-        console_put_line(usage);
-        return 0;
+    int answer = answer_switches(argc, argv, PROGRAM, USAGE);
+    if (answer >= 0)
+        return answer;
+    const char* problem = argc < 2   ? "no file named"
+                          : argc > 2 ? "one file at a time"
+                                     : take_name(argv[1]);
+    if (problem != nullptr) {
+        error_begin(PROGRAM);
+        error_text(problem);
+        return error_end_with_usage(USAGE);
     }
-    if (argc < 2 || !take_name(argv[1])) {
-        say(usage, "", "");
-        return fail(EXIT_USAGE);
-    }
-    if (argc > 2) {
-        say("VPCAPT: one file at a time; ", usage, "");
-        return fail(EXIT_USAGE);
-    }
-    if (is_dos_device_name(file_name) || dos_names_device(real_address_of(file_name))) {
-        say("VPCAPT: ", file_name, " is the name of a DOS device, not of a file");
-        return fail(EXIT_USAGE);
-    }
+    if (is_dos_device_name(file_name) || dos_names_device(real_address_of(file_name)))
+        return fail(EXIT_USAGE, "", " is the name of a DOS device, not of a file");
     ask_the_machine(); // before anything is written, as VIDPROBE asks
     // Into a temporary file first: a full disk leaves an old capture whole.
     int handle = dos_create_replacement(file_name);
-    if (handle < 0) {
-        if (handle == DOS_REPLACEMENT_READ_ONLY)
-            say("VPCAPT: ", file_name, " is read-only");
-        else
-            say_file_failure("VPCAPT: cannot create ", "");
-        return fail(EXIT_CANT_CREATE);
+    if (handle == DOS_REPLACEMENT_READ_ONLY)
+        return fail(EXIT_CANT_CREATE, "", " is read-only");
+    if (handle == DOS_REPLACEMENT_IN_USE) {
+        say("", " is ");
+        error_text(dos_replacement_in_use());
+        error_line_end();
+        return EXIT_CANT_CREATE;
     }
+    if (handle < 0)
+        return fail_file(EXIT_CANT_CREATE, "cannot create ");
     bool whole = write_capture(handle);
     whole = dos_close(handle) == 0 && whole;
-    if (!dos_finish_replacement(file_name, whole)) {
-        say_file_failure(whole ? "VPCAPT: cannot create " : "VPCAPT: cannot write ", whole ? "" : " whole (is the disk full?)");
-        return fail(whole ? EXIT_CANT_CREATE : EXIT_IO_ERROR);
+    switch (dos_finish_replacement(file_name, whole)) {
+    case DOS_REPLACED:
+        break;
+    case DOS_REPLACEMENT_BROKEN:
+        return fail(EXIT_INTERRUPTED, "Ctrl-Break: ", " left as it was");
+    case DOS_REPLACEMENT_STRANDED:
+        return stranded();
+    default:
+        return whole ? fail_file(EXIT_CANT_CREATE, "cannot create ") : fail_file(EXIT_IO_ERROR, "cannot write ");
     }
-    say("Captured this PC in ", file_name, ".");
-    console_put_line(message);
+    say_captured();
     return 0;
 }

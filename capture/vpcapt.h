@@ -9,12 +9,15 @@
 #include "machine/program.h"
 #include "runtime/sysexits.h"
 
-// The program: VPCAPT FILE (or /? for the usage line).  Exit status 0, or
-// EXIT_USAGE (no file named, more than one, or a DOS device's name),
+// The program: VPCAPT FILE, FILE named as DOS keeps it (MYPC.CAP for
+// mypc.capture), or a help switch (/?, runtime/command_tail.h) for the
+// usage line.  Exit status 0, or EXIT_USAGE (no file named, more than one,
+// any other switch, or a DOS device's name),
 // EXIT_CANT_CREATE (the file cannot be created, or not put in the old
-// one's place, or is read-only) or EXIT_IO_ERROR (it could not be written
-// whole: a full disk).  An old file of the name is replaced only by a
-// whole capture, and a read-only one never.
+// one's place, or is read-only, or is where standard output goes),
+// EXIT_IO_ERROR (it could not be written whole: a full disk) or
+// EXIT_INTERRUPTED (Ctrl-Break).  An old file of the name is replaced only
+// by a whole capture, and a read-only one never.
 int vpcapt_main(int argc, char** argv);
 
 // The entry routine that calls it (capture/program_entry.cpp; vpcapt_program

@@ -12,6 +12,11 @@
 # CXXFLAGS adds compiler flags (warnings, say) to the kit's DOS_CXXFLAGS,
 # which every object must be built with (flags.mk).  `make clean` removes
 # what this file builds.
+#
+#     make -f KIT/program.mk run-NAME [MACHINE=svga_s3] [ARGS=...]
+#
+# builds NAME.com and runs it in a headless DOSBox of that machine type with
+# that command line: what it wrote on standard output, then its ERRORLEVEL.
 KIT := $(patsubst %/,%,$(dir $(lastword $(MAKEFILE_LIST))))
 include $(KIT)/flags.mk
 
@@ -35,6 +40,15 @@ KIT_CXXFLAGS := -I $(KIT)/include -include machine/calling_convention.h -MMD -MP
 		$(KIT)/lib/libvidscreen.a
 	objcopy -O binary $@.elf $@
 	rm -f $@.elf
+
+# NAME.o of a NAME.cpp here is only a step to NAME.com, which make would
+# remove, and so compile again on the next run: it stays.
+.SECONDARY: $(patsubst %.cpp,%.o,$(wildcard *.cpp))
+
+MACHINE ?= svga_s3
+ARGS ?=
+run-%: %.com
+	@sh $(KIT)/dosbox/run_program.sh $< '$(subst ','\'',$(MACHINE))' '$(subst ','\'',$(ARGS))'
 
 # Not the default goal: that stays the including Makefile's first target.
 kit_default_goal := $(.DEFAULT_GOAL)

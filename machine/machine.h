@@ -4,6 +4,7 @@
 #ifndef VIDPROBE_MACHINE_MACHINE_H
 #define VIDPROBE_MACHINE_MACHINE_H
 
+#include "machine/bios.h"
 #include "machine/calling_convention.h"
 
 #include <stddef.h>
@@ -133,6 +134,14 @@ void write_real_byte(RealAddress a, uint8_t value);
 uint16_t read_real_word(RealAddress a);
 void write_real_word(RealAddress a, uint16_t value);
 #endif
+
+// The segment of the text page the adapter shows, by the video mode the
+// BIOS keeps.
+inline uint16_t shown_text_segment()
+{
+    return text_segment_of_mode(read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE)));
+}
+
 // Block copy of `count` words (rep movsw) or bytes (rep movsb), ascending.
 void copy_real_words(RealAddress dest, RealAddress src, uint16_t count);
 void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count);
@@ -257,9 +266,24 @@ const CriticalError& machine_critical_error();
 // be told apart from an earlier call's.
 void machine_forget_critical_error();
 #if defined(VIDPROBE_DOS)
-// machine/dos/interrupt.S's int 24h handler and the record it keeps.
+// machine/dos/interrupt.asm's int 24h handler and the record it keeps.
 extern "C" char critical_error_handler[];
 extern "C" CriticalError machine_critical_error_record;
+#endif
+
+// Ctrl-Break (or Ctrl-C) noted instead of ending the program, while it
+// writes what an ended program would leave half done.  From
+// machine_catch_breaks on, when DOS sees one it calls int 23h, which sets
+// machine_break_pressed() and lets the interrupted DOS call go on;
+// machine_release_breaks puts back the handler it replaced.  DOS puts back
+// its own when the program ends.
+void machine_catch_breaks();
+void machine_release_breaks();
+bool machine_break_pressed();
+#if defined(VIDPROBE_DOS)
+// machine/dos/interrupt.asm's int 23h handler and the flag it sets.
+extern "C" char break_handler[];
+extern "C" uint8_t machine_break_record;
 #endif
 
 // Ends the process with an exit status (int 21h function 4Ch); the console

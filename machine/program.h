@@ -18,4 +18,17 @@ extern "C" int program_main(int argc, char** argv);
 #define PROGRAM_MAIN(name) int name##_program(int argc, char** argv)
 #endif
 
+// The on-demand part of a DOS program (machine/dos/com.ld): code marked
+// ON_DEMAND, with what the compiler finds that only such code calls, and
+// data marked ON_DEMAND_DATA.  It runs, and is read, only after the program
+// has decided that it needs it: VIDPROBE.COM holds it packed and unpacks it
+// then; other programs load it with the rest.  (Cold code, so the compiler
+// also lays out its callers' paths to it as rarely taken.)
+#define ON_DEMAND [[gnu::cold, gnu::noinline]]
+#if defined(VIDPROBE_DOS)
+#define ON_DEMAND_DATA [[gnu::section(".on_demand.rodata")]]
+#else
+#define ON_DEMAND_DATA
+#endif
+
 #endif

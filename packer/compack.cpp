@@ -1,9 +1,11 @@
-// compack [--per-instruction N] [--most-instructions N] IN OUT.lz OUT.inc:
-// compresses a .COM image for the unpacking stub packer/unpack.asm (format
-// in packer/compack.h) and writes, for the stub to include, the image's
-// size.  The options trade bytes for the stub's instructions
-// (compack::Options).
+// compack [--per-instruction N] [--most-instructions N] IN OUT: packs the
+// bytes of IN (VIDPROBE.COM's on-demand part) for the unpacker
+// packer/unpack.asm, in the format of packer/compack.h.  The options trade
+// bytes for the unpacker's instructions (compack::Options).  The packed
+// form must fit the room that the link leaves for it (com.ld): at most
+// compack::MOST_BYTES_OVER bytes more than IN.
 #include "packer/compack.h"
+#include "runtime/sysexits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,24 +26,27 @@ int main(int argc, char** argv)
         else
             break;
     }
-    if (argc - first != 3) {
-        std::fprintf(stderr, "usage: compack [--per-instruction N] [--most-instructions N] IN OUT.lz OUT.inc\n");
-        return 64;
+    if (argc - first != 2) {
+        std::fprintf(stderr, "usage: compack [--per-instruction N] [--most-instructions N] IN OUT\n");
+        return EXIT_USAGE;
     }
     std::ifstream in(argv[first], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "compack: cannot read '%s'\n", argv[first]);
-        return 66;
+        return EXIT_NO_INPUT;
     }
     std::vector<unsigned char> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<unsigned char> packed = compack::compress(image, options);
-    std::ofstream lz(argv[first + 1], std::ios::binary);
-    lz.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
-    std::ofstream inc(argv[first + 2]);
-    inc << "%define IMAGE_BYTES " << image.size() << "\n";
-    if (!lz || !inc) {
-        std::fprintf(stderr, "compack: cannot write the output\n");
-        return 73;
+    if (packed.size() > image.size() + compack::MOST_BYTES_OVER) {
+        std::fprintf(stderr, "compack: '%s' packs into %zu bytes, more than its %zu and %u\n", argv[first],
+                     packed.size(), image.size(), compack::MOST_BYTES_OVER);
+        return EXIT_DATA_ERROR;
+    }
+    std::ofstream out(argv[first + 1], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
+    if (!out) {
+        std::fprintf(stderr, "compack: cannot write '%s'\n", argv[first + 1]);
+        return EXIT_CANT_CREATE;
     }
     return 0;
 }

@@ -1,5 +1,5 @@
-// The packed format of VIDPROBE.COM and its compressor; the 8086 unpacking
-// stub is packer/unpack.asm.
+// The packed format of VIDPROBE.COM's on-demand part and its compressor;
+// the 8086 unpacker (the stub) is packer/unpack.asm.
 //
 // The image is a parse into runs of literals and matches (`length` bytes
 // copied from `distance` bytes back), read by the stub from one stream of
@@ -41,6 +41,12 @@ struct Options {
     // rep string instruction one).
     uint64_t most_instructions = 0;
 };
+
+// The most that compack lets a packed form exceed the bytes it packs: a run
+// of literals and the end take a few bytes more.  The link leaves this
+// much room beyond the part's own size (machine/dos/com.ld's
+// __packing_slack).
+constexpr unsigned MOST_BYTES_OVER = 16;
 
 // The smallest encoding of `image` that the parse finds at that trade.
 std::vector<unsigned char> compress(const std::vector<unsigned char>& image, const Options& options = Options());

@@ -75,8 +75,7 @@ uint64_t stub_instructions(const std::vector<unsigned char>& image, const std::v
 {
     PricingSink sink;
     code_items(sink, image, items);
-    uint64_t copied_words = (sink.bits / 8 + STUB_DECODER_BYTES) / 2;
-    return STEPS_START + copied_words + sink.sixteenths / 16;
+    return STEPS_START + sink.sixteenths / 16;
 }
 
 } // namespace compack

@@ -26,8 +26,7 @@ constexpr unsigned STEPS_COPY = 4;          // the copy from the distance back
 constexpr unsigned STEPS_NEW_DISTANCE = 6;  // the end check, the low byte, BP, the length
 constexpr unsigned STEPS_LAST_DISTANCE = 1; // the jump to the copy
 constexpr unsigned STEPS_REFILL_16 = 3;     // a word of bits read, every 16 bits
-constexpr unsigned STEPS_START = 60;        // the checks, the copy's set-up, the end
-constexpr unsigned STUB_DECODER_BYTES = 120; // what it copies besides the data, about
+constexpr unsigned STEPS_START = 25;        // the registers kept, the set-up, the end
 
 // The levels of a number: its bits below the top one.
 inline unsigned number_levels(unsigned value) { return 31u - unsigned(__builtin_clz(value)); }

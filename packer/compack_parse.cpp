@@ -220,7 +220,16 @@ std::vector<unsigned char> compress(const std::vector<unsigned char>& image, con
         }
         items = fast;
     }
-    return encode(image, items);
+    std::vector<unsigned char> packed = encode(image, items);
+    // Bytes that do not pack (noise) go as one run of literals, when that
+    // is shorter: a packed form is never more than a few bytes longer than
+    // its image (MOST_BYTES_OVER), and the run is the fewest instructions.
+    if (!image.empty() && image.size() <= MAX_LENGTH) {
+        std::vector<unsigned char> literals = encode(image, std::vector<Item>(image.size(), Item{1, 0}));
+        if (literals.size() < packed.size())
+            packed = literals;
+    }
+    return packed;
 }
 
 } // namespace compack

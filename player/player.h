@@ -1,8 +1,8 @@
 // The script player for the text-screen library: one library call a line,
-// played alike on the simulated PC and on DOS (README.md, "scrplay", gives
-// the language).  "dump NAME" writes NAME.BIN: the 4000 bytes of the text
-// page the adapter shows, the 4000 of the shadow screen, then the cursor's
-// row, column, start line and end line, a byte each.  An error stops the
+// played alike on the simulated PC and on DOS (docs/DEVELOPING.md,
+// "scrplay", gives the language).  "dump NAME" writes NAME.BIN: the 4000
+// bytes of the text page the adapter shows, the 4000 of the shadow screen,
+// then the cursor's row, column, start line and end line, a byte each.  An error stops the
 // script with one line on standard error that names the line.
 #ifndef VIDPROBE_PLAYER_PLAYER_H
 #define VIDPROBE_PLAYER_PLAYER_H
@@ -16,7 +16,8 @@
 // Exit statuses (runtime/sysexits.h): EXIT_USAGE for a bad command line,
 // EXIT_DATA_ERROR for a malformed line, EXIT_NO_INPUT when the script cannot
 // be read, EXIT_CANT_CREATE when a dump file cannot be written (or would
-// replace a read-only one).
+// replace a read-only one, the script or standard output), EXIT_INTERRUPTED
+// when Ctrl-Break stopped a dump.
 constexpr int PLAYER_LINE_MAX = 512;
 
 // The longest script name: a DOS path's; a host path can be longer.
@@ -30,12 +31,21 @@ constexpr int PLAYER_NAME_MAX = 4095;
 // (the error line is written already).
 int play_line(char* line, uint32_t line_number);
 
-// The player's program: SCRPLAY SCRIPT.
+// The player's program: SCRPLAY SCRIPT, the script named as DOS keeps it
+// (runtime/dos_file.h), or a help switch (/?, runtime/command_tail.h) for
+// the usage line, which a bad command line's error lines end with.
 int scrplay_main(int argc, char** argv);
 
-// The line that SCRPLAY /? prints and that a bad command line's error ends
-// with; the host tool gives its own, which names its options.
-void player_set_usage(const char* line);
+// The host tool scrplay reads its own options and hands the player host
+// file names, taken as they are (a host path may begin with /); its errors
+// begin with the tool's name, end with its usage line and are not broken
+// at the DOS screen's width.
+void player_take_host_words(const char* tool_name, const char* usage);
+
+// One error line on standard error (runtime/error_line.h):
+// "SCRPLAY: ..." and "SCRPLAY: line N: ...".
+void report_error(const char* format, ...);
+void report_line_error(uint32_t line_number, const char* format, ...);
 
 // The entry routine that calls it (player/program_entry.cpp; scrplay_program
 // in the host build).

@@ -32,16 +32,10 @@ constexpr int DUMP_NAME_MAX = 8;
 PROGRAM_DATA char dump_file_name[DUMP_NAME_MAX + 5];
 PROGRAM_DATA uint8_t dump_cursor[4];
 
-uint16_t shown_text_segment()
+// The dump's error line, with DOS's words for why.
+int dump_failed(uint32_t line_number, const char* what)
 {
-    return text_segment_of_mode(read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE)));
-}
-
-// The dump's error line, with the critical error behind it, if any.
-int dump_failed(uint32_t line_number, const char* format)
-{
-    const char* cause = dos_critical_error_words();
-    report_line_error(line_number, format, dump_file_name, *cause != '\0' ? ": " : "", cause);
+    report_line_error(line_number, "dump: cannot %s %s: %s", what, dump_file_name, dos_failure_words());
     return EXIT_CANT_CREATE;
 }
 
@@ -52,9 +46,9 @@ int dump(const char* name, uint32_t line_number)
         report_line_error(line_number, "dump: '%s' is longer than 8 characters", name);
         return EXIT_DATA_ERROR;
     }
-    // DOS names are upper case; the same name on every system.
+    // As DOS keeps it, in upper case; the same name on every system.
     for (int i = 0; i <= n; ++i)
-        dump_file_name[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+        dump_file_name[i] = upper_case(name[i]);
     if (is_dos_device_name(dump_file_name) || dos_names_device(real_address_of(dump_file_name))) {
         report_line_error(line_number, "dump: '%s' is the name of a DOS device", name);
         return EXIT_DATA_ERROR;
@@ -77,16 +71,30 @@ int dump(const char* name, uint32_t line_number)
         report_line_error(line_number, "dump: %s is read-only", dump_file_name);
         return EXIT_CANT_CREATE;
     }
+    if (handle == DOS_REPLACEMENT_IN_USE) {
+        report_line_error(line_number, "dump: %s is %s", dump_file_name, dos_replacement_in_use());
+        return EXIT_CANT_CREATE;
+    }
     if (handle < 0)
-        return dump_failed(line_number, "dump: cannot create %s%s%s");
-    // A full disk takes fewer bytes than written; the close writes the last.
-    bool written = dos_write(handle, real_address(shown_text_segment(), 0), SCREEN_BYTES) == SCREEN_BYTES &&
-                   dos_write(handle, scr_shadow_buffer(), SCREEN_BYTES) == SCREEN_BYTES &&
-                   dos_write(handle, real_address_of(dump_cursor), 4) == 4;
+        return dump_failed(line_number, "create");
+    // The close writes the last bytes: it can fail on a full disk too.
+    bool written = dos_write_whole(handle, real_address(shown_text_segment(), 0), SCREEN_BYTES) &&
+                   dos_write_whole(handle, scr_shadow_buffer(), SCREEN_BYTES) &&
+                   dos_write_whole(handle, real_address_of(dump_cursor), 4);
     written = dos_close(handle) == 0 && written;
-    if (!dos_finish_replacement(dump_file_name, written))
-        return dump_failed(line_number, written ? "dump: cannot create %s%s%s" : "dump: cannot write %s%s%s");
-    return 0;
+    switch (dos_finish_replacement(dump_file_name, written)) {
+    case DOS_REPLACED:
+        return 0;
+    case DOS_REPLACEMENT_BROKEN:
+        report_line_error(line_number, "dump: Ctrl-Break: %s left as it was", dump_file_name);
+        return EXIT_INTERRUPTED;
+    case DOS_REPLACEMENT_STRANDED:
+        report_line_error(line_number, "dump: the old %s is in %s, the dump in %s", dump_file_name,
+                          dos_replacement_aside(), dos_replacement_temporary());
+        return EXIT_CANT_CREATE;
+    default:
+        return dump_failed(line_number, written ? "create" : "write");
+    }
 }
 
 // ---- calls -----------------------------------------------------------------------
@@ -114,7 +122,7 @@ uint16_t u16(const Arg& a) { return static_cast<uint16_t>(a.number); }
 void text_byte_class(const Arg& text, const Arg& pos)
 {
     if (u16(pos) >= text.length) {
-        report_line_error(playing_line, "scr_text_byte_class: position %u is past the end of a %d-byte text",
+        report_line_error(playing_line, "scr_text_byte_class: position %u is outside the %d-byte text",
                           static_cast<unsigned>(u16(pos)), text.length);
         call_status = EXIT_DATA_ERROR;
         return;
@@ -147,6 +155,39 @@ int arg_count(const char* args)
     for (const char* p = *args != '\0' ? args : nullptr; p != nullptr; p = next_arg_name(p))
         ++n;
     return n;
+}
+
+// The index of the argument named `word` in `args`, or -1.
+int arg_index(const char* args, const char* word)
+{
+    int i = 0;
+    for (const char* p = *args != '\0' ? args : nullptr; p != nullptr; p = next_arg_name(p), ++i) {
+        if (arg_name_is(p, word))
+            return i;
+    }
+    return -1;
+}
+
+// The bytes a call reads of its text, a length or a block of rows, must be
+// in the text: past its end lie the player's own memory and the next lines.
+bool text_holds_reach(const Routine& routine, const Arg* args, uint32_t line_number)
+{
+    int text = arg_index(routine.args, "text");
+    int length = arg_index(routine.args, "length");
+    int width = arg_index(routine.args, "width"), rows = arg_index(routine.args, "rows");
+    if (text < 0 || (length < 0 && width < 0))
+        return true;
+    unsigned long reach = length >= 0 ? u16(args[length]) : static_cast<unsigned long>(u16(args[width])) * u16(args[rows]);
+    if (reach <= static_cast<unsigned long>(args[text].length))
+        return true;
+    if (length >= 0)
+        report_line_error(line_number, "%s: length %u is longer than the %d-byte text", routine.name,
+                          static_cast<unsigned>(u16(args[length])), args[text].length);
+    else
+        report_line_error(line_number, "%s: %u by %u is more than the %d-byte text", routine.name,
+                          static_cast<unsigned>(u16(args[width])), static_cast<unsigned>(u16(args[rows])),
+                          args[text].length);
+    return false;
 }
 
 const Routine* find_routine(const char* name)
@@ -269,6 +310,8 @@ int play_line(char* line, uint32_t line_number)
             return EXIT_DATA_ERROR;
         }
     }
+    if (!text_holds_reach(*routine, parsed.args, line_number))
+        return EXIT_DATA_ERROR;
     playing_line = line_number;
     value_shown = false;
     call_status = 0;

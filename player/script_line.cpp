@@ -4,12 +4,8 @@
 #include "player/script_line.h"
 #include "runtime/text.h"
 
-#include "runtime/dos_file.h"
-#include "runtime/format.h"
 #include "player/player.h"
 #include "screen/vid.h"
-
-#include <stdarg.h>
 
 namespace {
 
@@ -19,10 +15,6 @@ PROGRAM_DATA SavedRegion player_regions[REGIONS]; // buf0 .. buf3
 constexpr int TEXT_POOL_BYTES = PLAYER_LINE_MAX + ARGS_MAX;
 PROGRAM_DATA char text_pool[TEXT_POOL_BYTES];
 PROGRAM_DATA int text_pool_used = 0;
-
-// Room for the longest script name and what is said about it.
-PROGRAM_DATA uint8_t error_buffer[PLAYER_NAME_MAX + 96];
-PROGRAM_DATA uint16_t error_length = 0;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool is_word_char(char c)
@@ -123,13 +115,6 @@ const char* parse_word(char* token, Arg& arg)
     return nullptr;
 }
 
-// A long message is cut, its line end kept.
-void error_put(uint8_t byte)
-{
-    if (error_length < sizeof error_buffer - 2)
-        error_buffer[error_length++] = byte;
-}
-
 } // namespace
 
 const char* parse_script_line(char* line, ScriptLine& out)
@@ -181,44 +166,4 @@ const char* parse_script_line(char* line, ScriptLine& out)
         }
         *p = saved;
     }
-}
-
-namespace {
-
-void error_format(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    format_to(error_put, format, args);
-    va_end(args);
-}
-
-// Ends the error line begun in error_buffer with the text, and writes it.
-void finish_error_line(const char* format, va_list args)
-{
-    format_to(error_put, format, args);
-    error_buffer[error_length++] = '\r';
-    error_buffer[error_length++] = '\n';
-    dos_write(DOS_STDERR, real_address_of(error_buffer), error_length);
-    error_length = 0;
-}
-
-} // namespace
-
-void report_error(const char* format, ...)
-{
-    error_format("scrplay: ");
-    va_list args;
-    va_start(args, format);
-    finish_error_line(format, args);
-    va_end(args);
-}
-
-void report_line_error(uint32_t line_number, const char* format, ...)
-{
-    error_format("scrplay: line %lu: ", static_cast<unsigned long>(line_number));
-    va_list args;
-    va_start(args, format);
-    finish_error_line(format, args);
-    va_end(args);
 }

@@ -34,8 +34,4 @@ struct ScriptLine {
 // Splits the line in place; gives nullptr, or what is wrong with it.
 const char* parse_script_line(char* line, ScriptLine& out);
 
-// One line on standard error: "scrplay: ..." and "scrplay: line N: ...".
-void report_error(const char* format, ...);
-void report_line_error(uint32_t line_number, const char* format, ...);
-
 #endif

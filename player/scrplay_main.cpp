@@ -1,10 +1,14 @@
 // SCRPLAY SCRIPT: reads the script through DOS and plays it line by line.
 #include "machine/bios.h"
-#include "runtime/console.h"
+#include "runtime/command_tail.h"
 #include "runtime/dos_file.h"
+#include "runtime/error_line.h"
+#include "runtime/format.h"
 #include "player/player.h"
 #include "player/script_line.h"
 #include "runtime/text.h"
+
+#include <stdarg.h>
 
 namespace {
 
@@ -15,22 +19,44 @@ PROGRAM_DATA char script_name[PLAYER_NAME_MAX + 1];
 PROGRAM_DATA char read_buffer[READ_CHUNK];
 PROGRAM_DATA char line[PLAYER_LINE_MAX + 1];
 
+// On DOS; the host tool gives its own (player_take_host_words).
+const char* program_name = "SCRPLAY";
 const char* usage = "usage: SCRPLAY SCRIPT  (plays a script of text-screen library calls)";
+bool dos_words = true; // switches, and names as DOS keeps them
 
-// Why DOS could not open the script, in DOS's own words.
-void report_open_error(uint16_t error)
+void error_format(const char* format, ...)
 {
-    const char* cause = dos_critical_error_words(); // a critical error that failed the open
-    const char* why = *cause != '\0'                    ? cause
-                      : error == DOS_ERROR_FILE_NOT_FOUND ? "file not found"
-                      : error == DOS_ERROR_PATH_NOT_FOUND ? "path not found"
-                      : error == DOS_ERROR_TOO_MANY_FILES ? "too many open files"
-                      : error == DOS_ERROR_ACCESS_DENIED  ? "access denied"
-                                                          : nullptr;
-    if (why != nullptr)
-        report_error("cannot open the script %s: %s", script_name, why);
-    else
-        report_error("cannot open the script %s: DOS error %u", script_name, static_cast<unsigned>(error));
+    va_list args;
+    va_start(args, format);
+    format_to(error_put, format, args);
+    va_end(args);
+}
+
+int report_usage_error(const char* problem)
+{
+    error_begin(program_name);
+    error_text(problem);
+    return error_end_with_usage(usage);
+}
+
+// The script's name from the command line, as DOS keeps it; nullptr, or
+// what is wrong with the command line.
+const char* take_script_name(int argc, char** argv)
+{
+    if (argc != 2)
+        return argc < 2 ? "no script given" : "one script at a time";
+    int n = text_copy(script_name, argv[1], PLAYER_NAME_MAX);
+    if (n < 0)
+        return "the script's name is too long";
+    if (dos_words)
+        dos_short_name(script_name);
+    return n == 0 ? "the script's name is empty" : nullptr;
+}
+
+// Why DOS could not open or read the script, in DOS's words.
+void report_script_failure(const char* what)
+{
+    report_error("cannot %s the script %s: %s", what, script_name, dos_failure_words());
 }
 
 // Plays the script's lines as they are read, so that a script of any
@@ -47,7 +73,7 @@ int play_file(int handle)
     for (;;) {
         int got = dos_read(handle, real_address_of(read_buffer), READ_CHUNK);
         if (got < 0) {
-            report_error("cannot read the script %s", script_name);
+            report_script_failure("read");
             return EXIT_NO_INPUT;
         }
         bool at_end = got == 0;
@@ -92,35 +118,48 @@ int play_file(int handle)
 
 } // namespace
 
-void player_set_usage(const char* line) { usage = line; }
+void player_take_host_words(const char* tool_name, const char* tool_usage)
+{
+    program_name = tool_name;
+    usage = tool_usage;
+    dos_words = false;
+    error_lines_unbroken();
+}
+
+void report_error(const char* format, ...)
+{
+    error_begin(program_name);
+    va_list args;
+    va_start(args, format);
+    format_to(error_put, format, args);
+    va_end(args);
+    error_line_end();
+}
+
+void report_line_error(uint32_t line_number, const char* format, ...)
+{
+    error_begin(program_name);
+    error_format("line %lu: ", static_cast<unsigned long>(line_number));
+    va_list args;
+    va_start(args, format);
+    format_to(error_put, format, args);
+    va_end(args);
+    error_line_end();
+}
 
 int scrplay_main(int argc, char** argv)
 {
-    if (argc == 2 && texts_equal(argv[1], "/?")) {
-        console_put_line(usage);
-        return 0;
+    if (dos_words) {
+        int answer = answer_switches(argc, argv, program_name, usage);
+        if (answer >= 0)
+            return answer;
     }
-    const char* problem = argc < 2               ? "no script given"
-                          : argc > 2             ? "one script at a time"
-                          : argv[1][0] == '\0' ? "the script's name is empty"
-                                                 : nullptr;
-    if (problem != nullptr) {
-        report_error("%s; %s", problem, usage);
-        return EXIT_USAGE;
-    }
-    int n = 0;
-    for (; argv[1][n] != '\0'; ++n) {
-        if (n == PLAYER_NAME_MAX) {
-            report_error("the script's name is longer than %d characters", PLAYER_NAME_MAX);
-            return EXIT_USAGE;
-        }
-        script_name[n] = argv[1][n];
-    }
-    script_name[n] = '\0';
-    uint16_t error = 0;
-    int handle = dos_open_read(real_address_of(script_name), &error);
+    const char* problem = take_script_name(argc, argv);
+    if (problem != nullptr)
+        return report_usage_error(problem);
+    int handle = dos_open_read(real_address_of(script_name));
     if (handle < 0) {
-        report_open_error(error);
+        report_script_failure("open");
         return EXIT_NO_INPUT;
     }
     if (dos_handle_is_device(handle)) { // a device reads for ever, or waits for a key
@@ -128,6 +167,7 @@ int scrplay_main(int argc, char** argv)
         report_error("the script %s is a DOS device, not a file", script_name);
         return EXIT_USAGE;
     }
+    dos_keep_open(handle, "the script being played");
     int status = play_file(handle);
     dos_close(handle);
     return status;

@@ -3,6 +3,7 @@
 #include "probe/chip.h"
 #include "runtime/text.h"
 
+#include "machine/bios.h"
 #include "machine/machine.h"
 
 namespace {

@@ -1,11 +1,10 @@
 // Video chip checks on a VGA: an identification text at a fixed place in
-// the video BIOS ROM (C000:0000) and the ROM's size in its header.
+// the video BIOS ROM (machine/bios.h) and the ROM's size in its header.
 #ifndef VIDPROBE_PROBE_CHIP_H
 #define VIDPROBE_PROBE_CHIP_H
 
 #include <stdint.h>
 
-constexpr uint16_t VIDEO_ROM_SEGMENT = 0xC000;
 constexpr int ROM_HEADER_BYTES = 3; // 55h AAh, then the size in 512-byte blocks
 
 // One check: `text` at `text_offset` in the ROM, then the ROM's header.

@@ -1,10 +1,32 @@
 #include "runtime/command_tail.h"
+#include "runtime/console.h"
+#include "runtime/error_line.h"
+#include "runtime/text.h"
 
 namespace {
 
 char program_name[] = "PROGRAM";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The word is `name` (upper case) in any letter case.
+bool word_is(const char* word, const char* name)
+{
+    for (; *name != '\0'; ++word, ++name) {
+        if (upper_case(*word) != *name)
+            return false;
+    }
+    return *word == '\0';
+}
+
+bool is_switch(const char* word) { return word[0] == '/' || word[0] == '-'; }
+
+// A switch that asks for help: ? H or HELP after /, - or --.
+bool is_help_switch(const char* word)
+{
+    const char* name = word + (word[0] == '-' && word[1] == '-' ? 2 : 1);
+    return word_is(name, "?") || word_is(name, "H") || word_is(name, "HELP");
+}
 
 } // namespace
 
@@ -31,4 +53,22 @@ int runtime_internal::split_command_tail(const char* tail, int length, char* wor
     }
     argv[argc] = nullptr;
     return argc;
+}
+
+int runtime_internal::answer_switches(int argc, char** argv, const char* program, const char* usage)
+{
+    int i = 1;
+    while (i < argc && !is_switch(argv[i]))
+        ++i;
+    if (i == argc)
+        return -1;
+    const char* word = argv[i];
+    if (is_help_switch(word)) {
+        console_put_line(usage);
+        return 0;
+    }
+    error_begin(program);
+    error_text("invalid switch ");
+    error_text(word);
+    return error_end_with_usage(usage);
 }

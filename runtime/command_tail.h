@@ -2,7 +2,8 @@
 // runtimes split it: words are separated by blanks and tabs, a double-quoted
 // run may hold blanks and tabs (the quotes themselves are dropped, so "" is
 // an empty word), and a carriage return ends the tail.  argv[0] is a fixed
-// name, not the program's path, which would cost bytes to look up.
+// name, not the program's path, which would cost bytes to look up.  Then
+// DOS's switches among the words.
 #ifndef VIDPROBE_RUNTIME_COMMAND_TAIL_H
 #define VIDPROBE_RUNTIME_COMMAND_TAIL_H
 
@@ -19,8 +20,19 @@ namespace runtime_internal {
 // argv[argc] is null.
 int split_command_tail(const char* tail, int length, char* words, char** argv);
 
+// DOS's switches: a word that begins with / or - is a switch, never a
+// file's name; a file whose name begins with - is named with its folder
+// (.\-X.CAP).  The first switch of argv[1..], wherever it stands, answers
+// the command line: a help switch (? H or HELP in any letter case after
+// /, - or --: /? -h --help /HELP) writes `usage` on standard output and
+// gives 0; any other is refused with "PROGRAM: invalid switch /X" and the
+// usage on standard error (runtime/error_line.h), EXIT_USAGE.  -1: there
+// is no switch.
+int answer_switches(int argc, char** argv, const char* program, const char* usage);
+
 } // namespace runtime_internal
 
+using runtime_internal::answer_switches;
 using runtime_internal::split_command_tail;
 
 #endif

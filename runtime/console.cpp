@@ -7,7 +7,7 @@
 
 namespace {
 
-enum StdoutKind : uint8_t { STDOUT_UNKNOWN, STDOUT_DEVICE, STDOUT_FILE };
+enum StdoutKind : uint8_t { STDOUT_UNKNOWN, STDOUT_CONSOLE, STDOUT_DEVICE, STDOUT_FILE };
 
 // The console's state.  The buffer is handed to DOS by address, so it is
 // PROGRAM_DATA.
@@ -20,14 +20,15 @@ PROGRAM_DATA uint8_t stdout_kind = STDOUT_UNKNOWN;
 int screen_columns()
 {
     uint16_t cols = read_real_word(real_address(BIOS_DATA_SEGMENT, BDA_COLUMNS));
-    return cols == 0 ? CONSOLE_DEFAULT_COLUMNS : cols;
+    return cols == 0 ? TEXT_COLUMNS : cols;
 }
 
 int screen_rows()
 {
-    // An EGA or VGA BIOS keeps rows - 1 in the data area; others leave it zero.
+    // An EGA or VGA BIOS keeps rows - 1 in the data area; others leave it zero
+    // and have 25 rows.
     uint8_t last = read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_1));
-    return last == 0 ? CONSOLE_DEFAULT_ROWS : last + 1;
+    return last == 0 ? TEXT_ROWS : last + 1;
 }
 
 // The cursor as the BIOS gives it: the row in the high byte, the column in
@@ -56,9 +57,12 @@ bool stdout_is_device()
         r.ax = function_ax(DOS_IOCTL);
         r.bx = DOS_STDOUT;
         dos_call(r);
-        stdout_kind = (r.dx & DEVICE_INFO_IS_DEVICE) ? STDOUT_DEVICE : STDOUT_FILE;
+        constexpr uint16_t CONSOLE = DEVICE_INFO_IS_DEVICE | DEVICE_INFO_CONSOLE_OUT;
+        stdout_kind = (r.dx & CONSOLE) == CONSOLE           ? STDOUT_CONSOLE
+                      : (r.dx & DEVICE_INFO_IS_DEVICE) != 0 ? STDOUT_DEVICE
+                                                            : STDOUT_FILE;
     }
-    return stdout_kind == STDOUT_DEVICE;
+    return stdout_kind != STDOUT_FILE;
 }
 
 void write_buffer()
@@ -89,10 +93,11 @@ void tab_from_cursor()
     while (++col % TAB_COLUMNS != 0);
 }
 
-// Text mode: a newline goes out as CR LF; on the screen a tab as blanks.
+// Text mode: a newline goes out as CR LF; on the console a tab as blanks
+// (DOS expands tabs for the console alone: a printer gets the tab byte).
 void stdout_put(uint8_t byte)
 {
-    if (byte == '\t' && stdout_kind == STDOUT_DEVICE) // asked before the call's first byte
+    if (byte == '\t' && stdout_kind == STDOUT_CONSOLE) // asked before the call's first byte
         return tab_from_cursor();
     if (byte == '\n')
         buffer_byte('\r');
@@ -136,8 +141,26 @@ void console_print_using(const FormatConversions& conversions, const char* forma
         write_buffer();
 }
 
-// The same bytes through the formatter's one writing loop (its %s reads at
-// most 32767 bytes of a text).
+void console_print_text(const char* format, ...)
+{
+    bool device = stdout_is_device();
+    va_list args;
+    va_start(args, format);
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            stdout_put(static_cast<uint8_t>(*p));
+            continue;
+        }
+        ++p; // its 's'
+        const char* text = va_arg(args, const char*);
+        for (const char* t = text != nullptr ? text : "(null)"; *t != '\0'; ++t)
+            stdout_put(static_cast<uint8_t>(*t));
+    }
+    va_end(args);
+    if (device) // on the screen the text shows at once
+        write_buffer();
+}
+
 void console_put_line(const char* text) { console_print("%s\n", text); }
 
 void console_flush() { write_buffer(); }

@@ -15,14 +15,16 @@ constexpr int DOS_STDERR = 2;
 // DOS asking the user (machine_fail_critical_errors); the first such call
 // installs the handler.
 //
-// A handle (0 or more), or -1 when DOS refused; dos_open_read then gives
-// DOS's error code in *error when asked (DOS_ERROR_*, machine/bios.h).
+// A handle (0 or more), or -1 when DOS refused.
 int dos_create(RealAddress name);
-int dos_open_read(RealAddress name, uint16_t* error = nullptr);
+int dos_open_read(RealAddress name);
 // Bytes transferred, or -1.  A write of fewer bytes than asked means the
-// disk is full.
+// disk is full.  dos_write, standard output's, keeps no failure for
+// dos_failure_words; dos_write_whole does, and says whether all `count`
+// bytes were written: fewer fail as DOS_ERROR_DISK_FULL.
 int dos_read(int handle, RealAddress buffer, uint16_t count);
 int dos_write(int handle, RealAddress buffer, uint16_t count);
+bool dos_write_whole(int handle, RealAddress buffer, uint16_t count);
 // 0, or -1 when DOS refused (a file's last data not written).
 int dos_close(int handle);
 // 0, or -1 when DOS refused (no such file, say).
@@ -43,31 +45,66 @@ bool is_dos_device_name(const char* path);
 bool dos_names_device(RealAddress name);
 bool dos_handle_is_device(int handle);
 
-// The last critical error that failed a call, in words for an error line
-// ("drive B: is write-protected"), or "" when there was none.
-const char* dos_critical_error_words();
+// Why the last call that failed did, in DOS's words for an error line:
+// the critical error behind it ("drive B: is write-protected"), or its
+// error code's ("path not found"; "DOS error 87" for a code without words).
+const char* dos_failure_words();
+
+// The name as DOS keeps it, in place: letters in upper case, and each part
+// of the path cut to DOS's 8.3 as DOS cuts a longer one: at most 8
+// characters before its dot and 3 after (LONGFILENAME.CAPTURE is
+// LONGFILE.CAP, PC. is PC).  A part with a second dot, which DOS refuses,
+// is kept whole, and so are the drive, "." and "..".
+void dos_short_name(char* path);
 
 // The attributes of a file or folder (function 4300h: DOS_ATTR_READ_ONLY,
 // DOS_ATTR_DIRECTORY, ...), or -1 when there is none of the name.
 int dos_attributes(RealAddress name);
 
-// A file replaced only when it was written whole, so that a full disk
-// leaves the old one as it was.  dos_create_replacement creates a
-// temporary file in the same folder, one that no file had the name of (the
-// name with the extension $$$, or $$0 to $$9 when that one is taken or is
-// the name's own), and gives its handle; or DOS_REPLACEMENT_FAILED; or
-// DOS_REPLACEMENT_READ_ONLY, when `name` is a read-only file, which is
-// never replaced (DOS's COPY refuses one too).  Once the temporary file is
-// closed, dos_finish_replacement puts it in the place of `name` when
-// `written` (DOS renames onto no existing file, so the old one is deleted
-// first); otherwise, or when it cannot take the place (a folder of the
-// name), it is deleted and the result is false; only when the old file was
-// deleted and the rename failed all the same is it kept, as the one copy.
+// A file replaced only when it was written whole, so that neither a full
+// or failing disk nor Ctrl-Break loses the old one.
+//
+// dos_create_replacement creates a temporary file in the same folder, one
+// that no file had the name of (the name with the extension $$$, or $$0 to
+// $$9 when that one is taken or is the name's own), and gives its handle;
+// or DOS_REPLACEMENT_FAILED; or DOS_REPLACEMENT_READ_ONLY, when `name` is a
+// read-only file, which is never replaced (DOS's COPY refuses one too); or
+// DOS_REPLACEMENT_IN_USE, when `name` is a file the program has open as its
+// standard output or error, or as the handle dos_keep_open names: replacing
+// it would take the file from under DOS's open handle.  From the creation
+// on, Ctrl-Break ends the program no more: it is noted (machine.h).
+//
+// Once the temporary file is closed, dos_finish_replacement puts it in the
+// place of `name` when `written`: the old file is renamed aside (to another
+// such name), the temporary to `name`, and the old one deleted last.  Any
+// failure before the temporary has the name, or a Ctrl-Break noted by then,
+// deletes the temporary and renames the old file back.  Only when that
+// rename fails too are both kept: DOS_REPLACEMENT_STRANDED, the old file
+// under dos_replacement_aside(), the new one under
+// dos_replacement_temporary().  A Ctrl-Break after the temporary has the
+// name comes too late to undo anything, and the replacement is done.
 // `name` is a PROGRAM_DATA text of at most DOS_PATH_MAX characters.
 constexpr int DOS_PATH_MAX = 127;
 constexpr int DOS_REPLACEMENT_FAILED = -1;
 constexpr int DOS_REPLACEMENT_READ_ONLY = -2;
+constexpr int DOS_REPLACEMENT_IN_USE = -3;
 int dos_create_replacement(const char* name);
-bool dos_finish_replacement(const char* name, bool written);
+
+enum DosReplaced {
+    DOS_REPLACED,              // the new file has the name
+    DOS_REPLACEMENT_UNDONE,    // not written, or a step failed: the old file as it was, if any
+    DOS_REPLACEMENT_BROKEN,    // Ctrl-Break: the old file as it was, if any
+    DOS_REPLACEMENT_STRANDED,  // the old file aside, the new one in the temporary
+};
+DosReplaced dos_finish_replacement(const char* name, bool written);
+const char* dos_replacement_temporary();
+const char* dos_replacement_aside();
+
+// What dos_create_replacement refused as DOS_REPLACEMENT_IN_USE, in words
+// ("this program's standard output", or those given to dos_keep_open).
+const char* dos_replacement_in_use();
+// A handle whose file is never to be replaced while the program runs, and
+// what it is in words for an error line.
+void dos_keep_open(int handle, const char* words);
 
 #endif

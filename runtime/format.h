@@ -86,6 +86,27 @@ inline constexpr FormatConversions CONVERSIONS_OF = {
 
 } // namespace format_internal
 
+// Whether the format's only conversions are plain %s, with no flag, width,
+// precision or length: the formats of the console's short writer
+// (console_print_text).
+constexpr bool format_holds_only_text(const char* format)
+{
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p == '%' && *++p != 's')
+            return false;
+    }
+    return true;
+}
+
+// The number of its conversions, for a format that holds only text.
+constexpr unsigned format_text_count(const char* format)
+{
+    unsigned n = 0;
+    for (const char* p = format; *p != '\0'; ++p)
+        n += *p == '%';
+    return n;
+}
+
 // The groups that arguments of these types can be for.
 template <typename... Args>
 inline constexpr const FormatConversions& format_conversions_for =

@@ -12,5 +12,6 @@ constexpr int EXIT_NO_MEMORY = 71;   // the program cannot start: too little mem
                                      // (EX_OSERR; the start-up code, runtime/dos/crt0.asm)
 constexpr int EXIT_CANT_CREATE = 73; // an output file that cannot be created or written (EX_CANTCREAT)
 constexpr int EXIT_IO_ERROR = 74;    // an output file that could not be written whole (EX_IOERR)
+constexpr int EXIT_INTERRUPTED = 75; // stopped by Ctrl-Break, nothing replaced: run it again (EX_TEMPFAIL)
 
 #endif

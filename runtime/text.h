@@ -30,13 +30,32 @@ inline bool texts_equal(const char* a, const char* b)
     return *a == *b;
 }
 
+// Copies `from` with its NUL into `to`, which has room for `limit` bytes
+// and the NUL; gives its length, or -1 (and copies a part) when it is longer.
+inline int text_copy(char* to, const char* from, int limit)
+{
+    int n = 0;
+    for (; from[n] != '\0'; ++n) {
+        if (n == limit)
+            return -1;
+        to[n] = from[n];
+    }
+    to[n] = '\0';
+    return n;
+}
+
+// A letter in upper case, as DOS keeps file names; any other byte as it is.
+inline char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // `v` brought into low..high.
 inline int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
 } // namespace text_internal
 
 using text_internal::clamp;
+using text_internal::text_copy;
 using text_internal::text_length;
 using text_internal::texts_equal;
+using text_internal::upper_case;
 
 #endif

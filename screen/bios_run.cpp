@@ -47,28 +47,30 @@ void screen_internal::put_cursor_back(const KeptCursor& cursor)
         move_cursor(cursor.position);
 }
 
-void screen_internal::bios_write_run(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr, KeptCursor& cursor)
+void screen_internal::bios_write_string(const BiosWrite& w, RealAddress text, int32_t first, int32_t count)
 {
-    bool pairs = mode == WRITE_STRING_CELLS;
-    int32_t through_string = count;
-    if (first + count == SCREEN_CELLS)
-        --through_string; // the screen's last cell: see bios_run.h
-    if (through_string > 0) {
-        RegisterSet r = registers_cleared();
-        r.ah = VIDEO_WRITE_STRING;
-        r.al = mode;
-        r.bl = attr; // BH = page 0; BL means nothing for pairs
-        r.cx = static_cast<uint16_t>(through_string);
-        r.dx = cell_position(first);
-        r.es = text.segment;
-        r.bp = text.offset;
-        bios_video(r);
-    }
-    if (through_string == count || count <= 0)
+    RegisterSet r = registers_cleared();
+    r.ah = VIDEO_WRITE_STRING;
+    r.al = w.mode;
+    r.bl = w.attr; // BH = page 0; BL means nothing for pairs
+    r.cx = static_cast<uint16_t>(count);
+    r.dx = cell_position(first);
+    r.es = text.segment;
+    r.bp = text.offset;
+    bios_video(r);
+}
+
+void screen_internal::bios_write_last_run(BiosWrite& w, RealAddress text, int32_t count)
+{
+    int32_t through_string = count - 1; // the last cell: see the top of bios_run.h
+    if (through_string > 0)
+        bios_write_string(w, text, SCREEN_CELLS - count, through_string);
+    if (count <= 0)
         return;
+    bool pairs = w.mode == WRITE_STRING_CELLS;
     RealAddress last = real_offset(text, static_cast<uint16_t>(pairs ? 2 * through_string : through_string));
-    uint8_t last_attr = pairs ? read_real_byte(real_offset(last, 1)) : attr;
-    bios_write_cell(SCREEN_CELLS - 1, read_real_byte(last), last_attr, cursor);
+    uint8_t last_attr = pairs ? read_real_byte(real_offset(last, 1)) : w.attr;
+    bios_write_cell(SCREEN_CELLS - 1, read_real_byte(last), last_attr, w.cursor);
 }
 
 namespace {
@@ -77,8 +79,6 @@ namespace {
 // backspace, tab (DOSBox and the LGPL VGABIOS expand it), line feed and
 // carriage return.  Such a byte would move the BIOS's position instead of
 // showing a character.
-constexpr uint8_t LAST_CONTROL_CODE = 0x0D;
-
 bool is_control_code(uint8_t character)
 {
     return character == 0x07 || character == 0x08 || character == 0x09 || character == 0x0A ||
@@ -95,12 +95,11 @@ uint16_t find_low_character(bool pairs, RealAddress from, int32_t count)
 
 } // namespace
 
-void screen_internal::bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_t count,
-                                            uint8_t attr, KeptCursor& cursor)
+void screen_internal::bios_write_characters(BiosWrite& w, RealAddress text, int32_t first, int32_t count)
 {
     if (count <= 0)
         return;
-    bool pairs = mode == WRITE_STRING_CELLS;
+    bool pairs = w.mode == WRITE_STRING_CELLS;
     int32_t step = pairs ? 2 : 1;
     int32_t stretch = 0; // first cell of the stretch not yet written
     for (int32_t i = 0;; ++i) {
@@ -111,14 +110,12 @@ void screen_internal::bios_write_characters(uint8_t mode, RealAddress text, int3
         if (!is_control_code(read_real_byte(at)))
             continue;
         if (i > stretch)
-            bios_write_run(mode, real_offset(text, static_cast<uint16_t>(step * stretch)), first + stretch,
-                           i - stretch, attr, cursor);
-        bios_write_cell(first + i, read_real_byte(at), pairs ? read_real_byte(real_offset(at, 1)) : attr, cursor);
+            bios_write_run(w, real_offset(text, static_cast<uint16_t>(step * stretch)), first + stretch, i - stretch);
+        bios_write_cell(first + i, read_real_byte(at), pairs ? read_real_byte(real_offset(at, 1)) : w.attr, w.cursor);
         stretch = i + 1;
     }
     if (count > stretch)
-        bios_write_run(mode, real_offset(text, static_cast<uint16_t>(step * stretch)), first + stretch,
-                       count - stretch, attr, cursor);
+        bios_write_run(w, real_offset(text, static_cast<uint16_t>(step * stretch)), first + stretch, count - stretch);
 }
 
 void screen_internal::bios_write_text(RealAddress text, int32_t start, int32_t length, uint16_t attr, bool characters)
@@ -126,11 +123,11 @@ void screen_internal::bios_write_text(RealAddress text, int32_t start, int32_t l
     Span run = clip_run(start, length);
     if (run.count == 0)
         return;
-    KeptCursor cursor = NO_CURSOR_KEPT;
+    BiosWrite w = bios_write_of(WRITE_STRING_ONE_ATTR, low_byte(attr));
     RealAddress on_screen = real_offset(text, static_cast<uint16_t>(run.skipped));
     if (characters)
-        bios_write_characters(WRITE_STRING_ONE_ATTR, on_screen, run.first, run.count, low_byte(attr), cursor);
+        bios_write_characters(w, on_screen, run.first, run.count);
     else
-        bios_write_run(WRITE_STRING_ONE_ATTR, on_screen, run.first, run.count, low_byte(attr), cursor);
-    put_cursor_back(cursor);
+        bios_write_run(w, on_screen, run.first, run.count);
+    put_cursor_back(w.cursor);
 }

@@ -24,19 +24,46 @@ struct KeptCursor {
     bool kept;
 };
 
-constexpr KeptCursor NO_CURSOR_KEPT = {0, false};
+// The highest of the bytes that write string takes as control codes (07h,
+// 08h, 09h, 0Ah, 0Dh): a character above it is always shown as such.
+constexpr uint8_t LAST_CONTROL_CODE = 0x0D;
+
+// One routine's firmware writes: how the runs' bytes are read (AL of write
+// string: WRITE_STRING_ONE_ATTR takes bytes of text, each in attr;
+// WRITE_STRING_CELLS character and attribute pairs), and the cursor kept.
+struct BiosWrite {
+    uint8_t mode;
+    uint8_t attr;
+    KeptCursor cursor;
+};
+
+// The writes of a routine that has not moved the cursor yet.
+inline BiosWrite bios_write_of(uint8_t mode, uint8_t attr) { return BiosWrite{mode, attr, {0, false}}; }
+
+// One write-string call: `count` (>= 1) cells from the screen cell `first`
+// on, a run that ends before the screen's last cell.
+void bios_write_string(const BiosWrite& w, RealAddress text, int32_t first, int32_t count);
+
+// The run of `count` cells that ends on the screen's last cell: that cell
+// through the write-cell call, the cells before it through write string.
+void bios_write_last_run(BiosWrite& w, RealAddress text, int32_t count);
 
 // `count` cells from the screen cell `first` on, a run that lies on the
-// screen: AL = WRITE_STRING_ONE_ATTR takes `count` bytes of text, each in
-// attr; WRITE_STRING_CELLS takes `count` character and attribute pairs.
-void bios_write_run(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr, KeptCursor& cursor);
+// screen, through write string (its last cell through the write-cell call
+// when the run ends on the screen's last cell).
+__attribute__((always_inline)) inline void bios_write_run(BiosWrite& w, RealAddress text, int32_t first, int32_t count)
+{
+    if (first + count == SCREEN_CELLS)
+        bios_write_last_run(w, text, count);
+    else if (count > 0)
+        bios_write_string(w, text, first, count);
+}
 
 // The same run with every byte written as a character: each stretch
 // without a control code of write string (07h, 08h, 09h, 0Ah, 0Dh) goes
 // through bios_write_run, and each byte that is one through the write-cell
 // call.  Only the bytes at most 0Dh are looked at one by one.
-void bios_write_characters(uint8_t mode, RealAddress text, int32_t first, int32_t count, uint8_t attr,
-                           KeptCursor& cursor);
+void bios_write_characters(BiosWrite& w, RealAddress text, int32_t first, int32_t count);
 
 // A text of `length` bytes in attr from the screen cell `start` on
 // (row * 80 + col), the part on the screen through bios_write_run, or

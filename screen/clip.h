@@ -52,13 +52,13 @@ struct Rect {
     bool whole_rows() const { return cols.count == SCREEN_COLS; }
 };
 
-inline Rect clip_rect(int32_t top, int32_t left, int32_t width, int32_t height)
+__attribute__((always_inline)) inline Rect clip_rect(int32_t top, int32_t left, int32_t width, int32_t height)
 {
     return Rect{clip_span(top, height, SCREEN_ROWS), clip_span(left, width, SCREEN_COLS)};
 }
 
 // A rectangle by its corners, both inclusive.
-inline Rect clip_corners(int32_t top, int32_t left, int32_t bottom, int32_t right)
+__attribute__((always_inline)) inline Rect clip_corners(int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
     return clip_rect(top, left, right - left + 1, bottom - top + 1);
 }
@@ -68,8 +68,18 @@ inline bool on_screen(int32_t row, int32_t col)
     return row >= 0 && row < SCREEN_ROWS && col >= 0 && col < SCREEN_COLS;
 }
 
-// The cell (0..1999) at the direct target (direct_target.cpp).
-RealAddress direct_cell(int32_t cell);
+// The direct target (direct_target.cpp's), and the address of a cell
+// (0..1999) at it.
+struct DirectTarget {
+    uint16_t segment;
+    uint16_t offset;
+};
+extern DirectTarget direct_target;
+
+__attribute__((always_inline)) inline RealAddress direct_cell(int32_t cell)
+{
+    return real_address(direct_target.segment, static_cast<uint16_t>(direct_target.offset + cell * 2));
+}
 // The first byte of the screen layer's current target: the shadow screen,
 // or video_segment:0000h (output_target.cpp).
 RealAddress current_screen();

@@ -3,26 +3,11 @@
 #include "screen/clip.h"
 #include "screen/vid.h"
 
-namespace {
+PROGRAM_DATA DirectTarget screen_internal::direct_target = {MONO_TEXT_SEGMENT, 0};
 
-PROGRAM_DATA uint16_t direct_segment = MONO_TEXT_SEGMENT;
-PROGRAM_DATA uint16_t direct_offset = 0;
+void vid_set_direct_target(uint16_t segment, uint16_t offset) { direct_target = DirectTarget{segment, offset}; }
 
-} // namespace
-
-// The address of a cell (0..1999) at the direct target.
-RealAddress screen_internal::direct_cell(int32_t cell)
-{
-    return real_address(direct_segment, static_cast<uint16_t>(direct_offset + cell * 2));
-}
-
-void vid_set_direct_target(uint16_t segment, uint16_t offset)
-{
-    direct_segment = segment;
-    direct_offset = offset;
-}
-
-RealAddress vid_direct_target() { return real_address(direct_segment, direct_offset); }
+RealAddress vid_direct_target() { return real_address(direct_target.segment, direct_target.offset); }
 
 void vid_direct_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr)
 {

@@ -24,14 +24,18 @@
 #ifndef VIDPROBE_SCREEN_GEOMETRY_H
 #define VIDPROBE_SCREEN_GEOMETRY_H
 
+#include "machine/bios.h"
 #include "machine/machine.h"
 
 #include <stdint.h>
 
-constexpr int SCREEN_COLS = 80;
-constexpr int SCREEN_ROWS = 25;
-constexpr int ROW_BYTES = 160;
-constexpr int SCREEN_BYTES = 4000;
+// The screen is a text mode's page as the mode is set; the text segments it
+// lies at are the machine's (machine/bios.h), as is the one the adapter
+// shows (shown_text_segment, machine/machine.h).
+constexpr int SCREEN_COLS = TEXT_COLUMNS;
+constexpr int SCREEN_ROWS = TEXT_ROWS;
+constexpr int ROW_BYTES = TEXT_ROW_BYTES;
+constexpr int SCREEN_BYTES = ROW_BYTES * SCREEN_ROWS;
 constexpr int SCREEN_CELLS = SCREEN_COLS * SCREEN_ROWS;
 
 // A cell: the character byte, then the attribute byte; as a little-endian
@@ -47,16 +51,5 @@ constexpr uint16_t cell_word(uint8_t character, uint8_t attribute)
 }
 
 constexpr uint8_t BLANK = 0x20;
-
-constexpr uint16_t MONO_TEXT_SEGMENT = 0xB000;
-constexpr uint16_t COLOUR_TEXT_SEGMENT = 0xB800;
-
-// The segment a text mode shows: mode 7, the monochrome adapter's, B000h;
-// the colour text modes B800h.
-constexpr int MONO_TEXT_MODE = 7;
-constexpr uint16_t text_segment_of_mode(int mode)
-{
-    return mode == MONO_TEXT_MODE ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
-}
 
 #endif

@@ -10,24 +10,25 @@ namespace {
 constexpr uint16_t HEADER_BYTES = 2;
 
 // The part of a stored row that a restore writes: a character byte of 0 in
-// the row's first or last cell keeps that screen cell.
+// the row's first or last cell keeps that screen cell, and only the stored
+// cells lo .. hi - 1 fall on the screen's columns.  The row has width >= 1
+// cells; the run is empty when count <= 0.
 struct RowRun {
     int32_t first; // stored cell the run begins with
     int32_t count;
 };
 
-RowRun trim_row(RealAddress row_cells, int32_t width)
+inline RowRun row_run(RealAddress row_cells, int32_t width, int32_t lo, int32_t hi)
 {
-    RowRun run = {0, width};
-    if (width <= 0)
-        return RowRun{0, 0};
-    if (read_real_byte(row_cells) == 0) {
-        run.first = 1;
-        run.count -= 1;
-    }
-    if (run.count > 0 && read_real_byte(real_offset(row_cells, static_cast<uint16_t>((width - 1) * 2))) == 0)
-        run.count -= 1;
-    return run;
+    int32_t first = read_real_byte(row_cells) == 0 ? 1 : 0;
+    int32_t end = width;
+    if (end > first && read_real_byte(real_offset(row_cells, static_cast<uint16_t>((width - 1) * 2))) == 0)
+        --end;
+    if (first < lo)
+        first = lo;
+    if (end > hi)
+        end = hi;
+    return RowRun{first, end - first};
 }
 
 RealAddress stored_row(RealAddress region, int32_t width, int32_t i)
@@ -35,12 +36,34 @@ RealAddress stored_row(RealAddress region, int32_t width, int32_t i)
     return real_offset(region, static_cast<uint16_t>(HEADER_BYTES + 2 * width * i));
 }
 
+// Where a region restored at (row, col) lands: its rows on the screen, the
+// first of them as stored and its screen cell in column col, and in each
+// row the stored cells lo .. hi - 1 that fall on the screen's columns.
+struct Placement {
+    int32_t width;
+    int32_t rows;
+    RealAddress cells;
+    int32_t row_start;
+    int32_t lo;
+    int32_t hi;
+};
+
+inline Placement placement(RealAddress region, int32_t row, int32_t col)
+{
+    uint16_t header = read_real_word(region); // width, then height
+    int32_t w = low_byte(header);
+    Span rows = clip_span(row, high_byte(header), SCREEN_ROWS);
+    return Placement{w, rows.count, stored_row(region, w, rows.skipped), cell_index(rows.first, col),
+                     col < 0 ? -col : 0, SCREEN_COLS - col};
+}
+
 // Stores `count` zero cells: a rectangle's cells off the screen.
 RealAddress store_zeros(RealAddress dest, int32_t count)
 {
-    if (count > 0)
-        fill_real_words(dest, 0, static_cast<uint16_t>(count));
-    return real_offset(dest, static_cast<uint16_t>(2 * (count > 0 ? count : 0)));
+    if (count <= 0)
+        return dest;
+    fill_real_words(dest, 0, static_cast<uint16_t>(count));
+    return real_offset(dest, static_cast<uint16_t>(2 * count));
 }
 
 // Stores `count` cells of the screen from cell `first` on, then gives where
@@ -53,71 +76,73 @@ RealAddress store_cells(RealAddress dest, int32_t first, int32_t count)
     return real_offset(dest, static_cast<uint16_t>(2 * count));
 }
 
+// A rectangle that an edge of the screen cuts: its cells off the screen
+// are stored as zeros.
+[[gnu::noinline]] void save_cut(RealAddress dest, int32_t row, int32_t col, int32_t w, int32_t h)
+{
+    Span cols = clip_span(col, w, SCREEN_COLS);
+    for (int32_t r = row; r < row + h; ++r) {
+        if (r < 0 || r >= SCREEN_ROWS || cols.count == 0) {
+            dest = store_zeros(dest, w);
+            continue;
+        }
+        dest = store_zeros(dest, cols.skipped);
+        dest = store_cells(dest, cell_index(r, cols.first), cols.count);
+        dest = store_zeros(dest, w - cols.skipped - cols.count);
+    }
+}
+
 } // namespace
 
 void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width, int16_t height)
 {
     int32_t w = clamp(width, 0, SCREEN_COLS);
     int32_t h = clamp(height, 0, SCREEN_ROWS);
-    write_real_byte(buffer, static_cast<uint8_t>(w));
-    write_real_byte(real_offset(buffer, 1), static_cast<uint8_t>(h));
-    Rect rect = clip_rect(row, col, w, h);
-    RealAddress dest = stored_row(buffer, w, 0);
-    if (rect.whole_rows()) {
+    write_real_word(buffer, make_word(static_cast<uint8_t>(h), static_cast<uint8_t>(w)));
+    RealAddress dest = real_offset(buffer, HEADER_BYTES);
+    if (row < 0 || row + h > SCREEN_ROWS || col < 0 || col + w > SCREEN_COLS) {
+        save_cut(dest, row, col, w, h);
+        return;
+    }
+    // On the screen, as the caller keeps it: each row copied as one block.
+    RealAddress from = direct_cell(cell_index(row, col));
+    if (w == SCREEN_COLS) {
         // Whole rows lie one after another on the screen and in the buffer.
-        int32_t above = rect.rows.count > 0 ? rect.rows.skipped : h;
-        dest = store_zeros(dest, w * above);
-        dest = store_cells(dest, cell_index(rect.rows.first, 0), w * rect.rows.count);
-        store_zeros(dest, w * (h - above - rect.rows.count));
+        copy_real_words(dest, from, static_cast<uint16_t>(SCREEN_COLS * h));
         return;
     }
     for (int32_t i = 0; i < h; ++i) {
-        int32_t r = row + i;
-        if (r < 0 || r >= SCREEN_ROWS || rect.cols.count == 0) {
-            dest = store_zeros(dest, w);
-            continue;
-        }
-        dest = store_zeros(dest, rect.cols.skipped);
-        dest = store_cells(dest, cell_index(r, rect.cols.first), rect.cols.count);
-        dest = store_zeros(dest, w - rect.cols.skipped - rect.cols.count);
+        copy_real_words(dest, from, static_cast<uint16_t>(w));
+        dest = real_offset(dest, static_cast<uint16_t>(2 * w));
+        from = real_offset(from, ROW_BYTES);
     }
 }
-
-namespace {
-
-// The part of stored row i that a restore at (top, left) writes: trimmed,
-// then cut to its row of the screen.  Gives the run's first screen cell
-// and count, and where its cells are stored.
-struct RestoreRun {
-    int32_t first;
-    int32_t count;
-    RealAddress from;
-};
-
-RestoreRun restore_run(RealAddress region, int32_t width, int32_t i, int32_t top, int32_t left)
-{
-    RealAddress cells = stored_row(region, width, i);
-    RowRun row_run = trim_row(cells, width);
-    int32_t row = top + i;
-    if (row < 0 || row >= SCREEN_ROWS)
-        return RestoreRun{0, 0, cells};
-    Span cols = clip_span(left + row_run.first, row_run.count, SCREEN_COLS);
-    RealAddress from = real_offset(cells, static_cast<uint16_t>(2 * (row_run.first + cols.skipped)));
-    return RestoreRun{cell_index(row, cols.first), cols.count, from};
-}
-
-} // namespace
 
 void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
 {
-    int32_t w = read_real_byte(region);
-    int32_t h = read_real_byte(real_offset(region, 1));
-    KeptCursor cursor = NO_CURSOR_KEPT;
-    for (int32_t i = 0; i < h; ++i) {
-        RestoreRun run = restore_run(region, w, i, row, col);
-        bios_write_characters(WRITE_STRING_CELLS, run.from, run.first, run.count, 0, cursor);
+    Placement p = placement(region, row, col);
+    if (p.width == 0)
+        return;
+    BiosWrite write = bios_write_of(WRITE_STRING_CELLS, 0);
+    // The stored cells of the rows on the screen count from the first; a
+    // scan ahead finds the next whose character is at most the last
+    // control code, so that a row before it goes out without a scan of its
+    // own.
+    int32_t total = p.width * p.rows, low = -1;
+    for (int32_t at = 0; at < total; at += p.width, p.row_start += SCREEN_COLS) {
+        RowRun run = row_run(real_offset(p.cells, static_cast<uint16_t>(2 * at)), p.width, p.lo, p.hi);
+        if (run.count <= 0)
+            continue;
+        int32_t start = at + run.first;
+        RealAddress from = real_offset(p.cells, static_cast<uint16_t>(2 * start));
+        if (low < start)
+            low = start + find_cell_at_most(from, static_cast<uint16_t>(total - start), LAST_CONTROL_CODE);
+        if (low >= start + run.count)
+            bios_write_run(write, from, p.row_start + run.first, run.count);
+        else
+            bios_write_characters(write, from, p.row_start + run.first, run.count);
     }
-    put_cursor_back(cursor);
+    put_cursor_back(write.cursor);
 }
 
 namespace {
@@ -144,23 +169,30 @@ void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col)
 {
     if (restored_as_one_block(region, row, col))
         return;
-    int32_t w = read_real_byte(region);
-    int32_t h = read_real_byte(real_offset(region, 1));
+    Placement p = placement(region, row, col);
+    if (p.width == 0)
+        return;
     // Runs that continue one another both in the region and on the screen
     // (whole rows, untrimmed) go out as one block.
-    RestoreRun pending = {0, 0, region};
-    for (int32_t i = 0; i < h; ++i) {
-        RestoreRun run = restore_run(region, w, i, row, col);
-        if (run.count == 0)
+    RealAddress pending_from = p.cells;
+    int32_t pending_first = 0, pending_count = 0;
+    for (int32_t n = p.rows; n > 0; --n) {
+        RowRun run = row_run(p.cells, p.width, p.lo, p.hi);
+        RealAddress from = real_offset(p.cells, static_cast<uint16_t>(2 * run.first));
+        int32_t first = p.row_start + run.first;
+        p.cells = real_offset(p.cells, static_cast<uint16_t>(2 * p.width));
+        p.row_start += SCREEN_COLS;
+        if (run.count <= 0)
             continue;
-        bool continues = pending.count > 0 && run.first == pending.first + pending.count &&
-                         run.from.offset == static_cast<uint16_t>(pending.from.offset + 2 * pending.count);
-        if (continues) {
-            pending.count += run.count;
-            continue;
+        bool continues = pending_count > 0 && first == pending_first + pending_count &&
+                         from.offset == static_cast<uint16_t>(pending_from.offset + 2 * pending_count);
+        if (!continues) {
+            copy_real_bytes(direct_cell(pending_first), pending_from, static_cast<uint16_t>(2 * pending_count));
+            pending_from = from;
+            pending_first = first;
+            pending_count = 0;
         }
-        copy_real_bytes(direct_cell(pending.first), pending.from, static_cast<uint16_t>(2 * pending.count));
-        pending = run;
+        pending_count += run.count;
     }
-    copy_real_bytes(direct_cell(pending.first), pending.from, static_cast<uint16_t>(2 * pending.count));
+    copy_real_bytes(direct_cell(pending_first), pending_from, static_cast<uint16_t>(2 * pending_count));
 }

@@ -4,20 +4,25 @@ emulator (Unicorn, 16-bit mode) over a small model of DOS and of a PC
 (an EGA unless told otherwise: see Pc), and counts its instructions.
 
 Each iteration of a rep string instruction counts as one instruction (the
-iterations are also counted apart).  For a packed program the count is
-split where the unpacking stub hands over, the return of its "pop ax;
-ret": to PSP:0100 on a 386, to the image's 8086 path on an older processor.
+iterations are also counted apart).  For VIDPROBE.COM, whose link
+(VIDPROBE.elf beside it) places its on-demand part after room for its
+packed form (machine/dos/com.ld), the count is split into the unpacker's
+instructions (packer/unpack.asm) and the program's, and what the run does
+with that part is watched: whether it executed or read any of it (packed
+or unpacked) before the unpacker had run.
 
   count_instructions.py run COM [--tail TEXT] [--cpu 386|286|8086]
-        [--block PARAGRAPHS] [--expect-image IMG] [--stop-at-image]
-      one run; prints "name value" lines: status, output, stub and program
-      instructions and rep iterations, the image check, the bytes written
-      outside the program's block.
+        [--block PARAGRAPHS]
+      one run; prints "name value" lines: status, output, unpacker and
+      program instructions and rep iterations, the image and the on-demand
+      part at exit, what was touched early, the bytes written outside the
+      program's block.
   count_instructions.py bench COM
       the start-up table of `make bench`.
 """
 import argparse
 import os
+import subprocess
 import sys
 
 from unicorn import (Uc, UcError, UC_ARCH_X86, UC_MODE_16, UC_HOOK_CODE, UC_HOOK_INTR, UC_HOOK_MEM_WRITE,
@@ -32,6 +37,11 @@ VIDEO_MEMORY = range(0xA0000, 0xC0000)
 MOST_INSTRUCTIONS = 50_000_000
 CARRY = 0x0001
 DIRECTION = 0x0400
+# IOCTL 4400h's device word for standard output: the console (a character
+# device with the console's input and output bits), a file on C: (its drive,
+# 2, in the bits where a device has the console's), a printer (a device, not
+# the console: DOS gives it the tab byte).
+STDOUT_WORDS = {"console": 0x80D3, "file": 0x0002, "printer": 0x80C0}
 REP_PREFIXES = (0xF2, 0xF3)
 SEGMENT_PREFIXES = (0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67)
 
@@ -41,7 +51,36 @@ BIOS_DATA = {0x449: [3], 0x44A: [80, 0], 0x44C: [0x00, 0x10], 0x450: [0, 0], 0x4
 EGA_INFO = 0x487
 VIDEO_ROM = 0xC0000
 VIDEO_ROM_BYTES = 0x10000
-POP_AX, RET = 0x58, 0xC3
+
+
+class Layout:
+    """Where a link put a program's parts, from its ELF's symbols (offsets
+    in the program's segment): the image as stored (the file's bytes up to
+    the packed form), the packed form's room, the on-demand part and the
+    unpacker's code; the least block it asks for.  Its .IMG and .OND beside
+    it are the bytes the image and the part must hold."""
+
+    def __init__(self, elf):
+        symbols = {}
+        for line in subprocess.run(["nm", "-S", elf], capture_output=True, text=True, check=True).stdout.splitlines():
+            f = line.split()
+            if len(f) < 3:
+                continue  # undefined
+            symbols[f[-1]] = (int(f[0], 16), int(f[1], 16) if len(f) == 4 else 0)
+        at = {name: value for name, (value, _) in symbols.items()}
+        self.packed = range(at["__packed_start"], at["__on_demand_start"])
+        self.on_demand = range(at["__on_demand_start"], at["__on_demand_end"])
+        near, near_size = symbols["unpack_on_demand_near"]
+        self.unpacker = range(min(at["unpack_on_demand"], near), near + near_size)
+        self.paragraphs_needed = at["__paragraphs_needed"]
+        stem = os.path.splitext(elf)[0]
+        self.image = read(stem + ".IMG")
+        self.part = read(stem + ".OND")
+
+    @classmethod
+    def beside(cls, com):
+        elf = os.path.splitext(com)[0] + ".elf"
+        return cls(elf) if os.path.exists(elf) else None
 
 
 class Pc:
@@ -65,29 +104,32 @@ class Stop(Exception):
 
 
 class DosMachine:
-    def __init__(self, program, tail, cpu, block, expected_image, stop_at_image, tail_length=None, pc=None,
-                 redirected=False):
+    """One run of `program` (its file's bytes) with the command tail `tail`,
+    on a `cpu` (386, 286 or 8086) with a block of `block` paragraphs, its
+    standard output one of STDOUT_WORDS (only the console's shows on the
+    screen).  With a Layout, its parts are told apart and watched."""
+
+    def __init__(self, program, tail, cpu, block, layout=None, tail_length=None, pc=None, stdout="console"):
         self.uc = Uc(UC_ARCH_X86, UC_MODE_16)
         self.uc.mem_map(0, 0x100000)
         self.cpu = cpu
         self.block_end = (PSP + block) * 16
-        self.expected_image = expected_image
-        self.stop_at_image = stop_at_image
+        self.layout = layout
         self.output = bytearray()
         self.status = None
-        self.counts = {"stub": [0, 0], "program": [0, 0]}
-        self.phase = "stub"
+        self.counts = {"unpack": [0, 0], "program": [0, 0]}
         self.pc = pc or Pc()
-        self.redirected = redirected  # standard output a file, not the console
+        self.stdout_word = STDOUT_WORDS[stdout]  # IOCTL 4400h's answer for standard output
         self.asked = []  # what the probes ask, in order: interrupts and memory read
         self.console = []  # the console's calls, in order, with the registers each function reads
-        self.handing_over = False
-        self.last_opcode = None
         self.last_address = None
         self.patch_at = None
         self.patch = None
-        self.image_check = "not reached"   # the image as the stub hands over
+        self.unpacked = False      # the unpacker has run to its end
+        self.ran_early = set()     # the on-demand part's code run before that
+        self.read_early = set()    # its bytes, or the packed ones, read before that (not by the unpacker)
         self.image_at_exit = "not reached"
+        self.part_at_exit = "not reached"
         self.outside = set()
         self.written = set()
         self.load(program, tail, len(tail) if tail_length is None else tail_length)
@@ -117,28 +159,34 @@ class DosMachine:
         self.uc.hook_add(UC_HOOK_MEM_WRITE, self.on_write)
         self.uc.hook_add(UC_HOOK_MEM_READ, self.on_probe_read, begin=EGA_INFO, end=EGA_INFO)
         self.uc.hook_add(UC_HOOK_MEM_READ, self.on_probe_read, begin=VIDEO_ROM, end=VIDEO_ROM + VIDEO_ROM_BYTES - 1)
+        if self.layout:
+            self.uc.hook_add(UC_HOOK_MEM_READ, self.on_part_read, begin=base + self.layout.packed.start,
+                             end=base + self.layout.on_demand.stop - 1)
 
     def run(self):
         try:
             self.uc.emu_start(PSP * 16 + 0x100, 0)
         except (UcError, Stop) as error:
-            if self.status is None and not (isinstance(error, Stop) and self.stop_at_image):
+            if self.status is None:
                 raise SystemExit(f"count_instructions: stopped: {error} at "
                                  f"{self.uc.reg_read(UC_X86_REG_CS):04X}:{self.uc.reg_read(UC_X86_REG_IP):04X}")
 
     # ---- counting -------------------------------------------------------
 
+    def in_unpacker(self, offset):
+        return self.layout is not None and offset in self.layout.unpacker
+
     def on_instruction(self, uc, address, size, _):
         if self.patch_at is not None:
             self.patch_pushed()
-        if self.handing_over:
-            self.handing_over = False
-            self.enter_program()
+        offset = address - PSP * 16
+        phase = "unpack" if self.in_unpacker(offset) else "program"
+        if phase == "program" and self.counts["unpack"][0] > 0:
+            self.unpacked = True
+        if self.layout and not self.unpacked and offset in self.layout.on_demand:
+            self.ran_early.add(offset)
         opcode = uc.mem_read(address, 1)[0]
-        if self.phase == "stub" and opcode == RET and self.last_opcode == POP_AX:
-            self.handing_over = True
-        self.last_opcode = opcode
-        count = self.counts[self.phase]
+        count = self.counts[phase]
         if address == self.last_address and self.is_rep(address):
             count[1] += 1
         else:
@@ -149,6 +197,11 @@ class DosMachine:
         if self.cpu != 386 and opcode in (0x9C, 0x54):  # pushf, push sp
             self.patch_at = uc.reg_read(UC_X86_REG_SP) - 2
             self.patch = self.old_flags if opcode == 0x9C else self.old_push_sp
+
+    def on_part_read(self, uc, access, address, size, value, _):
+        ip = uc.reg_read(UC_X86_REG_IP)
+        if not self.unpacked and not self.in_unpacker(ip):
+            self.read_early.update(range(address - PSP * 16, address - PSP * 16 + size))
 
     def is_rep(self, address):
         code = self.uc.mem_read(address, 4)
@@ -172,18 +225,21 @@ class DosMachine:
     def old_push_sp(self, sp):
         return sp - 2 if self.cpu == 8086 else sp
 
-    def enter_program(self):
-        self.phase = "program"
-        self.image_check = self.compare_image()
-        if self.stop_at_image:
-            raise Stop("at the image")
+    # The image as the file holds it, and the on-demand part as linked, at
+    # the program's exit: "same", "differs at ..." or (the part) "not unpacked".
+    def compare_at_exit(self):
+        if self.layout is None:
+            return
+        self.image_at_exit = self.compare(0x100, self.layout.image)
+        if self.counts["unpack"][0] == 0:
+            self.part_at_exit = "not unpacked"
+        else:
+            self.part_at_exit = self.compare(self.layout.on_demand.start, self.layout.part)
 
-    def compare_image(self):
-        if self.expected_image is None:
-            return "not compared"
-        got = self.uc.mem_read(PSP * 16 + 0x100, len(self.expected_image))
-        differ = [i for i in range(len(got)) if got[i] != self.expected_image[i]]
-        return "same" if not differ else f"differs at {differ[0]:#x} ({len(differ)} bytes)"
+    def compare(self, offset, expected):
+        got = self.uc.mem_read(PSP * 16 + offset, len(expected))
+        differ = [i for i in range(len(got)) if got[i] != expected[i]]
+        return "same" if not differ else f"differs at {offset + differ[0]:#x} ({len(differ)} bytes)"
 
     def on_probe_read(self, uc, access, address, size, value, _):
         self.asked.append(("read", address, size))
@@ -221,8 +277,7 @@ class DosMachine:
         dx = self.reg(UC_X86_REG_DX)
         if ah == 0x4C:
             self.status = ax & 0xFF
-            if self.phase == "program":
-                self.image_at_exit = self.compare_image()
+            self.compare_at_exit()
             raise Stop("exit")
         if ah == 0x09:
             text = bytearray()
@@ -234,14 +289,14 @@ class DosMachine:
             data = bytes(self.uc.mem_read(ds + dx, count))
             self.console.append(("write", ax, self.reg(UC_X86_REG_BX), data))
             self.output += data
-            if not self.redirected:
+            if self.stdout_word == STDOUT_WORDS["console"]:
                 for char in data:
                     self.teletype(char)
             self.set(UC_X86_REG_AX, count)
             self.set_carry(False)
         elif ax == 0x4400:
             self.console.append(("ioctl", ax, self.reg(UC_X86_REG_BX), dx))
-            self.set(UC_X86_REG_DX, 0x0002 if self.redirected else 0x80D3)  # a file on C:, or the console
+            self.set(UC_X86_REG_DX, self.stdout_word)
             self.set_carry(False)
         elif ah == 0x30:
             self.set(UC_X86_REG_AX, 0x0005)
@@ -324,9 +379,7 @@ def read(path):
 
 
 def run(args):
-    program = read(args.com)
-    expected = read(args.expect_image) if args.expect_image else None
-    machine = DosMachine(program, args.tail.encode(), args.cpu, args.block, expected, args.stop_at_image)
+    machine = DosMachine(read(args.com), args.tail.encode(), args.cpu, args.block, Layout.beside(args.com))
     machine.run()
     return machine
 
@@ -337,28 +390,35 @@ def report(machine):
     for phase, (instructions, iterations) in machine.counts.items():
         print(f"{phase}_instructions", instructions)
         print(f"{phase}_rep_iterations", iterations)
-    print("image", machine.image_check)
+    print("image_at_exit", machine.image_at_exit)
+    print("on_demand_at_exit", machine.part_at_exit)
+    print("on_demand_run_early", len(machine.ran_early))
+    print("on_demand_read_early", len(machine.read_early))
     print("outside_writes", len(machine.outside))
 
 
+# The runs of `make bench-start`: (name, command tail, processor).
+BENCH_RUNS = [("NOMSG", " NOMSG", 386), ("with messages", "", 386), ("VIDPROBE /?", " /?", 386),
+              ("on a 286, NOMSG", " NOMSG", 286), ("on an 8086, NOMSG", " NOMSG", 8086),
+              ("on an 8086, messages", "", 8086), ("on an 8086, /?", " /?", 8086)]
+
+
 def bench(com):
-    runs = [("NOMSG, no VGA BIOS", " NOMSG", 386), ("with messages", "", 386),
-            ("on a 286, NOMSG", " NOMSG", 286), ("on an 8086, NOMSG", " NOMSG", 8086),
-            ("on an 8086, messages", "", 8086)]
+    layout = Layout.beside(com)
     sizes = [f"{os.path.getsize(com)} bytes"]
-    for suffix, what in ((".lz", "packed image"), (".IMG", "image")):
+    for suffix, what in ((".IMG", "image as stored"), (".OND", "on-demand part"), (".lz", "packed")):
         other = os.path.splitext(com)[0] + suffix
         if os.path.exists(other):
             sizes.append(f"{what} {os.path.getsize(other)}")
     print(f"{com}: {', '.join(sizes)}")
     print("instructions from load to exit, each iteration of a rep string instruction counted as one:")
-    print(f"  {'run':<24} {'total':>8} {'stub':>8} {'program':>8}   of them rep iterations: stub, program")
-    for name, tail, cpu in runs:
-        m = run(argparse.Namespace(com=com, tail=tail, cpu=cpu, block=TOP_OF_MEMORY - PSP, expect_image=None,
-                                   stop_at_image=False))
-        stub, program = (sum(m.counts[p]) for p in ("stub", "program"))
-        print(f"  {name:<24} {stub + program:>8} {stub:>8} {program:>8}   "
-              f"{m.counts['stub'][1]}, {m.counts['program'][1]}   (status {m.status})")
+    print(f"  {'run':<22} {'total':>8} {'unpack':>8} {'program':>8}   of them rep iterations: unpack, program")
+    for name, tail, cpu in BENCH_RUNS:
+        m = DosMachine(read(com), tail.encode(), cpu, TOP_OF_MEMORY - PSP, layout)
+        m.run()
+        unpack, program = (sum(m.counts[p]) for p in ("unpack", "program"))
+        print(f"  {name:<22} {unpack + program:>8} {unpack:>8} {program:>8}   "
+              f"{m.counts['unpack'][1]}, {m.counts['program'][1]}   (status {m.status})")
 
 
 def main():
@@ -370,8 +430,6 @@ def main():
     one.add_argument("--cpu", type=int, choices=(386, 286, 8086), default=386)
     one.add_argument("--block", type=lambda v: int(v, 0), default=TOP_OF_MEMORY - PSP,
                      help="the program's block in paragraphs, PSP included")
-    one.add_argument("--expect-image")
-    one.add_argument("--stop-at-image", action="store_true")
     b = sub.add_parser("bench")
     b.add_argument("com")
     args = parser.parse_args()

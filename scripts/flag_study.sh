@@ -1,8 +1,8 @@
 #!/bin/sh
 # What each size flag of machine/dos/flags.mk is worth today: VIDPROBE.COM
 # built with all of DOS_SIZE_FLAGS, then with each one left out, then with
-# each flag given on the command line added; the packed and the image size
-# of each build, and the difference from the first.  Builds go to
+# each flag given on the command line added; VIDPROBE.COM's size and its
+# stored image's of each build, and the difference from the first.  Builds go to
 # build/study/ in parallel, each a build of its own with the size flags
 # given to CMake.  Usage: scripts/flag_study.sh [candidate flag...]
 set -eu
@@ -39,7 +39,7 @@ done
 wait
 
 read all_packed all_image <build/study/all.size
-printf '%-40s %7s %7s %9s\n' build packed image "packed +/-"
+printf '%-40s %7s %7s %9s\n' build COM stored "COM +/-"
 printf '%-40s %7s %7s\n' "DOS_SIZE_FLAGS" "$all_packed" "$all_image"
 show() {
     read packed image <"build/study/$1.size"

@@ -1,5 +1,6 @@
 #!/bin/sh
-# make_dist.sh DOSDIR ZIP VERSION DATE SITE: the release for DOS users, a
+# make_dist.sh DOSDIR ZIP VERSION DATE SITE: packs the release of this tree
+# (make dist, scripts/dist.sh, builds the programs and gives the rest), a
 # FreeDOS package: the three programs under BIN\, the manual, the script
 # reference, the sample scripts and the licence under DOC\VIDPROBE\, the
 # package description under APPINFO\ and the sources under SOURCE\VIDPROBE\,
@@ -21,9 +22,10 @@ dos_text() { # from to [name]
     sh "$here/scripts/dos_text.sh" "$1" "$2" "${3:-${1#"$here"/}}"
 }
 
-# The manual with the project's address in the place marked @SITE@.
+# The manual with the project's address in the place marked @SITE@ (from
+# the environment, as awk -v would read its backslashes as escapes).
 with_site() { # from to
-    awk -v site="$site" '{ while ((i = index($0, "@SITE@")) > 0) $0 = substr($0, 1, i - 1) site substr($0, i + 6); print }' \
+    SITE="$site" awk '{ while ((i = index($0, "@SITE@")) > 0) $0 = substr($0, 1, i - 1) ENVIRON["SITE"] substr($0, i + 6); print }' \
         "$1" >"$2"
 }
 
@@ -56,23 +58,25 @@ Platforms:      DOS (2 or later; VPCAPT and SCRPLAY need a 386)
 Copying-policy: MIT
 End
 LSM
-dos_text "$stage/lsm" "$stage/APPINFO/VIDPROBE.LSM" "APPINFO/VIDPROBE.LSM (from DIST_VERSION, DIST_DATE and DIST_SITE)"
+dos_text "$stage/lsm" "$stage/APPINFO/VIDPROBE.LSM" "APPINFO/VIDPROBE.LSM (from app/version.h, DIST_DATE and DIST_SITE)"
 rm "$stage/lsm"
 
-# The sources: every file git keeps or would keep, as the tree stands (at a
-# release commit, that commit); outside a git checkout (a tree unpacked from
-# SOURCES.ZIP), every file but what the build and npm write.
-source_files() {
-    if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        git -C "$here" diff --quiet HEAD -- ||
-            echo "make_dist: the tree differs from its last commit; SOURCES.ZIP holds the tree as it stands" >&2
-        git -C "$here" ls-files --cached --others --exclude-standard | sort -u
-    else
-        (cd "$here" && find . \( -path ./build -o -name node_modules \) -prune -o -type f -print | sed 's|^\./||')
-    fi
+# The sources: every file and link of this tree, names as they are, but what
+# the build and npm write.  In a release this tree is its commit's (make
+# dist in a checkout exports the commit and packs it here), so that they are
+# what git keeps.  A name with a line end, which the zip cannot hold, stops
+# it.
+tree_files() { # find's tests and action, for every file but those
+    (cd "$here" && find . \( -path ./build -o -path ./scripts/dosboxx/node_modules \) -prune -o "$@")
 }
-source_files | (cd "$here" && while read -r f; do [ -f "$f" ] && echo "$f"; done) |
-    (cd "$here" && tar -cf - -T -) | (mkdir "$sources/vidprobe" && cd "$sources/vidprobe" && tar -xf -)
+odd=$(tree_files -name "*
+*" -print | head -n 1)
+[ -z "$odd" ] || { echo "make_dist: a file name holds a line end, which SOURCES.ZIP cannot: $odd" >&2; exit 65; }
+tree_files ! -type d -print0 >"$sources/files"
+(cd "$here" && tar -c --null -T "$sources/files" -f "$sources/files.tar")
+mkdir "$sources/vidprobe"
+tar -x -f "$sources/files.tar" -C "$sources/vidprobe"
+rm "$sources/files" "$sources/files.tar"
 
 # Modes as git keeps them, whatever the umask: executable or not.
 find "$sources" -type d -exec chmod 755 {} +
@@ -80,9 +84,10 @@ find "$sources" -type f -perm -u+x -exec chmod 755 {} +
 find "$sources" -type f ! -perm -u+x -exec chmod 644 {} +
 
 # Noon UTC: a DOS date has no time zone, and the day stays the same
-# wherever the zip is listed.
-find "$sources" -exec touch -d "$date 12:00:00 UTC" {} +
-(cd "$sources" && find vidprobe | LC_ALL=C sort | TZ=UTC zip -q -X "$stage/SOURCE/VIDPROBE/SOURCES.ZIP" -@)
+# wherever the zip is listed.  Links go in as links (-y), each name as it is,
+# wildcards too (-nw).
+find "$sources" -exec touch -h -d "$date 12:00:00 UTC" {} +
+(cd "$sources" && find vidprobe | LC_ALL=C sort | TZ=UTC zip -q -X -y -nw "$stage/SOURCE/VIDPROBE/SOURCES.ZIP" -@)
 find "$stage" -exec touch -d "$date 12:00:00 UTC" {} +
 mkdir -p "$(dirname "$zip")"
 rm -f "$zip"

@@ -11,8 +11,6 @@ namespace {
 
 constexpr uint8_t EQUIPMENT_COLOUR_80 = 0x20; // initial video mode bits: colour, 80 columns
 constexpr uint8_t EQUIPMENT_MONO = 0x30;
-constexpr uint8_t MODE_COLOUR_TEXT = 3;
-constexpr uint8_t MODE_MONO_TEXT = 7;
 constexpr uint16_t CURSOR_COLOUR = 0x0607; // start line << 8 | end line
 constexpr uint16_t CURSOR_MONO = 0x0B0C;
 constexpr uint16_t CRTC_COLOUR = 0x3D4;
@@ -32,9 +30,9 @@ void poke_word(SimPC& pc, uint16_t field, uint16_t value)
 void write_bios_data_area(SimPC& pc)
 {
     const MachineConfig& c = pc.config();
-    bool mono = pc.text_mode() == 7; // an EGA or VGA in mode 7 too
+    bool mono = pc.text_mode() == MONO_TEXT_MODE; // an EGA or VGA in mode 7 too
     pc.poke(bda(BDA_EQUIPMENT), mono ? EQUIPMENT_MONO : EQUIPMENT_COLOUR_80);
-    pc.poke(bda(BDA_VIDEO_MODE), mono ? MODE_MONO_TEXT : MODE_COLOUR_TEXT);
+    pc.poke(bda(BDA_VIDEO_MODE), static_cast<uint8_t>(pc.text_mode()));
     poke_word(pc, BDA_COLUMNS, TEXT_COLUMNS);
     poke_word(pc, BDA_PAGE_SIZE, page_size(c.rows));
     uint16_t shape = c.cursor_shape >= 0 ? static_cast<uint16_t>(c.cursor_shape) : mono ? CURSOR_MONO : CURSOR_COLOUR;

@@ -1,21 +1,26 @@
-// The character devices of the simulated PC's DOS: which names DOS takes
-// for one, and how each answers.
+// The simulated DOS's character devices, its console and its critical
+// errors (int 24h).
 //
-// DOS looks a name up among its devices by the name's last part up to its
-// extension, in any letter case and whatever the folder and the extension
-// ("SUB\NUL.CAP" is NUL).  DOSBox's DOS knows CON, NUL and LPT1 (PRN),
-// and the serial ports it sets up, COM1 and COM2 (AUX).  A DOS kernel's
-// chain holds NUL, CON, PRN, AUX, LPT1-LPT3, COM1-COM4 and CLOCK$ (FreeDOS
-// kernel/io.asm and kernel/kernel.asm), then the devices that drivers
-// installed.  It compares the name's first eight characters with the
-// device's name padded with blanks, so that blanks after the name still
-// name the device ("CON ", "CON .CAP") and blanks inside it do not ("C O N"
-// is a file); a colon after the name makes it no device's and no file's
-// ("CON:"; FreeDOS kernel/dosfns.c, IsDevice; MS-DOS 4.0 FCB.ASM's
-// NameTrans keeps the blanks too).
+// DOS takes a name for a device by its last part up to the extension, in
+// any letter case, whatever the folder ("SUB\NUL.CAP" is NUL).  A kernel
+// compares the part's first eight characters with the device's name padded
+// with blanks: blanks after the name still name the device ("CON .CAP"),
+// blanks inside it do not ("C O N" is a file), and a colon after it names
+// no device and no file ("CON:"; FreeDOS kernel/dosfns.c, IsDevice).  Its
+// devices are its own (sim/dos_tables.h) and those drivers installed.
+//
+// Where DOSes differ (MachineConfig::dos):
+//   - DOSBox's console expands a tab to the cursor's next multiple of eight
+//     columns; a kernel's to that of its own count of the console's column,
+//     which a CR sets to 0, a backspace takes one back, a line feed and a
+//     bell leave, and every other character moves on (FreeDOS
+//     kernel/chario.c; MS-DOS 4.0 CPMIO2.ASM, CARPOS).
+//   - A kernel asks int 24h about a critical error, through its vector
+//     (FreeDOS kernel/error.c); DOSBox's DOS asks nothing and fails the call.
 #ifndef VIDPROBE_SIM_DOS_DEVICES_H
 #define VIDPROBE_SIM_DOS_DEVICES_H
 
+#include "sim/dos_tables.h"
 #include "sim/sim_pc.h"
 
 #include <cstdint>
@@ -23,21 +28,39 @@
 
 namespace sim {
 
-enum class DeviceKind { console, null, clock, other };
+// A device DOS knows by name: its name in upper case and its device word;
+// no name when a file name names none.
+struct Device {
+    std::string name;
+    uint16_t word = 0;
+};
 
-// The device a DOS file name names (its name in upper case), or "".
-std::string device_named(const MachineConfig& config, const std::string& dos_name);
+// The device that a DOS file name names.
+Device device_named(const MachineConfig& config, const std::string& dos_name);
 
-DeviceKind device_kind(const std::string& device);
+class DosDevices {
+public:
+    explicit DosDevices(SimPC& pc) : pc_(pc) {}
 
-// DX of IOCTL 4400h on a handle of the device.
-uint16_t device_information(DeviceKind kind);
+    // One byte to the console, through the BIOS teletype.
+    void console_write(uint8_t ch);
+    // A read or write (DOS_READ, DOS_WRITE) on a handle of the device.
+    void transfer(const Device& device, RegisterSet& r, bool write);
 
-// The clock moves its date and time in records of six bytes; a transfer of
-// any other length fails with "bad request length" (FreeDOS kernel/sysclk.c,
-// clk_driver: E_LENGTH).
-constexpr uint16_t CLOCK_RECORD_BYTES = 6;
-constexpr uint8_t CLOCK_BAD_LENGTH = 0x05;
+    // A critical error: AH as int 24h takes it, the drive's error code.
+    // True when the call is to fail; false when it is to go on as if it had
+    // worked (the handler answered "ignore").
+    bool critical_error(uint8_t ah, uint8_t code);
+    // The same, and the call's answer: `error` when it fails.
+    void fail_critically(RegisterSet& r, uint8_t ah, uint8_t code, uint16_t error);
+
+private:
+    void kernel_console_write(uint8_t ch);
+    [[noreturn]] void ask_user(uint8_t ah, uint8_t code);
+
+    SimPC& pc_;
+    uint8_t console_column_ = 0; // a kernel's count
+};
 
 } // namespace sim
 

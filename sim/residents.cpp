@@ -19,9 +19,9 @@ uint16_t presence_reply(const MachineConfig& c)
 {
     switch (c.resident) {
     case ResidentService::answers:
-        return make_word('H', 'P'); // bytes 'P', 'H'
+        return make_word(RESIDENT_SIGNATURE[1], RESIDENT_SIGNATURE[0]);
     case ResidentService::reversed:
-        return make_word('P', 'H'); // bytes 'H', 'P'
+        return make_word(RESIDENT_SIGNATURE[0], RESIDENT_SIGNATURE[1]);
     case ResidentService::recorded:
         return c.resident_reply;
     default:
@@ -52,10 +52,10 @@ void SimPC::install_residents()
             if (r.ax != function_ax(KEYBOARD_DISPLAY_SERVICE))
                 return false;
             RealAddress block = real_address(r.es, r.bx);
-            if (r.dx == 0)
-                write_block_word(*this, block, 2, presence_reply(config_));
-            else if (r.dx == 2)
-                write_block_word(*this, block, 2, config_.resident_class);
+            if (r.dx == RESIDENT_PRESENCE_QUERY)
+                write_block_word(*this, block, RESIDENT_REPLY_AT, presence_reply(config_));
+            else if (r.dx == RESIDENT_CLASS_QUERY)
+                write_block_word(*this, block, RESIDENT_REPLY_AT, config_.resident_class);
             return true;
         });
     }

@@ -1,12 +1,12 @@
 // The simulated PC: memory map, program loading and interrupt dispatch.
-#include "screen/geometry.h"
 #include "sim/sim_pc.h"
 
+#include "machine/bios.h"
 #include "machine/host/program_image.h"
 #include "sim/bios_data.h"
+#include "sim/dos.h"
 
 #include <csetjmp>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,30 +15,29 @@ namespace sim {
 namespace {
 SimPC* current_pc = nullptr;
 
-constexpr uint32_t ROM_BASE = 0xC0000;
-constexpr uint32_t ROM_MAX = 0x10000;
+constexpr uint32_t ROM_BASE = uint32_t(VIDEO_ROM_SEGMENT) << 4;
 constexpr uint32_t PROGRAM_BASE = uint32_t(PROGRAM_SEGMENT) << 4;
 // The two text windows: a monochrome adapter decodes B000h-B7FFh only, a
 // colour EGA or VGA in its text mode B800h-BFFFh only; nothing answers in
 // the other (its reads float to FFh).
 constexpr uint32_t MONO_TEXT_BASE = uint32_t(MONO_TEXT_SEGMENT) << 4;
 constexpr uint32_t COLOUR_TEXT_BASE = uint32_t(COLOUR_TEXT_SEGMENT) << 4;
-constexpr uint32_t COLOUR_TEXT_END = 0xC0000;
+constexpr uint32_t COLOUR_TEXT_END = COLOUR_TEXT_BASE + TEXT_WINDOW_BYTES;
 } // namespace
 
 std::string simulation_problem(const MachineConfig& config)
 {
     if (config.rows < 1 || config.rows > TEXT_ROWS_MAX)
         return "the screen has 1 to " + std::to_string(TEXT_ROWS_MAX) + " rows, not " + std::to_string(config.rows);
-    if (config.mode != -1 && config.mode != 3 && config.mode != 7)
+    if (config.mode != -1 && config.mode != COLOUR_TEXT_MODE && config.mode != MONO_TEXT_MODE)
         return "the text mode is 3 or 7";
-    if (config.adapter == Adapter::mga && config.mode == 3)
+    if (config.adapter == Adapter::mga && config.mode == COLOUR_TEXT_MODE)
         return "a monochrome adapter shows mode 7 only";
     if (!config.palette.empty() && config.palette.size() != 0x15)
         return "the palette gives registers 00h to 14h, all of them";
     if (config.start_row < 1 || config.start_row > CURSOR_ROWS)
         return "the cursor row is 1 to " + std::to_string(CURSOR_ROWS);
-    if (config.video_rom.size() > ROM_MAX)
+    if (config.video_rom.size() > VIDEO_ROM_BYTES)
         return "a video ROM holds at most 64 KiB";
     return "";
 }
@@ -51,7 +50,7 @@ std::string config_problem(const MachineConfig& config)
         return "a monochrome adapter shows 25 rows";
     if (config.adapter == Adapter::ega && config.rows == 50)
         return "an EGA shows 25 or 43 rows";
-    if (config.mode == 7 && config.rows != 25)
+    if (config.mode == MONO_TEXT_MODE && config.rows != 25)
         return "mode 7 shows 25 rows";
     std::string problem = simulation_problem(config);
     if (!problem.empty())
@@ -73,20 +72,14 @@ SimPC::SimPC(const MachineConfig& config) : config_(config), memory_(MEMORY_BYTE
         std::abort();
     }
     current_pc = this;
+    dos_ = std::make_unique<SimDos>(*this);
     host::reload_program_image();
     reset_memory();
     install_captured_answers(); // the firmware's, so behind the residents
     install_residents();
 }
 
-SimPC::~SimPC()
-{
-    for (int fd : files_) {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    current_pc = nullptr;
-}
+SimPC::~SimPC() { current_pc = nullptr; }
 
 SimPC& SimPC::current()
 {
@@ -113,7 +106,7 @@ uint8_t SimPC::peek(uint32_t linear) const
 // has only mode 7.
 bool SimPC::decoded(uint32_t linear) const
 {
-    bool mono_mode = text_mode() == 7;
+    bool mono_mode = text_mode() == MONO_TEXT_MODE;
     if (linear >= COLOUR_TEXT_BASE && linear < COLOUR_TEXT_END)
         return !mono_mode;
     if (linear >= MONO_TEXT_BASE && linear < COLOUR_TEXT_BASE)
@@ -130,11 +123,19 @@ void SimPC::poke(uint32_t linear, uint8_t value)
         host::program_image()[linear - PROGRAM_BASE] = value;
         return;
     }
-    if (linear >= ROM_BASE && linear < ROM_BASE + ROM_MAX)
+    if (linear >= ROM_BASE && linear < ROM_BASE + VIDEO_ROM_BYTES)
         return; // ROM
     if (!decoded(linear))
         return;
     memory_[linear] = value;
+}
+
+uint16_t SimPC::peek_word(uint32_t linear) const { return make_word(peek(linear + 1), peek(linear)); }
+
+void SimPC::poke_word(uint32_t linear, uint16_t value)
+{
+    poke(linear, low_byte(value));
+    poke(linear + 1, high_byte(value));
 }
 
 uint8_t SimPC::program_read_byte(RealAddress a)
@@ -156,7 +157,7 @@ uint8_t SimPC::program_peek(uint32_t linear)
 
 void SimPC::reset_memory()
 {
-    for (uint32_t i = 0; i < ROM_MAX; ++i)
+    for (uint32_t i = 0; i < VIDEO_ROM_BYTES; ++i)
         memory_[ROM_BASE + i] = i < config_.video_rom.size() ? config_.video_rom[i] : 0xFF;
     if (!config_.palette.empty()) {
         for (size_t i = 0; i < config_.palette.size(); ++i)
@@ -204,7 +205,7 @@ void SimPC::interrupt(uint8_t vector, RegisterSet& r)
         keyboard_bios(r);
         break;
     case 0x21:
-        dos(r);
+        dos_->call(r);
         break;
     default:
         break; // an unused vector: an IRET
@@ -233,11 +234,7 @@ int SimPC::run(int (*entry)(int, char**), const std::vector<std::string>& args)
         argv.push_back(&w[0]);
     argv.push_back(nullptr);
 
-    // DOS keeps the critical-error vector in the program's PSP and puts it
-    // back when the program ends.
-    uint8_t critical_vector[4];
-    for (uint32_t i = 0; i < 4; ++i)
-        critical_vector[i] = peek(CRITICAL_ERROR_VECTOR * 4 + i);
+    dos_->program_starts();
     std::jmp_buf jump;
     exit_jump_ = &jump;
     if (setjmp(jump) == 0) {
@@ -247,12 +244,20 @@ int SimPC::run(int (*entry)(int, char**), const std::vector<std::string>& args)
         exit_status = status & 0xFF;
     }
     exit_jump_ = nullptr;
-    for (uint32_t i = 0; i < 4; ++i)
-        poke(CRITICAL_ERROR_VECTOR * 4 + i, critical_vector[i]);
+    dos_->program_ended();
     return exit_status;
 }
 
 void SimPC::set_routine(RealAddress at, InterruptHook routine) { routines_[linear(at)] = std::move(routine); }
+
+bool SimPC::call_routine(RealAddress at, RegisterSet& r)
+{
+    auto routine = routines_.find(linear(at));
+    if (routine == routines_.end())
+        return false;
+    routine->second(r);
+    return true;
+}
 
 void SimPC::exit_program_waiting()
 {
@@ -279,7 +284,7 @@ int SimPC::text_mode() const
 {
     if (config_.mode != -1)
         return config_.mode;
-    return config_.adapter == Adapter::mga ? 7 : 3;
+    return config_.adapter == Adapter::mga ? MONO_TEXT_MODE : COLOUR_TEXT_MODE;
 }
 
 uint16_t SimPC::video_segment() const { return text_segment_of_mode(text_mode()); }
@@ -292,7 +297,7 @@ uint8_t SimPC::cursor_end_line() const { return peek(bda(BDA_CURSOR_TYPE)); }
 std::string SimPC::screen_and_cursor() const
 {
     std::string bytes;
-    for (uint32_t i = 0; i < SCREEN_BYTES; ++i)
+    for (uint32_t i = 0; i < TEXT_ROWS * TEXT_ROW_BYTES; ++i)
         bytes.push_back(char(peek((uint32_t(video_segment()) << 4) + i)));
     bytes.push_back(char(cursor_row()));
     bytes.push_back(char(cursor_col()));
@@ -301,12 +306,12 @@ std::string SimPC::screen_and_cursor() const
 
 uint8_t SimPC::cell_char(int row, int col) const
 {
-    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * ROW_BYTES + col * 2));
+    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * TEXT_ROW_BYTES + col * 2));
 }
 
 uint8_t SimPC::cell_attr(int row, int col) const
 {
-    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * ROW_BYTES + col * 2 + 1));
+    return peek((uint32_t(video_segment()) << 4) + uint32_t(row * TEXT_ROW_BYTES + col * 2 + 1));
 }
 
 } // namespace sim

@@ -12,16 +12,20 @@
 #ifndef VIDPROBE_SIM_SIM_PC_H
 #define VIDPROBE_SIM_SIM_PC_H
 
+#include "machine/bios.h"
 #include "machine/machine.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sim {
+
+class SimDos;
 
 enum class Adapter { ega, vga, mga };
 
@@ -42,10 +46,10 @@ enum class TeletypeFill {
     seabios_dosbox, // attribute 07h: SeaBIOS's VGA BIOS (QEMU), DOSBox's BIOS
 };
 
-// Which DOS the PC runs, where DOSes differ (sim/dos_kernel.cpp).
+// Which DOS the PC runs, where DOSes differ (sim/dos.h).
 enum class Dos {
     dosbox, // DOSBox's built-in DOS: the console expands a tab from the cursor,
-            // no critical error reaches int 24h, DOSBox's few devices (sim/dos_devices.h)
+            // no critical error reaches int 24h, DOSBox's few devices (sim/dos_tables.h)
     kernel, // a DOS kernel (FreeDOS, MS-DOS): the console counts its column itself,
             // a critical error goes to int 24h, CLOCK$ and the drivers' devices too
 };
@@ -77,6 +81,20 @@ struct MachineConfig {
     int dos_version = 5;            // the DOS's major version: 5, or 2 (no create new, 5Bh)
     Dos dos = Dos::dosbox;
     bool write_protected = false;   // the disk of `directory` (drive C:) refuses every write
+    // Faults at a given moment, to show what each step of a program's
+    // writing leaves.  The disk's Nth write (create, write, delete, rename;
+    // 1 the first) and the disk_write_faults - 1 after it fail as write
+    // faults, critical errors.  Ctrl-Break is pressed before the program's
+    // Nth DOS call (of function break_function, when that is not 0): a
+    // kernel calls int 23h then, DOSBox's DOS never does.  0: none.
+    int disk_fails_at = 0;
+    int disk_write_faults = 1;
+    int break_at = 0;
+    uint8_t break_function = 0;
+    // Handle 1 opened on this DOS name as "> NAME" opens it before the
+    // program starts: a device's name the device, else the file, created
+    // empty.  "": the console, or stdout_redirected.
+    std::string stdout_file;
     std::vector<std::string> drivers; // character devices that drivers installed (EMMXXXX0, ...), on a kernel
     // Where PCs differ; a differential test sets these from the PC it compares with.
     TeletypeFill teletype_fill = TeletypeFill::ibm_lgpl;
@@ -94,6 +112,10 @@ struct MachineConfig {
     // redirected_output and error_output.
     std::function<void(char)> stdout_sink;
     std::function<void(char)> stderr_sink;
+    // The host file that a redirected standard output's bytes end in (a
+    // host tool's own standard output), which DOS's seek and file time
+    // calls on handle 1 then ask about; -1: none.
+    int stdout_host_fd = -1;
 };
 
 // Video ROM images for the chips the utility tells apart.
@@ -102,7 +124,7 @@ std::vector<uint8_t> video_rom_preset(RomPreset preset);
 
 // The most rows whose text page fits a 32 KiB text window, and the cursor
 // rows a BIOS can report (its row byte, 0..255, plus 1).
-constexpr int TEXT_ROWS_MAX = 0x8000 / 160;
+constexpr int TEXT_ROWS_MAX = TEXT_WINDOW_BYTES / TEXT_ROW_BYTES;
 constexpr int CURSOR_ROWS = 256;
 
 // What a simulated PC cannot run: an empty string or what is wrong.  A
@@ -142,6 +164,8 @@ public:
     // Memory, by linear address (wrapped at 1 MiB) or segment:offset.
     uint8_t peek(uint32_t linear) const;
     void poke(uint32_t linear, uint8_t value);
+    uint16_t peek_word(uint32_t linear) const;
+    void poke_word(uint32_t linear, uint16_t value);
     static uint32_t linear(RealAddress a)
     {
         return ((uint32_t(a.segment) << 4) + a.offset) & (MEMORY_BYTES - 1);
@@ -168,6 +192,8 @@ public:
     // program's name); returns its exit status.
     int run(int (*entry)(int, char**), const std::vector<std::string>& args);
     [[noreturn]] void exit_program(uint8_t status);
+    // Ends the run while DOS waits for the user's answer (asked_user).
+    [[noreturn]] void exit_program_waiting();
 
     // What the program did (the first three with record_calls).
     std::vector<InterruptCall> calls;          // every int 10h/16h/21h but the exit
@@ -176,6 +202,7 @@ public:
     std::vector<uint8_t> chinese_requests;     // AL of each AH = 80h request
     std::string redirected_output;             // bytes written to a redirected stdout
     std::string error_output;                  // bytes written to a captured stderr
+    std::string device_output;                 // bytes written to the printer or a port
     int exit_status = -1;
     // What DOS's own critical-error handler asked the user; the run ended
     // there, as a batch file waits for a key for ever.
@@ -184,6 +211,9 @@ public:
     // A routine of the program at a real-mode address: what the PC runs
     // when an interrupt vector set to that address is called.
     void set_routine(RealAddress at, InterruptHook routine);
+    // Runs the program's routine at that address, as a call there would;
+    // false when the program has none there.
+    bool call_routine(RealAddress at, RegisterSet& r);
 
     // The video state, as the BIOS keeps it.
     int text_mode() const;                     // 3 or 7
@@ -205,27 +235,20 @@ public:
     std::vector<InterruptCall> calls_to(uint8_t vector) const;
 
 private:
-    friend struct DosKernel;
-
     void reset_memory();
     bool decoded(uint32_t linear) const;
     void install_residents();
     void install_captured_answers();
     void video_bios(RegisterSet& r);
     void keyboard_bios(RegisterSet& r);
-    void dos(RegisterSet& r);
-    // Ends the run while DOS waits for the user's answer (asked_user).
-    [[noreturn]] void exit_program_waiting();
     [[noreturn]] void end_run();
 
     MachineConfig config_;
     std::vector<uint8_t> memory_;
     std::vector<std::vector<InterruptHook>> hooks_;
     uint8_t palette_[0x20] = {};
-    std::vector<int> files_;                   // DOS handle 5 on: host file descriptors, -1 closed
-    std::map<uint16_t, std::string> device_handles_; // the handles of devices, by handle
-    std::map<uint32_t, InterruptHook> routines_;     // the program's routines, by linear address
-    uint8_t console_column_ = 0;               // a kernel's count of the console's column
+    std::map<uint32_t, InterruptHook> routines_; // the program's routines, by linear address
+    std::unique_ptr<SimDos> dos_;
     void* exit_jump_ = nullptr;
 };
 

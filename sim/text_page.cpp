@@ -5,12 +5,12 @@
 
 namespace sim {
 
-uint16_t page_size(int rows) { return static_cast<uint16_t>((rows * TEXT_COLUMNS * 2 + 0xFF) & ~0xFF); }
+uint16_t page_size(int rows) { return static_cast<uint16_t>((rows * TEXT_ROW_BYTES + 0xFF) & ~0xFF); }
 
 uint32_t TextPage::cell(int row, int col) const
 {
     return (uint32_t(pc.video_segment()) << 4) + uint32_t(page) * page_size(rows()) +
-           uint32_t(row * TEXT_COLUMNS + col) * 2;
+           uint32_t(row * TEXT_ROW_BYTES + col * 2);
 }
 
 namespace {

@@ -5,15 +5,14 @@
 #ifndef VIDPROBE_SIM_TEXT_PAGE_H
 #define VIDPROBE_SIM_TEXT_PAGE_H
 
+#include "machine/bios.h"
 #include "sim/sim_pc.h"
 
 #include <cstdint>
 
 namespace sim {
 
-constexpr int TEXT_COLUMNS = 80;
-
-// Bytes of one display page: rows x 80 cells, rounded up to a whole number
+// Bytes of one display page: rows of 80 cells, rounded up to a whole number
 // of 256 bytes, as the BIOS keeps it in the data area.
 uint16_t page_size(int rows);
 

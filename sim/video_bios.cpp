@@ -152,7 +152,7 @@ void functionality_state(SimPC& pc, RegisterSet& r)
 {
     if (!has_vga_bios(pc) || r.bl != 0)
         return;
-    uint8_t record[64] = {};
+    uint8_t record[STATE_BUFFER_BYTES] = {};
     record[0] = 0x00; // the static functionality table, F000:E000
     record[1] = 0xE0;
     record[2] = 0x00;
@@ -171,7 +171,7 @@ void functionality_state(SimPC& pc, RegisterSet& r)
     record[0x27] = 16;   // colours
     record[0x28] = 8;    // pages
     RealAddress buffer = real_address(r.es, r.di);
-    for (uint16_t i = 0; i < 64; ++i)
+    for (uint16_t i = 0; i < STATE_BUFFER_BYTES; ++i)
         pc.poke(SimPC::linear(real_offset(buffer, i)), record[i]);
     r.al = STATE_RECORD_ANSWER;
 }

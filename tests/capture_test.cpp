@@ -9,16 +9,15 @@
 #include "tools/capture_machine.h"
 #include "sim_fixture.h"
 #include "tests/machine_list.h"
+#include "tests/sim_table_case.h"
 #include "tests/vpcapt_cases.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -54,8 +53,8 @@ struct Captured {
     std::string errors;
 };
 
-// VPCAPT FILE on the machine, standard output and error taken aside.
-Captured capture(sim::MachineConfig c, const std::string& file = "PC.CAP")
+// VPCAPT PC.CAP on the machine, standard output and error taken aside.
+Captured capture(sim::MachineConfig c)
 {
     Folder folder;
     c.directory = folder.path().string();
@@ -63,9 +62,8 @@ Captured capture(sim::MachineConfig c, const std::string& file = "PC.CAP")
     c.stderr_captured = true;
     sim::SimPC pc(c);
     Captured got;
-    got.status = host_start(pc, vpcapt_program, {file});
-    if (fs::path(file).is_relative()) // not a device such as /dev/full
-        got.bytes = file_bytes(folder.path() / file);
+    got.status = host_start(pc, vpcapt_program, {"PC.CAP"});
+    got.bytes = file_bytes(folder.path() / "PC.CAP");
     got.output = pc.redirected_output;
     got.errors = pc.error_output;
     return got;
@@ -257,99 +255,17 @@ TEST(Vpcapt, ACaptureOfAReplayedCaptureIsTheSameFile)
     }
 }
 
-TEST(Vpcapt, SaysWhyItCannotWriteAndEndsWithItsStatus)
-{
-    struct Case {
-        const char* file;
-        int status;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"no/such/folder/PC.CAP", EXIT_CANT_CREATE, "VPCAPT: cannot create no/such/folder/PC.CAP\r\n"},
-    };
-    for (const Case& c : cases) {
-        Captured got = capture(vga_machine(), c.file);
-        EXPECT_EQ(got.status, c.status) << c.file;
-        EXPECT_EQ(got.errors, c.error);
-        EXPECT_EQ(got.output, "") << c.file;
-    }
-}
-
-// While it lives, no file this process writes grows past `bytes` (0: no
-// limit); a write past it takes fewer bytes, as on a full disk.
-class FileRoom {
-public:
-    explicit FileRoom(size_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        if (bytes == 0)
-            return;
-        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit room = old_;
-        room.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &room);
-        limited_ = true;
-    }
-    ~FileRoom()
-    {
-        if (!limited_)
-            return;
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_signal_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_signal_)(int) = SIG_DFL;
-    bool limited_ = false;
-};
-
 class VpcaptTable : public ::testing::TestWithParam<testing_support::VpcaptCase> {};
 
-// On DOS 5, and on DOS 2, which has no "create new" call: the temporary
-// file is found another way there, to the same end.
-TEST_P(VpcaptTable, GivesTheStatusTheLineAndTheFiles)
+TEST_P(VpcaptTable, GivesTheStatusTheLinesAndTheFiles)
 {
     const testing_support::VpcaptCase& c = GetParam();
-    for (int dos_version : {5, 2}) {
-        SCOPED_TRACE("DOS " + std::to_string(dos_version));
-        Folder folder;
-        testing_support::set_up_folder(c, folder.path());
-        sim::MachineConfig m = vga_machine();
-        m.directory = folder.path().string();
-        m.stdout_redirected = true;
-        m.stderr_captured = true;
-        m.dos_version = dos_version;
-        sim::SimPC pc(m);
-        int status = -1;
-        {
-            FileRoom room(testing_support::file_room(c));
-            status = host_start(pc, vpcapt_program, c.args);
-        }
-        EXPECT_EQ(status, c.status);
-        EXPECT_EQ(pc.error_output, c.error.empty() ? "" : c.error + "\r\n");
-        testing_support::expect_files(c, folder.path());
-    }
+    testing_support::expect_table_case_on_sim(c, vpcapt_program, testing_support::expected_output(c),
+                                              [](const auto& run, const fs::path& folder) { expect_files(run, folder); });
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, VpcaptTable, ::testing::ValuesIn(testing_support::vpcapt_cases()),
                          testing_support::case_name<testing_support::VpcaptCase>);
-
-TEST(Vpcapt, WithoutAFileNameShowsItsUsage)
-{
-    sim::MachineConfig c = vga_machine();
-    c.stdout_redirected = true;
-    c.stderr_captured = true;
-    const std::string usage = "usage: VPCAPT FILE  (writes what VIDPROBE sees of this PC to FILE)\r\n";
-    {
-        sim::SimPC pc(c);
-        EXPECT_EQ(host_start(pc, vpcapt_program, {}), EXIT_USAGE);
-        EXPECT_EQ(pc.error_output, usage);
-    }
-    sim::SimPC pc(c);
-    EXPECT_EQ(host_start(pc, vpcapt_program, {"/?"}), 0);
-    EXPECT_EQ(pc.redirected_output, usage);
-}
 
 // ---- reading captures ----------------------------------------------------------
 

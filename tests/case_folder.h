@@ -5,8 +5,11 @@
 #ifndef VIDPROBE_TESTS_CASE_FOLDER_H
 #define VIDPROBE_TESTS_CASE_FOLDER_H
 
+#include "screen/geometry.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -97,6 +100,27 @@ inline std::vector<Case> folder_drive_cases(const std::vector<Case>& cases)
             kept.push_back(c);
     }
     return kept;
+}
+
+// A DOS name of the case's folder as the host names it: \ parts folders.
+inline std::string with_host_slashes(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\\')
+            c = '/';
+    }
+    return text;
+}
+
+// Every line a DOS program writes fits the 80-column screen: a line that
+// reaches column 80 wraps there, and its CR LF leaves an empty line.
+inline void expect_lines_fit_the_screen(const std::string& text)
+{
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find("\r\n", start), text.size());
+        EXPECT_LT(end - start, size_t(SCREEN_COLS)) << "a line of " << end - start << " columns: " << text.substr(start, end - start);
+        start = end + 2;
+    }
 }
 
 inline std::string file_contents(const std::filesystem::path& path)

@@ -1,7 +1,7 @@
 // The packer on the real DOS programs of this build (VIDPROBE_DOS_DIR, or
 // build/dos; run by `make dosbox-test` after `make dos`): each image comes
-// back byte for byte as the stub reads it, and VIDPROBE.COM carries the
-// packed VIDPROBE.IMG behind its stub, packed as the build packs it.
+// back byte for byte as the stub reads it, and VIDPROBE.COM carries its
+// on-demand part (VIDPROBE.OND) packed behind its image, as the build packs it.
 #include "packer/compack.h"
 
 #include "tests/compack_stub_model.h"
@@ -38,20 +38,20 @@ TEST_P(CompackDosImage, ComesBackByteForByte)
     EXPECT_EQ(u.bytes_read, packed.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CompackDosImage, testing::Values("VIDPROBE.IMG", "SCRPLAY.COM", "HELLO.COM"),
+INSTANTIATE_TEST_SUITE_P(Programs, CompackDosImage, testing::Values("VIDPROBE.OND", "SCRPLAY.COM", "HELLO.COM"),
                          [](const testing::TestParamInfo<const char*>& case_info) {
                              std::string name = case_info.param;
                              return name.substr(0, name.find('.'));
                          });
 
-TEST(CompackDosImage, VidprobeComCarriesThePackedImage)
+TEST(CompackDosImage, VidprobeComCarriesThePackedPart)
 {
     Bytes com = read_program("VIDPROBE.COM");
     Bytes packed = read_program("VIDPROBE.lz");
     ASSERT_GT(com.size(), packed.size());
     EXPECT_TRUE(std::equal(packed.begin(), packed.end(), com.end() - long(packed.size())));
-    Bytes image = read_program("VIDPROBE.IMG");
-    EXPECT_EQ(compack_test::unpack(packed, image.size()).image, image);
+    Bytes part = read_program("VIDPROBE.OND");
+    EXPECT_EQ(compack_test::unpack(packed, part.size()).image, part);
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-"""The real unpacking stub (packer/unpack.asm) under the instruction-counting
-emulator (scripts/count_instructions.py): VIDPROBE.COM unpacks to its linked
-image byte for byte and runs to its exit; a block too small is refused
-before anything is unpacked, and nothing outside the program's block is
-ever written; its "nomsg" is the program's; the format's edge cases come
-back byte for byte from images packed here.  (tests/vidprobe_8086_test.py
-holds the processors before the 386.)
+"""The real unpacker (packer/unpack.asm) and VIDPROBE.COM's start under the
+instruction-counting emulator (scripts/count_instructions.py): a NOMSG run
+executes and reads nothing of the on-demand part, packed or not; a run with
+messages unpacks it to its linked bytes before any of it runs; a block
+below the link's need is refused before anything is unpacked, the need
+itself runs, and nothing outside the block is ever written; the guard's
+"nomsg" is the program's; and the format's edge cases come back byte for
+byte through the real link (com.ld), packer and unpacker, which leaves
+every register as it was.  (tests/vidprobe_8086_test.py holds the 8086
+path's probes and result line.)
 
-  compack_stub_test.py COMPACK STUB.ASM   (the DOS programs in VIDPROBE_DOS_DIR,
-                                         or build/dos; `make dosbox-test` runs it)
+  compack_stub_test.py COMPACK UNPACK.ASM COM.LD   (the DOS programs in
+                                   VIDPROBE_DOS_DIR, or build/dos; `make dosbox-test` runs it)
 """
 import os
 import random
@@ -21,20 +24,10 @@ sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
 import count_instructions as emulator  # noqa: E402
 
-COMPACK, STUB = sys.argv[1:3]
+COMPACK, UNPACKER, LINKER_SCRIPT = sys.argv[1:4]
 DOS_DIR = os.environ.get("VIDPROBE_DOS_DIR", "build/dos")
 MEMORY_MESSAGE = b"This program needs more memory.\r\n"
 WHOLE_SEGMENT = 0x9000
-# The stub's include folders: the start-up guard and its facts, as make builds them.
-STUB_INCLUDES = ["-I", os.path.join(os.path.dirname(os.path.abspath(STUB)), "..", "runtime", "dos", ""),
-                 "-I", os.path.join(DOS_DIR, "facts", "")]
-
-
-def run(com, tail="", cpu=386, block=WHOLE_SEGMENT, expect=None, stop_at_image=False, tail_length=None):
-    machine = emulator.DosMachine(read(com), tail.encode("latin-1"), cpu, block, read(expect) if expect else None,
-                                  stop_at_image, tail_length)
-    machine.run()
-    return machine
 
 
 def read(path):
@@ -47,41 +40,46 @@ def write(path, data):
         f.write(data)
 
 
-def bss_end(elf):
-    symbols = subprocess.run(["nm", elf], capture_output=True, text=True, check=True).stdout
-    return next(int(f.split()[0], 16) for f in symbols.splitlines() if f.endswith(" __bss_end"))
-
-
-def pack(image, work, name, options=()):
-    """A .COM of `image` behind the real stub, needing its image and a 4 KiB
-    stack, and with no 8086 path: it is run on a 386 only."""
-    img, lz, inc, com = (os.path.join(work, name + ext) for ext in (".img", ".lz", ".inc", ".com"))
-    write(img, image)
-    subprocess.run([COMPACK, *options, img, lz, inc], check=True)
-    paragraphs = (0x100 + len(image) + 4096 + 15) // 16
-    subprocess.run(["nasm", "-f", "bin", *STUB_INCLUDES, f"-DIMAGE_INFO=\"{inc}\"", f"-DIMAGE_DATA=\"{lz}\"",
-                    f"-DIMAGE_PARAGRAPHS={paragraphs}", "-DOLD_PROCESSOR_ENTRY=100h", "-o", com, STUB], check=True)
-    return com, img
+def run(com, layout, tail="", cpu=386, block=WHOLE_SEGMENT, tail_length=None):
+    machine = emulator.DosMachine(read(com), tail.encode("latin-1"), cpu, block, layout, tail_length)
+    machine.run()
+    return machine
 
 
 class Vidprobe(unittest.TestCase):
     com = os.path.join(DOS_DIR, "VIDPROBE.COM")
-    image = os.path.join(DOS_DIR, "VIDPROBE.IMG")
+    layout = emulator.Layout(os.path.join(DOS_DIR, "VIDPROBE.elf"))
 
-    def test_unpacks_the_linked_image_and_runs_to_its_exit(self):
-        for tail in (" NOMSG", ""):
-            with self.subTest(tail=tail):
-                m = run(self.com, tail, expect=self.image)
-                self.assertEqual(m.image_check, "same")
-                self.assertEqual(m.status, 1)  # an EGA
+    def test_a_nomsg_run_touches_nothing_of_the_on_demand_part(self):
+        for cpu in (386, 286, 8086):
+            with self.subTest(cpu=cpu):
+                m = run(self.com, self.layout, " NOMSG", cpu)
+                self.assertEqual((m.status, bytes(m.output)), (1, b""))  # an EGA
+                self.assertEqual(m.counts["unpack"], [0, 0])
+                self.assertEqual((m.ran_early, m.read_early), (set(), set()))
+                self.assertEqual((m.image_at_exit, m.part_at_exit), ("same", "not unpacked"))
                 self.assertEqual(m.outside, set())
-                self.assertGreater(m.counts["stub"][0], 0)
-                self.assertGreater(m.counts["program"][0], 0)
-                self.assertEqual(m.output == b"", tail == " NOMSG")
+
+    def test_a_run_with_messages_unpacks_the_part_before_it_runs_any(self):
+        for tail in ("", " /?"):
+            for cpu in (386, 8086):
+                with self.subTest(tail=tail, cpu=cpu):
+                    m = run(self.com, self.layout, tail, cpu)
+                    self.assertEqual(m.status, 1)
+                    self.assertTrue(m.output.endswith(b"EGA detected."), bytes(m.output[-40:]))
+                    self.assertGreater(m.counts["unpack"][0], 0)
+                    self.assertEqual((m.ran_early, m.read_early), (set(), set()))
+                    self.assertEqual((m.image_at_exit, m.part_at_exit), ("same", "same"))
+                    self.assertEqual(m.outside, set())
+
+    def test_the_packed_part_fits_the_room_the_link_left(self):
+        self.assertEqual(read(self.com), self.layout.image + read(os.path.join(DOS_DIR, "VIDPROBE.lz")))
+        self.assertEqual(0x100 + len(self.layout.image), self.layout.packed.start)
+        self.assertLessEqual(os.path.getsize(os.path.join(DOS_DIR, "VIDPROBE.lz")), len(self.layout.packed))
 
     def test_nomsg_is_the_first_word_as_the_program_splits_it(self):
-        # (tail, its length byte if not its length, silent): the stub's word
-        # before unpacking and the program's own from its command-line split.
+        # (tail, its length byte if not its length, silent): the guard's word
+        # on an older processor and the program's own from its command-line split.
         cases = [
             (" nomsg", None, True), ("\tNoMsG\t/?", None, True), (' "nomsg"', None, True),
             (' no"MS"g', None, True), (' "nomsg', None, True), (' "nomsg" x', None, True),
@@ -95,37 +93,89 @@ class Vidprobe(unittest.TestCase):
         for tail, length, silent in cases:
             for cpu in (386, 286):
                 with self.subTest(tail=tail, length=length, cpu=cpu):
-                    m = run(self.com, tail, cpu=cpu, tail_length=length)
+                    m = run(self.com, self.layout, tail, cpu=cpu, tail_length=length)
                     self.assertEqual(m.output == b"", silent, bytes(m.output[:60]))
 
-    def test_a_block_too_small_is_refused_and_nothing_outside_it_is_written(self):
-        need = self.smallest_block()
-        file_end = 0x100 + os.path.getsize(self.com)
-        self.assertGreaterEqual(need * 16, bss_end(os.path.join(DOS_DIR, "VIDPROBE.elf")) + 4096)
-        self.assertGreater(need * 16, 2 * file_end - 0x100)  # the copy lies above the file
-        for tail, said in ((" NOMSG", b""), ("", MEMORY_MESSAGE)):
-            with self.subTest(block="just below", tail=tail):
-                m = run(self.com, tail, block=need - 1, expect=self.image)
-                self.assertEqual((m.status, bytes(m.output)), (0, said))
-                self.assertEqual(m.image_check, "not reached")
-                self.assertEqual(m.outside, set())
-                beyond_the_file = [a for a in m.outside | m.written if a >= emulator.PSP * 16 + file_end]
-                self.assertLessEqual(len(beyond_the_file), 64, "only the stack at the block's top")
-            with self.subTest(block="at the need", tail=tail):
-                m = run(self.com, tail, block=need, expect=self.image)
-                self.assertEqual((m.status, m.image_check), (1, "same"))
-                self.assertEqual(m.outside, set())
-        with self.subTest(block="too small on an old processor"):
-            m = run(self.com, cpu=286, block=need - 1)
-            self.assertEqual((m.status, bytes(m.output)), (0, MEMORY_MESSAGE))
+    def test_a_block_below_the_need_is_refused_and_nothing_outside_it_is_written(self):
+        need = self.layout.paragraphs_needed
+        self.assertGreaterEqual(need * 16, self.layout.on_demand.stop + 4096)
+        for cpu in (386, 286):
+            for tail, said in ((" NOMSG", b""), ("", MEMORY_MESSAGE)):
+                with self.subTest(block="just below", tail=tail, cpu=cpu):
+                    m = run(self.com, self.layout, tail, cpu, block=need - 1)
+                    self.assertEqual((m.status, bytes(m.output)), (0, said))
+                    self.assertEqual(m.counts["unpack"], [0, 0])
+                    self.assertEqual(m.outside, set())
+                with self.subTest(block="at the need", tail=tail, cpu=cpu):
+                    m = run(self.com, self.layout, tail, cpu, block=need)
+                    self.assertEqual((m.status, m.image_at_exit), (1, "same"))
+                    self.assertEqual(m.part_at_exit, "not unpacked" if tail else "same")
+                    self.assertEqual(m.outside, set())
 
-    def smallest_block(self):
-        low, high = 0x10, 0x1000  # refused, accepted
-        while high - low > 1:
-            middle = (low + high) // 2
-            m = run(self.com, " NOMSG", block=middle, stop_at_image=True)
-            low, high = (low, middle) if m.phase == "program" else (middle, high)
-        return high
+
+# A program that sets every register, calls the unpacker with the
+# direction flag set and ES elsewhere, and exits with status 0 when all
+# came back as they were (DF clear), else 1; its on-demand part the case.
+HARNESS = """
+        bits    16
+        extern  unpack_on_demand_near
+        section .startup progbits alloc exec nowrite align=1
+        mov     ax, 0B800h
+        mov     es, ax
+        mov     ax, 1111h
+        mov     bx, 2222h
+        mov     cx, 3333h
+        mov     dx, 4444h
+        mov     si, 5555h
+        mov     di, 6666h
+        mov     bp, 7777h
+        std
+        call    unpack_on_demand_near
+        pushf
+        cmp     ax, 1111h
+        jne     bad
+        cmp     bx, 2222h
+        jne     bad
+        cmp     cx, 3333h
+        jne     bad
+        cmp     dx, 4444h
+        jne     bad
+        cmp     si, 5555h
+        jne     bad
+        cmp     di, 6666h
+        jne     bad
+        cmp     bp, 7777h
+        jne     bad
+        mov     ax, es
+        cmp     ax, 0B800h
+        jne     bad
+        pop     ax
+        test    ah, 4
+        jnz     bad
+        mov     ax, 4C00h
+        int     21h
+bad:    mov     ax, 4C01h
+        int     21h
+        section .on_demand progbits alloc noexec nowrite align=1
+        incbin  PART
+"""
+
+
+def pack(part, work, name, options=()):
+    """A .COM as VIDPROBE.COM is made, of the harness and the unpacker with
+    `part` as its on-demand part; gives it and its layout."""
+    stem = os.path.join(work, name)
+    write(stem + ".part", part)
+    write(stem + ".asm", HARNESS.encode())
+    for source, obj in ((stem + ".asm", stem + ".o"), (UNPACKER, stem + "_unpack.o")):
+        subprocess.run(["nasm", "-f", "elf32", f"-DPART=\"{stem}.part\"", "-o", obj, source], check=True)
+    subprocess.run(["ld", "-m", "elf_i386", "--no-warn-rwx-segments", "-T", LINKER_SCRIPT, "-o", stem + ".elf",
+                    stem + ".o", stem + "_unpack.o"], check=True)
+    subprocess.run(["objcopy", "-O", "binary", "-R", ".on_demand", stem + ".elf", stem + ".IMG"], check=True)
+    subprocess.run(["objcopy", "-O", "binary", "-j", ".on_demand", stem + ".elf", stem + ".OND"], check=True)
+    subprocess.run([COMPACK, *options, stem + ".OND", stem + ".lz"], check=True)
+    write(stem + ".com", read(stem + ".IMG") + read(stem + ".lz"))
+    return stem + ".com", emulator.Layout(stem + ".elf")
 
 
 def mixed(seed):
@@ -145,15 +195,15 @@ def mixed(seed):
 
 
 def edge_cases():
+    # Each part and its room fit the segment with the stack: at most 20 KB.
     rng = random.Random(86)
-    noise = bytes(rng.randrange(256) for _ in range(30000))
+    noise = bytes(rng.randrange(256) for _ in range(20000))
     return {
-        "empty": b"",
         "one byte": b"A",
         "two bytes": b"\x00\x00",
-        "a long match": b"\xF6" * 40000,
-        "long literal runs": noise[:20000],
-        "a far distance": noise + noise[:300],
+        "a long match": b"\xF6" * 20000,
+        "long literal runs": noise[:19000],
+        "a far distance": noise[:19000] + noise[:300],
         "the last distance again": (b"ab" + noise[:5]) * 300,
         "mixed": mixed(1),
         "mixed, packed for fewer instructions": (mixed(2), ("--per-instruction", "256")),
@@ -161,14 +211,16 @@ def edge_cases():
 
 
 class EdgeCases(unittest.TestCase):
-    def test_each_comes_back_byte_for_byte(self):
+    def test_each_comes_back_byte_for_byte_and_the_registers_as_they_were(self):
         with tempfile.TemporaryDirectory() as work:
             for i, (name, case) in enumerate(edge_cases().items()):
-                image, options = case if isinstance(case, tuple) else (case, ())
+                part, options = case if isinstance(case, tuple) else (case, ())
                 with self.subTest(name):
-                    com, img = pack(image, work, f"case{i}", options)
-                    m = run(com, expect=img, stop_at_image=True)
-                    self.assertEqual(m.image_check, "same")
+                    com, layout = pack(part, work, f"case{i}", options)
+                    self.assertEqual(layout.part, part)
+                    m = run(com, layout)
+                    self.assertEqual(m.status, 0, "a register changed")
+                    self.assertEqual(m.part_at_exit, "same")
                     self.assertEqual(m.outside, set())
 
 

@@ -115,10 +115,15 @@ TEST_P(CompackRoundTrip, ComesBackByteForByte)
 INSTANTIATE_TEST_SUITE_P(Images, CompackRoundTrip, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& case_info) { return case_info.param.name; });
 
-TEST(Compack, RandomBytesGrowByLittle)
+// The room the link leaves for a packed part is its size and this much.
+TEST(Compack, RandomBytesGrowByAtMostTheRoomsSlack)
 {
     Bytes noise = random_bytes(6000, 1994);
-    EXPECT_LT(compack::compress(noise).size(), noise.size() + noise.size() / 50);
+    for (unsigned per_instruction : {0u, 256u}) {
+        compack::Options options;
+        options.per_instruction = per_instruction;
+        EXPECT_LE(compack::compress(noise, options).size(), noise.size() + compack::MOST_BYTES_OVER);
+    }
 }
 
 TEST(Compack, RepeatsPackSmall)

@@ -99,6 +99,36 @@ TEST_P(ConsoleLastCell, ACellBeforeTheLastMovesTheCursorRight)
     EXPECT_EQ(console_col(), 80);
 }
 
+// The short writer of plain %s formats writes into a file what the
+// formatter writes for them, a null text and CR LF for each newline too.
+TEST(ConsolePrintText, WritesWhatTheFormatterWrites)
+{
+    struct Case {
+        const char* format;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"", "x", "y"}, {"\n\n", "x", "y"}, {"\t%s detected.", "VGA (S3)", ""}, {"%s%s\n", "", "ab"},
+        {"[%s|%s]", nullptr, "\x10"}, {"%s", "line\nnext", ""},
+    };
+    for (const Case& c : cases) {
+        std::string outputs[2];
+        for (int writer = 0; writer < 2; ++writer) {
+            sim::MachineConfig config;
+            config.stdout_redirected = true;
+            sim::SimPC pc(config);
+            if (writer == 0)
+                console_print_text(c.format, c.first, c.second);
+            else
+                console_print_using(format_conversions_for<const char*>, c.format, c.first, c.second);
+            console_flush();
+            outputs[writer] = pc.redirected_output;
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << c.format;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ConsoleLastCell,
                          ::testing::Values(ConsoleScreen{"Vga25", vga_machine()},
                                            ConsoleScreen{"Vga50", with_rows(vga_machine(), 50)},

@@ -11,6 +11,12 @@ dosdir="${1:-$VIDPROBE_DOS_DIR}"
 zip="${2:-$dosdir/../dist/VIDPROBE.ZIP}"
 . "$(dirname "$0")/cli_harness.sh"
 
+# What the release was made from: in a checkout, the last commit's tree
+# that make dist exported beside the zip, with the programs it built there;
+# elsewhere this tree and its programs.
+sources="$(dirname "$zip")/vidprobe"
+if [ -d "$sources" ]; then dosdir="$sources/build/dos"; else sources="$(dirname "$0")/.."; fi
+
 unzip -q "$zip" -d "$tmp/tree" || { echo "FAIL: cannot unpack $zip"; echo "0 passed, 1 failed"; exit 1; }
 
 files=$(cd "$tmp/tree" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
@@ -48,7 +54,6 @@ source_text() {
 }
 site=$(sed -n 's/^Primary-site: *\(.*\)\r$/\1/p' "$tmp/tree/APPINFO/VIDPROBE.LSM")
 check "VIDPROBE.LSM gives an address" [ -n "$site" ]
-sources="$(dirname "$0")/.."
 awk -v site="$site" '{ i = index($0, "@SITE@"); if (i) $0 = substr($0, 1, i - 1) site substr($0, i + 6); print }' \
     "$sources/docs/vidprobe.txt" >"$tmp/manual"
 check "docs/vidprobe.txt marks the address with @SITE@" grep -q @SITE@ "$sources/docs/vidprobe.txt"

@@ -6,11 +6,13 @@
 #include "capture/vpcapt.h"
 #include "machine/bios.h"
 #include "player/player.h"
+#include "runtime/sysexits.h"
 #include "tools/host_start.h"
 #include "sim_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -109,8 +111,8 @@ void PrintTo(const WriteProtectedCase& c, std::ostream* out) { *out << c.name; }
 
 class WriteProtected : public ::testing::TestWithParam<WriteProtectedCase> {};
 
-// On DOSBox's DOS the create fails plainly; on a kernel int 24h is asked,
-// answers "fail", and the line names the drive and the cause.
+// On DOSBox's DOS the create fails with "access denied"; on a kernel int
+// 24h is asked, answers "fail", and the line names the drive and the cause.
 TEST_P(WriteProtected, FailsTheStepAndSaysWhy)
 {
     const WriteProtectedCase& c = GetParam();
@@ -127,8 +129,8 @@ TEST_P(WriteProtected, FailsTheStepAndSaysWhy)
         sim::SimPC pc(m);
         int status = c.scrplay ? host_start(pc, scrplay_program, {"S.SCR"}) : host_start(pc, vpcapt_program, {"X.CAP"});
         expect_nothing_asked(pc);
-        EXPECT_EQ(status, 73);
-        std::string plain = c.error.substr(0, c.error.find(": drive"));
+        EXPECT_EQ(status, EXIT_CANT_CREATE);
+        std::string plain = c.error.substr(0, c.error.find(": drive")) + ": access denied";
         EXPECT_EQ(pc.error_output, (dos == sim::Dos::kernel ? c.error : plain) + "\r\n");
         if (dos == sim::Dos::kernel) { // the failed create is no name taken: no other name is tried
             size_t creates = 0;
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, WriteProtected,
     ::testing::Values(WriteProtectedCase{"Vpcapt", false, "VPCAPT: cannot create X.CAP: drive C: is write-protected"},
                       WriteProtectedCase{"ScrplayDump", true,
-                                         "scrplay: line 2: dump: cannot create X.BIN: drive C: is write-protected"}),
+                                         "SCRPLAY: line 2: dump: cannot create X.BIN: drive C: is write-protected"}),
     [](const ::testing::TestParamInfo<WriteProtectedCase>& p) { return std::string(p.param.name); });
 
 // Without a handler of its own a program leaves the user DOS's question,
@@ -246,7 +248,8 @@ TEST(KernelDevices, TheClockAsFreeDosAnswersIt)
 }
 
 // Every name DOS takes for a character device is refused before anything
-// is read or written, whatever the list of names knows.
+// is read or written, whatever the list of names knows; the line names it
+// as DOS does, in upper case.
 TEST(KernelDevices, VpcaptRefusesEveryDevice)
 {
     for (const char* name : {"CLOCK$", "clock$.cap", "EMMXXXX0", "SUB\\EMMXXXX0.CAP", "CON:", "NUL:", "CLOCK$:",
@@ -258,9 +261,12 @@ TEST(KernelDevices, VpcaptRefusesEveryDevice)
         m.stdout_redirected = true;
         m.stderr_captured = true;
         sim::SimPC pc(m);
-        EXPECT_EQ(host_start(pc, vpcapt_program, {name}), 64) << name;
+        EXPECT_EQ(host_start(pc, vpcapt_program, {name}), EXIT_USAGE) << name;
         expect_nothing_asked(pc);
-        EXPECT_EQ(pc.error_output, std::string("VPCAPT: ") + name + " is the name of a DOS device, not of a file\r\n");
+        std::string as_dos = name;
+        for (char& c : as_dos)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(pc.error_output, "VPCAPT: " + as_dos + " is the name of a DOS device, not of a file\r\n");
         EXPECT_TRUE(folder.empty()) << name;
         for (const sim::InterruptCall& call : pc.calls_to(0x21)) {
             uint8_t ah = call.in.ah;
@@ -287,7 +293,7 @@ TEST(KernelDevices, ScrplayRefusesADeviceAsScriptOrDump)
 {
     DosFolder folder("scrplay");
     std::ofstream(folder.path() / "S.SCR") << "dump clock$\n";
-    for (std::pair<const char*, int> c : {std::pair<const char*, int>{"CLOCK$", 64}, {"S.SCR", 65}}) {
+    for (std::pair<const char*, int> c : {std::pair<const char*, int>{"CLOCK$", EXIT_USAGE}, {"S.SCR", EXIT_DATA_ERROR}}) {
         sim::MachineConfig m = kernel_machine();
         m.directory = folder.path().string();
         m.stdout_redirected = true;

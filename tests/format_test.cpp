@@ -105,4 +105,25 @@ TEST(Format, FixedOnlyWriterMatchesTheCLibrary)
     EXPECT_EQ(ours_using(FORMAT_FIXED_ONLY, "%f %F", __builtin_inf(), -__builtin_nan("")), "inf -NAN");
 }
 
+// The formats of the console's short writer: only plain %s, and how many.
+TEST(Format, FormatsThatHoldOnlyText)
+{
+    struct Case {
+        const char* format;
+        bool only_text;
+        unsigned texts;
+    };
+    const Case cases[] = {
+        {"", true, 0}, {"no conversion\n", true, 0}, {"\t%s detected.", true, 1}, {"%s%s", true, 2},
+        {"%5s", false, 0}, {"%-s", false, 0}, {"%.3s", false, 0}, {"%ls", false, 0}, {"%d", false, 0},
+        {"100%%", false, 0}, {"ends in %", false, 0}, {"%s then %f", false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(format_holds_only_text(c.format), c.only_text) << c.format;
+        if (c.only_text) {
+            EXPECT_EQ(format_text_count(c.format), c.texts) << c.format;
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,9 @@
 #include "screen/geometry.h"
 #include "screen_fixture.h"
 
+#include <algorithm>
+#include <cstring>
+
 using namespace testing_support;
 
 namespace {
@@ -30,6 +33,40 @@ TEST_F(Regions, SaveStoresTheHeaderAndRowsOfCells)
             EXPECT_EQ(saved().cells[r * 5 + c].character, pattern_char(2 + r, 10 + c));
             EXPECT_EQ(saved().cells[r * 5 + c].attribute, pattern_attr(2 + r, 10 + c));
         }
+}
+
+// A save of a rectangle that the screen's edges cut: the header holds the
+// clamped size, the cells off the screen are stored as 0, and nothing
+// beyond the region's size is written.
+TEST_F(Regions, SaveCutByTheEdgesStoresZerosOffTheScreen)
+{
+    struct SaveCase {
+        int row, col, width, height;
+    };
+    const SaveCase cases[] = {
+        {-2, 0, 80, 5}, {21, 0, 80, 5},     {-30000, 0, 80, 25}, {3, -3, 6, 2}, {3, 75, 6, 2}, {3, -10, 5, 2},
+        {10, 80, 3, 2}, {24, 78, 300, 300}, {-1, -1, 82, 27},    {0, 0, -5, 3}, {5, 5, 4, -1},
+    };
+    for (uint32_t i = SCREEN_BYTES; i < 4096; ++i)
+        pc->poke(COLOUR_TEXT_BASE + i, 0x55); // what lies past the screen is not saved
+    for (const SaveCase& c : cases) {
+        std::memset(&saved(), 0xEE, sizeof(SavedRegion));
+        vid_save_region(region(), int16_t(c.row), int16_t(c.col), int16_t(c.width), int16_t(c.height));
+        int w = std::clamp(c.width, 0, 80), h = std::clamp(c.height, 0, 25);
+        EXPECT_EQ(saved().width, w) << c.row << "," << c.col;
+        EXPECT_EQ(saved().height, h) << c.row << "," << c.col;
+        for (int i = 0; i < h; ++i)
+            for (int j = 0; j < w; ++j) {
+                int r = c.row + i, col = c.col + j;
+                bool on = r >= 0 && r < 25 && col >= 0 && col < 80;
+                const Cell& cell = saved().cells[i * w + j];
+                EXPECT_EQ(cell.character, on ? pattern_char(r, col) : 0) << c.row << "," << c.col << " cell " << i << "," << j;
+                EXPECT_EQ(cell.attribute, on ? pattern_attr(r, col) : 0) << c.row << "," << c.col << " cell " << i << "," << j;
+            }
+        if (w * h < SCREEN_CELLS) {
+            EXPECT_EQ(saved().cells[w * h].character, 0xEE) << c.row << "," << c.col;
+        }
+    }
 }
 
 TEST_F(Regions, WholeScreenSave)
@@ -205,6 +242,46 @@ TEST_F(Regions, BiosRestorePutsBackControlCodeCells)
             EXPECT_EQ(call.in.cx, 1);
         }
         EXPECT_EQ(strings, 6);
+    }
+}
+
+// Rows with control codes, other characters at most 0Dh and trimmed ends
+// here and there: the firmware restore leaves what the direct one leaves,
+// in place, elsewhere, cut by the screen's edges and at its last cell, and
+// keeps the cursor.
+TEST_F(Regions, BiosRestoreOfManyRowsEqualsTheDirectOne)
+{
+    constexpr int W = 12, H = 6;
+    struct Low {
+        int row, col;
+        uint8_t character;
+    };
+    const Low lows[] = {{1, 5, 0x0A}, {2, 0, 0},    {2, 11, 0x0D}, {3, 3, 0x01}, {3, 7, 0x0E},
+                        {4, 11, 0},   {5, 0, 0x07}, {5, 6, 0x09},  {5, 11, 0x08}};
+    for (auto [r, c] : {std::pair{3, 10}, std::pair{19, 68}, std::pair{-2, -4}, std::pair{22, 74}, std::pair{0, 0}}) {
+        std::string screens[2];
+        for (bool through_bios : {false, true}) {
+            make_pc(vga_machine());
+            use_colour_video();
+            fill_video_pattern();
+            saved().width = W;
+            saved().height = H;
+            for (int i = 0; i < W * H; ++i)
+                saved().cells[i] = Cell{uint8_t('a' + i % 26), uint8_t(0x10 + i)};
+            for (const Low& low : lows)
+                saved().cells[low.row * W + low.col].character = low.character;
+            pc->poke(0x450, 9);
+            pc->poke(0x451, 7);
+            if (through_bios)
+                vid_bios_restore_region(region(), int16_t(r), int16_t(c));
+            else
+                vid_direct_restore_region(region(), int16_t(r), int16_t(c));
+            for (uint32_t i = 0; i < SCREEN_BYTES; ++i)
+                screens[through_bios].push_back(char(byte_at(COLOUR_TEXT_SEGMENT, i)));
+            EXPECT_EQ(pc->cursor_row(), 7) << "at " << r << "," << c;
+            EXPECT_EQ(pc->cursor_col(), 9) << "at " << r << "," << c;
+        }
+        EXPECT_TRUE(screens[1] == screens[0]) << "at " << r << "," << c;
     }
 }
 

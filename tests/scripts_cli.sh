@@ -2,7 +2,8 @@
 # The build's scripts stop at the first step that fails, with one line on
 # stderr, and write nothing outside their own folders: with TMPDIR a folder
 # that is not there, or a file; the release's texts in code page 437 with
-# CR LF line ends, or the build stopped at the line that cannot be.
+# CR LF line ends within 79 columns, or the build stopped at the line that
+# cannot be.
 # scripts_cli.sh SCRIPTS: the scripts' folder.
 scripts=$(cd "$1" && pwd)
 tool=scripts
@@ -17,7 +18,6 @@ for program in VIDPROBE VPCAPT SCRPLAY SCRDUMP BENCH; do : >"$tmp/dos/$program.C
 # current folder, and no zip.
 for tmpdir in "$tmp/none" "$tmp/file"; do
     for command in "run_in_dosbox.sh $tmp/dos /bin/false svga_s3" \
-                   "size_report.sh $tmp/dos/VIDPROBE.COM $tmp/dos/VIDPROBE.COM $tmp/dos/VIDPROBE.COM" \
                    "run_bench.sh $tmp/dos 20000" \
                    "make_dist.sh $tmp/dos $tmp/zip/VIDPROBE.ZIP 1.0 2024-01-01 site"; do
         tool_run() { (cd "$tmp/cwd" && TMPDIR=$tmpdir timeout 20 sh "$scripts"/$command); }
@@ -55,6 +55,7 @@ expect_refused() {
 expect_refused 'one\ntwo \342\202\254 three\n' 'line 2: a character that code page 437 lacks'  # €
 expect_refused 'one\ntwo\n\377\n' 'line 3: bytes that are not UTF-8'
 expect_refused 'one\n\303' 'line 2: bytes that are not UTF-8'  # cut in a character
+expect_refused "one\n$(printf '%080d' 0)\n" 'line 2: 80 columns, more than 79'  # wraps on a DOS screen
 expect_error 66 "$tmp/missing.txt" "$tmp/out.txt"
 
 # The package description from DIST_SITE: make dist stops, no zip made.

@@ -55,6 +55,21 @@ check "--color VALUE as well as --color=VALUE" [ $? = 0 ]
 "$tool" missing.scr >out 2>err
 check "missing script gives 66" [ $? = 66 ]
 
+# The host's command line, not DOS's: the tool reads the options, a bad
+# command line ends with the tool's usage line, and every other word is a
+# host file's name, taken as given (not a DOS switch, not cut to 8.3).
+"$tool" >out 2>err
+check "no script gives 64" [ $? = 64 ]
+check "with the problem, then the usage line naming the options" test "$(cat err)" = "scrplay: no script given
+usage: scrplay [--adapter ega|vga|mga] [--color auto|always|never] [--big5] [--list] SCRIPT"
+"$tool" --color=never "$tmp/good.scr" >out 2>err
+check "an absolute path is a script, not a switch" [ $? = 0 ]
+cp good.scr ./-dash.scr
+"$tool" --color=never -- -dash.scr >out 2>err
+check "after --, a name beginning with - is a script" [ $? = 0 ]
+"$tool" /? >out 2>err
+check "/? is a path on the host" test "$(cat err)" = "scrplay: cannot open the script /?: file not found"
+
 # The printed screen, the script language and the help are the tool's
 # products: a full standard output is 74.
 "$tool" good.scr >"$tmp/full" 2>err
@@ -76,6 +91,9 @@ mkdir -p "$long/$long"
 cp good.scr "$long/$long/"
 "$tool" --color=never "$long/$long/good.scr" >out 2>err
 check "a script path of ${#long}+${#long}+10 characters plays" [ $? = 0 ]
+"$tool" "$long/$long/longscriptname.script" >out 2>err
+check "a long name is the host's, in one line" test "$(cat err)" = \
+    "scrplay: cannot open the script $long/$long/longscriptname.script: file not found"
 
 # Dumps that cannot be saved, also for root: a folder in the file's place
 # cannot be created, and a full disk (no file may grow past 2 KiB) leaves
@@ -84,12 +102,12 @@ rm -f FIRST.BIN
 mkdir FIRST.BIN
 "$tool" good.scr >out 2>err
 check "a dump that cannot be created gives 73" [ $? = 73 ]
-check "and names it" grep -q '^scrplay: line 8: dump: cannot create FIRST.BIN$' err
+check "and names it" grep -q '^scrplay: line 8: dump: cannot create FIRST.BIN: access denied$' err
 rmdir FIRST.BIN
 echo old >FIRST.BIN
 (trap '' XFSZ && prlimit --fsize=2048 "$tool" good.scr) >out 2>err
 check "a dump on a full disk gives 73" [ $? = 73 ]
-check "and names it" grep -q '^scrplay: line 8: dump: cannot write FIRST.BIN$' err
+check "and names it" grep -q '^scrplay: line 8: dump: cannot write FIRST.BIN: insufficient disk space$' err
 check "and keeps the old file" [ "$(cat FIRST.BIN)" = old ]
 check "and leaves no temporary file" test ! -e 'FIRST.$$$' -a ! -L 'FIRST.$$$'
 rm FIRST.BIN

@@ -1,9 +1,14 @@
-// The host tool scrplay on the bad-input table of tests/scrplay_cases.h.
+// SCRPLAY on the simulated PC on the table of tests/scrplay_cases.h, and
+// the host tool scrplay's script language.
 #include "scrplay_cases.h"
 
+#include "player/player.h"
 #include "player/routines.h"
+#include "runtime/sysexits.h"
+#include "tests/sim_table_case.h"
 
 #include <map>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,34 +19,35 @@ namespace fs = std::filesystem;
 using testing_support::ScrplayCase;
 using testing_support::file_contents;
 
-class ScrplayTool : public ::testing::TestWithParam<ScrplayCase> {};
+class ScrplayTable : public ::testing::TestWithParam<ScrplayCase> {};
 
-TEST_P(ScrplayTool, GivesTheStatusAndOneLineOnStderr)
+TEST_P(ScrplayTable, GivesTheStatusAndTheLines)
 {
     const ScrplayCase& c = GetParam();
-    fs::path folder = fs::temp_directory_path() / ("vidprobe-scrplay-" + std::to_string(getpid())) / c.name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    testing_support::set_up_folder(c, folder);
-
-    std::string command = "cd '" + folder.string() + "' && ";
-    if (size_t room = testing_support::file_room(c); room != 0) // a full disk for scrplay alone
-        command += "trap '' XFSZ && prlimit --fsize=" + std::to_string(room) + " ";
-    command += "'" SCRPLAY_TOOL "' --color=never";
-    for (const std::string& arg : c.host_args.empty() ? c.args : c.host_args)
-        command += " '" + arg + "'";
-    int status = std::system((command + " >out.txt 2>err.txt </dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.status);
-    const std::string& error = c.host_error.empty() ? c.error : c.host_error;
-    EXPECT_EQ(file_contents(folder / "err.txt"), error.empty() ? "" : error + "\n");
-    testing_support::expect_files(c, folder);
-    if (!HasFailure())
-        fs::remove_all(folder.parent_path());
+    testing_support::expect_table_case_on_sim(c, scrplay_program, c.output, [](const auto& run, const fs::path& folder) {
+        testing_support::expect_files(run, folder);
+    });
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayTool, ::testing::ValuesIn(testing_support::scrplay_cases()),
+INSTANTIATE_TEST_SUITE_P(CommandLines, ScrplayTable, ::testing::ValuesIn(testing_support::scrplay_cases()),
                          testing_support::case_name<ScrplayCase>);
+
+// A dump onto the file the tool's own standard output goes to is refused,
+// as SCRPLAY refuses one onto its standard output on DOS.
+TEST(ScrplayOutput, ADumpNeverReplacesTheToolsStandardOutput)
+{
+    fs::path folder = fs::temp_directory_path() / ("vidprobe-scrplay-out-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "S.SCR") << "dump d\n";
+    std::string command = "cd '" + folder.string() + "' && '" SCRPLAY_TOOL "' --color=never S.SCR >D.BIN 2>err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 73);
+    EXPECT_EQ(file_contents(folder / "err.txt"), "scrplay: line 1: dump: D.BIN is this program's standard output\n");
+    EXPECT_EQ(file_contents(folder / "D.BIN"), "");
+    fs::remove_all(folder);
+}
 
 // A host file that reads as zero bytes for ever is a file, not a device:
 // its first line ends at the first NUL byte.
@@ -49,7 +55,7 @@ TEST(ScrplayEndlessFile, EndsAtItsFirstLine)
 {
     int status = std::system("'" SCRPLAY_TOOL "' --color=never /dev/zero >/dev/null 2>/dev/null </dev/null");
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 65);
+    EXPECT_EQ(WEXITSTATUS(status), EXIT_DATA_ERROR);
 }
 
 // A script that calls every routine of the table once, each argument of
@@ -82,8 +88,9 @@ TEST(ScrplayList, EveryRoutinePlaysWithArgumentsOfItsKinds)
         fs::remove_all(folder);
 }
 
-// The script language's references, the README's and the DOS user's
-// (docs/scrplay.txt, SCRPLAY.TXT in the release), are what scrplay --list
+// The script language's references, the developers' guide's
+// (docs/DEVELOPING.md) and the DOS user's (docs/scrplay.txt, SCRPLAY.TXT in
+// the release), are what scrplay --list
 // prints from the player's table, so that none can drift apart.
 std::string printed_list()
 {
@@ -98,19 +105,21 @@ std::string printed_list()
     return printed;
 }
 
-TEST(ScrplayList, IsTheReadmesScriptLanguage)
+TEST(ScrplayList, IsTheDevelopersGuidesScriptLanguage)
 {
-    std::string readme = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "README.md");
+    std::string guide = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "docs/DEVELOPING.md");
     const std::string opening = "```scrplay-list\n";
-    size_t start = readme.find(opening);
-    ASSERT_NE(start, std::string::npos) << "README.md has no " << opening;
+    size_t start = guide.find(opening);
+    ASSERT_NE(start, std::string::npos) << "docs/DEVELOPING.md has no " << opening;
     start += opening.size();
-    size_t end = readme.find("```", start);
+    size_t end = guide.find("```", start);
     ASSERT_NE(end, std::string::npos);
-    EXPECT_EQ(readme.substr(start, end - start), printed_list());
+    EXPECT_EQ(guide.substr(start, end - start), printed_list());
 }
 
-// There the list is the indented lines that follow its heading's paragraph.
+// There each routine's line (two blanks in) is followed by one line that
+// says what it does (six blanks in), so that the text stands without the
+// headers.
 TEST(ScrplayList, IsTheDosReferencesScriptLanguage)
 {
     std::istringstream manual(file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "docs/scrplay.txt"));
@@ -120,9 +129,52 @@ TEST(ScrplayList, IsTheDosReferencesScriptLanguage)
     ASSERT_TRUE(manual) << "docs/scrplay.txt has no heading \"The routines\"";
     while (std::getline(manual, line) && line.rfind("  ", 0) != 0) {
     }
-    for (; manual && line.rfind("  ", 0) == 0; std::getline(manual, line))
+    for (; manual && line.rfind("  ", 0) == 0; std::getline(manual, line)) {
         listed += line.substr(2) + "\n";
+        std::string what;
+        std::getline(manual, what);
+        EXPECT_TRUE(what.rfind("      ", 0) == 0 && what.size() > 6 && what[6] != ' ')
+            << line.substr(2) << ": no line of its own that says what it does, but \"" << what << "\"";
+    }
     EXPECT_EQ(listed, printed_list());
+}
+
+// The parameters' names of every routine that screen/vid.h and
+// screen/scr.h declare, a line each: "type name(type a, type b);".
+std::map<std::string, std::string> declared_parameters()
+{
+    std::map<std::string, std::string> declared;
+    static const std::regex declaration(R"(\n(?:\w+ )+((?:vid|scr)_\w+)\(([^)]*)\);)");
+    static const std::regex parameter(R"((\w+)\s*(?:,|$))");
+    for (const char* header : {"screen/vid.h", "screen/scr.h"}) {
+        std::string text = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / header);
+        for (std::sregex_iterator d(text.begin(), text.end(), declaration), end; d != end; ++d) {
+            std::string params = (*d)[2], names;
+            for (std::sregex_iterator p(params.begin(), params.end(), parameter); p != end; ++p)
+                names += (names.empty() ? "" : " ") + (*p)[1].str();
+            declared[(*d)[1]] = names;
+        }
+    }
+    return declared;
+}
+
+// Each routine of the script language is the library's, its arguments the
+// header's parameters in their order ("buffer" the header's SavedRegion,
+// named buffer or region there): what the references say of a routine
+// holds for the routine the headers declare.
+TEST(ScrplayList, NamesTheHeadersRoutinesAndParameters)
+{
+    std::map<std::string, std::string> declared = declared_parameters();
+    ASSERT_FALSE(declared.empty());
+    for (int i = 0; i < ROUTINE_COUNT; ++i) {
+        const Routine& r = ROUTINES[i];
+        if (std::string(r.name) == "dump")
+            continue; // the player's own
+        auto found = declared.find(r.name);
+        ASSERT_NE(found, declared.end()) << r.name << " is in neither screen/vid.h nor screen/scr.h";
+        std::string header = std::regex_replace(found->second, std::regex(R"(\bregion\b)"), "buffer");
+        EXPECT_EQ(r.args, header) << r.name;
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace testing_support;
 
 namespace {
@@ -78,6 +80,38 @@ TEST(SimDos, AFolderIsNoFileAndAFullDiskTakesFewerBytes)
     EXPECT_EQ(dos_write(full, real_address_of(text), 6), 0);
     EXPECT_EQ(dos_close(full), 0);
     EXPECT_EQ(dos_close(full), -1) << "closed twice";
+}
+
+// A DOS call on a handle, or on the name at DS:DX.
+RegisterSet dos_call_on(uint8_t function, uint16_t handle, const char* name = "")
+{
+    std::string(name).copy(file_name, sizeof file_name - 1);
+    file_name[std::strlen(name)] = '\0';
+    RealAddress at = real_address_of(file_name);
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(function);
+    r.bx = handle;
+    r.cx = 1;
+    r.ds = at.segment;
+    r.dx = at.offset;
+    dos_call(r);
+    return r;
+}
+
+// Files and devices share handles 5 to 19, the lowest free one first.
+TEST(SimDos, HandlesFiveToNineteenThenTooMany)
+{
+    sim::SimPC pc(vga_machine());
+    for (uint16_t handle = 5; handle < 20; ++handle)
+        EXPECT_EQ(dos_call_on(DOS_OPEN, 0, handle % 2 ? "NUL" : "/dev/null").ax, handle);
+    RegisterSet full = dos_call_on(DOS_OPEN, 0, "/dev/null");
+    EXPECT_TRUE(full.carry);
+    EXPECT_EQ(full.ax, DOS_ERROR_TOO_MANY_FILES);
+    EXPECT_FALSE(dos_call_on(DOS_CLOSE, 8).carry);
+    EXPECT_EQ(dos_call_on(DOS_OPEN, 0, "NUL").ax, 8);
+    RegisterSet past = dos_call_on(DOS_CLOSE, 20);
+    EXPECT_TRUE(past.carry);
+    EXPECT_EQ(past.ax, DOS_ERROR_INVALID_HANDLE);
 }
 
 TEST(SimPc, WithoutTheRecordOutputFlowsOnAndNothingCollects)

@@ -98,7 +98,7 @@ TEST(TitleCodec, HighLengthByteCountsInFull)
     EXPECT_EQ(record, decoded_record(std::vector<uint8_t>(257, 'x')));
 }
 
-TEST(StoredTitle, IsEncodedAtRestAndDecodesToTheTitleWithItsVersionThatFitsTheFrame)
+TEST(StoredTitle, IsEncodedAtRestAndDecodesToTheVersionsTextThatFitsTheFrame)
 {
     sim::SimPC pc; // loads the program afresh
     uint8_t* record = stored_title();
@@ -108,13 +108,14 @@ TEST(StoredTitle, IsEncodedAtRestAndDecodesToTheTitleWithItsVersionThatFitsTheFr
     std::string text(reinterpret_cast<char*>(title_decode(record)));
     EXPECT_EQ(text.size(), n);
     EXPECT_NE(std::memcmp(at_rest.data() + 2, text.data(), n), 0);
-    // Formatted, as the banner does, it is the text itself: the 8086 path
-    // writes it so.  It starts at column 4, inside a frame whose right
-    // edge is column 79.
-    EXPECT_EQ(format_text(text.c_str(), VIDPROBE_VERSION), text);
+    // The version is written in as "%.2f" writes it, and nothing is left
+    // to convert: formatted with its argument the title is itself.
     char version[16];
-    std::snprintf(version, sizeof version, "VIDPROBE %.2f ", VIDPROBE_VERSION);
-    EXPECT_EQ(text.find(version), 0u);
+    std::snprintf(version, sizeof version, " %.2f ", VIDPROBE_VERSION);
+    EXPECT_NE(text.find(version), std::string::npos) << text;
+    EXPECT_EQ(format_text(text.c_str(), VIDPROBE_VERSION), text);
+    // The banner writes it from column 4, inside a frame whose right edge
+    // is column 79.
     EXPECT_LE(4 + text.size() - 1, 78u) << "it ends by column 78";
     title_encode(record + 2);
     EXPECT_TRUE(std::equal(at_rest.begin(), at_rest.end(), record));

@@ -5,8 +5,10 @@ the image's 8086 path asks the PC what the program's probes ask, in their
 order and with their registers, and ends with the program's status; with
 messages on it makes the program's console calls, BIOS and DOS, in their
 order and with the registers each function reads, so that the screen, the
-cursor and standard output are the 386's; with NOMSG it writes nothing.
-The image it runs in is the linked one, untouched, and nothing outside the
+cursor and standard output are the 386's, on the console, into a file and
+to a printer; with NOMSG it writes nothing.  The image it runs in is the
+linked one, untouched; its on-demand part is unpacked only with messages
+on, and nothing of it is run or read before; nothing outside the
 program's block is written.  Also when every interrupt returns with the
 direction flag set.
 
@@ -67,22 +69,24 @@ PCS = [
 
 
 # The console's cases, on the PC given: (name, PC, command tail, standard
-# output redirected).  Rows 21 to 25 and a 22-row data area scroll; 40
-# columns and the double-byte frame wrap the cursor at the line's end.
+# output).  Rows 21 to 25 and a 22-row data area scroll; 40 columns and the
+# double-byte frame wrap the cursor at the line's end.
 def console_cases():
     chinese = {"chinese_bx": 1}
     return [
-        ("plain, from row 10", Pc(start_row=10), "", False),
-        ("/?, from row 25", Pc("vga", start_row=25), " /?", False),
-        ("/?, redirected", Pc("vga", rom(0x40, TSENG), start_row=21), " /?", True),
-        ("chinese /?, redirected", Pc("vga", **chinese), " /?", True),
-        ("chinese, from row 24", Pc(start_row=24, **chinese), "", False),
-        ("chinese, a 22-row screen", Pc(start_row=25, bios_data={0x484: [21]}, **chinese), " x", False),
-        ("chinese, 40 columns", Pc(start_row=5, bios_data={0x44A: [40, 0]}, **chinese), "", False),
+        ("plain, from row 10", Pc(start_row=10), "", "console"),
+        ("/?, from row 25", Pc("vga", start_row=25), " /?", "console"),
+        ("/?, redirected", Pc("vga", rom(0x40, TSENG), start_row=21), " /?", "file"),
+        ("chinese /?, redirected", Pc("vga", **chinese), " /?", "file"),
+        ("chinese, to a printer", Pc("vga", **chinese), "", "printer"),
+        ("/?, to a printer", Pc(start_row=21), " /?", "printer"),
+        ("chinese, from row 24", Pc(start_row=24, **chinese), "", "console"),
+        ("chinese, a 22-row screen", Pc(start_row=25, bios_data={0x484: [21]}, **chinese), " x", "console"),
+        ("chinese, 40 columns", Pc(start_row=5, bios_data={0x44A: [40, 0]}, **chinese), "", "console"),
         ("an mga bios: no rows or columns in the data", Pc("mga", bios_data={0x44A: [0, 0], 0x484: [0]}, **chinese),
-         " /?", False),
-        ("a word of blanks and quotes", Pc(), ' \t""', False),
-        ("blanks only", Pc(), " \t ", False),
+         " /?", "console"),
+        ("a word of blanks and quotes", Pc(), ' \t""', "console"),
+        ("blanks only", Pc(), " \t ", "console"),
     ]
 
 
@@ -104,21 +108,28 @@ def read(path):
 
 class VidprobeBefore386(unittest.TestCase):
     com = read(os.path.join(DOS_DIR, "VIDPROBE.COM"))
-    image = read(os.path.join(DOS_DIR, "VIDPROBE.IMG"))
+    layout = emulator.Layout(os.path.join(DOS_DIR, "VIDPROBE.elf"))
 
-    def run_on(self, pc, cpu, tail, redirected=False):
-        machine = emulator.DosMachine(self.com, tail.encode(), cpu, 0x9000, self.image, False, pc=pc,
-                                      redirected=redirected)
+    def run_on(self, pc, cpu, tail, stdout="console"):
+        machine = emulator.DosMachine(self.com, tail.encode(), cpu, 0x9000, self.layout, pc=pc, stdout=stdout)
         machine.run()
         return machine
+
+    # The image untouched, the on-demand part unpacked exactly when
+    # messages are on and touched by nothing before, nothing written
+    # outside the block.
+    def assert_parts_kept(self, run, messages, what):
+        self.assertEqual(run.image_at_exit, "same", what)
+        self.assertEqual(run.part_at_exit, "same" if messages else "not unpacked", what)
+        self.assertEqual((run.ran_early, run.read_early), (set(), set()), what)
+        self.assertEqual(run.outside, set(), what)
 
     def assert_as_on_a_386(self, old, on_386, what):
         self.assertEqual(old.status, on_386.status, what)
         self.assertEqual(old.asked, on_386.asked, what)
         self.assertEqual(old.console, on_386.console, what)
         self.assertEqual(bytes(old.output), bytes(on_386.output), what)
-        self.assertEqual((old.image_check, old.image_at_exit), ("same", "same"), what)
-        self.assertEqual(old.outside, set(), what)
+        self.assert_parts_kept(old, True, what)
 
     def test_gives_the_386_s_status_and_screen_and_asks_what_it_asks(self):
         for name, pc, status in PCS:
@@ -130,14 +141,18 @@ class VidprobeBefore386(unittest.TestCase):
                 # reads the cursor first, which shows nothing.)
                 silent = self.run_on(pc, 286, " NOMSG")
                 self.assertEqual((silent.status, silent.asked, bytes(silent.output)), (status, on_386.asked, b""))
-                self.assertEqual((silent.image_check, silent.image_at_exit, silent.outside), ("same", "same", set()))
+                self.assert_parts_kept(silent, False, 286)
 
     def test_makes_the_386_s_console_calls(self):
-        for name, pc, tail, redirected in console_cases():
+        for name, pc, tail, stdout in console_cases():
             with self.subTest(name):
-                on_386 = self.run_on(pc, 386, tail, redirected)
-                self.assertIn(b"detected.", bytes(on_386.output))
-                self.assert_as_on_a_386(self.run_on(pc, 8086, tail, redirected), on_386, 8086)
+                on_386 = self.run_on(pc, 386, tail, stdout)
+                output = bytes(on_386.output)
+                self.assertIn(b"detected.", output)
+                # DOS expands a tab for the console alone: a file or a
+                # printer gets the result line's tab byte.
+                self.assertEqual(b"\t" in output, stdout != "console", "the 386's tab")
+                self.assert_as_on_a_386(self.run_on(pc, 8086, tail, stdout), on_386, 8086)
 
     def test_clears_the_direction_flag_after_every_interrupt(self):
         for name, pc, tail in direction_cases():

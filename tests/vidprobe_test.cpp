@@ -325,3 +325,26 @@ TEST(Banner, RedirectedOutputLeavesTheFrameOnTheScreenWithoutScrolling)
 }
 
 } // namespace
+
+namespace {
+
+// DOS expands a tab for the console alone: the printer and the ports get
+// the result line's tab byte as a file does, and CON its blanks.
+TEST(Banner, TheResultLinesTabIsBlanksOnlyOnTheConsole)
+{
+    for (const char* device : {"PRN", "AUX", "COM1", "LPT1"}) {
+        sim::MachineConfig config = vga_machine();
+        config.stdout_file = device;
+        sim::SimPC pc(config);
+        run(pc);
+        EXPECT_EQ(pc.device_output, banner_text() + "\tVGA (S3) detected.") << device;
+    }
+    sim::MachineConfig config = vga_machine();
+    config.stdout_file = "CON";
+    sim::SimPC pc(config);
+    run(pc);
+    EXPECT_EQ(pc.device_output, "");
+    EXPECT_EQ(row_bytes(pc, pc.cursor_row()).substr(0, 26), std::string(8, ' ') + "VGA (S3) detected.");
+}
+
+} // namespace

@@ -1,11 +1,14 @@
 // VPCAPT's command line and its file, as one table that both builds must
 // give alike: VPCAPT on the simulated PC (tests/capture_test.cpp) and
 // VPCAPT.COM in DOSBox (tests/dosbox/capture_dosbox_test.cpp).  Each case
-// is a folder of files, VPCAPT's arguments, its exit status, the one line
-// it writes on standard error, and the files as they must be afterwards.
+// is a folder of files, VPCAPT's words, its exit status, its lines on
+// standard error (CR LF between them), the files as they must be
+// afterwards, and its line on standard output: `output`, or "Captured this
+// PC in MADE." for a case that made a capture.
 #ifndef VIDPROBE_TESTS_VPCAPT_CASES_H
 #define VIDPROBE_TESTS_VPCAPT_CASES_H
 
+#include "runtime/sysexits.h"
 #include "tests/case_folder.h"
 
 #include <string>
@@ -18,30 +21,59 @@ struct VpcaptCase {
     std::vector<FolderEntry> entries;
     std::vector<std::string> args;
     int status;
-    std::string error;      // the line on standard error, without its line end
-    std::string made = "";  // a file that must now be a whole capture
+    std::string error;      // the lines on standard error, without the last line end
+    std::string made = "";  // a file that must now be a whole capture, named as DOS names it
     std::string kept = "";  // an entry that must be as it was
     std::string absent = ""; // a file that must not be there
+    std::string output = ""; // the line on standard output, when no capture was made
 };
+
+inline std::string expected_output(const VpcaptCase& c)
+{
+    return c.made.empty() || c.status != 0 ? c.output : "Captured this PC in " + c.made + ".";
+}
 
 inline std::vector<VpcaptCase> vpcapt_cases()
 {
     const std::string usage = "usage: VPCAPT FILE  (writes what VIDPROBE sees of this PC to FILE)";
-    auto refused = [&](const char* name, const char* arg) {
-        return VpcaptCase{name, {}, {arg}, 64, std::string("VPCAPT: ") + arg + " is the name of a DOS device, not of a file"};
+    auto usage_error = [&](const std::string& problem) { return "VPCAPT: " + problem + "\r\n" + usage; };
+    // A switch is never a file's name: a help switch shows the usage line,
+    // any other is refused, and no file is written.
+    auto help = [&](const char* name, std::vector<std::string> args, const char* absent) {
+        return VpcaptCase{name, {}, args, 0, "", "", "", absent, usage};
+    };
+    auto refused = [&](const char* name, const char* arg, const char* as_dos) {
+        return VpcaptCase{name, {}, {arg}, EXIT_USAGE, std::string("VPCAPT: ") + as_dos + " is the name of a DOS device, not of a file"};
     };
     return {
-        {"NoName", {}, {}, 64, usage},
-        {"UsageAsked", {}, {"/?"}, 0, ""},
-        {"TwoNames", {}, {"ONE.CAP", "TWO.CAP"}, 64, "VPCAPT: one file at a time; " + usage, "", "", "ONE.CAP"},
-        refused("Con", "CON"),
-        refused("ConWithAnExtension", "con.cap"),
-        refused("Nul", "Nul"),
-        refused("Prn", "PRN.TXT"),
-        refused("Lpt1", "LPT1"),
-        refused("Aux", "aux"),
-        refused("Com1", "COM1.CAP"),
-        refused("DeviceInAFolder", "SUB\\NUL.CAP"),
+        {"NoName", {}, {}, EXIT_USAGE, usage_error("no file named")},
+        {"EmptyName", {}, {"\"\""}, EXIT_USAGE, usage_error("the file's name is empty")},
+        {"TwoNames", {}, {"ONE.CAP", "TWO.CAP"}, EXIT_USAGE, usage_error("one file at a time"), "", "", "ONE.CAP"},
+        help("UsageAsked", {"/?"}, ""),
+        help("UsageAskedWithADash", {"-?"}, "-?"),
+        help("HelpInAnyLetterCase", {"/Help"}, "HELP"),
+        help("DashH", {"-h"}, "-H"),
+        help("DoubleDashHelp", {"--HELP"}, "--HELP"),
+        help("HelpAfterAName", {"PC.CAP", "/?"}, "PC.CAP"),
+        {"AnotherSwitch", {}, {"/X"}, EXIT_USAGE, usage_error("invalid switch /X"), "", "", "X"},
+        // A file whose name begins with - is named with its folder.
+        {"ADashNameIsASwitch", {}, {"-PC.CAP"}, EXIT_USAGE, usage_error("invalid switch -PC.CAP"), "", "", "-PC.CAP"},
+        {"ADashNameInItsFolder", {}, {".\\-PC.CAP"}, 0, "", ".\\-PC.CAP"},
+        // Named as DOS keeps it: upper case, each part cut to 8.3.
+        {"ALongName", {}, {"longfilename.capture"}, 0, "", "LONGFILE.CAP", "", "longfilename.capture"},
+        {"ALongFolderName", {subfolder("LONGFOLD")}, {"longfoldername\\pc.cap"}, 0, "", "LONGFOLD\\PC.CAP"},
+        {"AMissingFolder", {}, {"NODIR\\PC.CAP"}, EXIT_CANT_CREATE, "VPCAPT: cannot create NODIR\\PC.CAP: path not found"},
+        // A line wider than the screen is broken at a blank.
+        {"ALongMissingPath", {}, {"NO\\SUCH\\FOLDER\\ON\\THIS\\DISK\\HOLDS\\THE\\CAPTURES\\OF\\PCS\\PC.CAP"}, EXIT_CANT_CREATE,
+         "VPCAPT: cannot create\r\n  NO\\SUCH\\FOLDER\\ON\\THIS\\DISK\\HOLDS\\THE\\CAPTURES\\OF\\PCS\\PC.CAP: path not found"},
+        refused("Con", "CON", "CON"),
+        refused("ConWithAnExtension", "con.cap", "CON.CAP"),
+        refused("Nul", "Nul", "NUL"),
+        refused("Prn", "PRN.TXT", "PRN.TXT"),
+        refused("Lpt1", "LPT1", "LPT1"),
+        refused("Aux", "aux", "AUX"),
+        refused("Com1", "COM1.CAP", "COM1.CAP"),
+        refused("DeviceInAFolder", "SUB\\NUL.CAP", "SUB\\NUL.CAP"),
         {"Com10IsAFile", {}, {"COM10.CAP"}, 0, "", "COM10.CAP"},
         {"ReplacesAnOldFile", {text_file("OLD.CAP", "an old capture")}, {"OLD.CAP"}, 0, "", "OLD.CAP", "", "OLD.$$$"},
         {"ANameWithoutExtension", {}, {"PC"}, 0, "", "PC", "", "PC.$$$"},
@@ -50,18 +82,18 @@ inline std::vector<VpcaptCase> vpcapt_cases()
         {"KeepsTheUsersDollarFiles",
          {text_file("KEEP.$$$", "the user's"), link("KEEP.$$0", "KEEP.$$$"), subfolder("KEEP.$$1")}, {"KEEP.CAP"},
          0, "", "KEEP.CAP", "", "KEEP.$$2"},
-        {"ReadOnlyFileKept", {read_only_file("RO.CAP", "a read-only capture")}, {"RO.CAP"}, 73,
+        {"ReadOnlyFileKept", {read_only_file("RO.CAP", "a read-only capture")}, {"RO.CAP"}, EXIT_CANT_CREATE,
          "VPCAPT: RO.CAP is read-only", "", "RO.CAP", "RO.$$$"},
         // The capture goes to OLD.$$$ first, and replaces OLD.CAP only whole.
-        {"FullDiskKeepsTheOldFile", {text_file("OLD.CAP", "an old capture"), disk_room(2048)}, {"OLD.CAP"}, 74,
-         "VPCAPT: cannot write OLD.CAP whole (is the disk full?)", "", "OLD.CAP", "OLD.$$$"},
+        {"FullDiskKeepsTheOldFile", {text_file("OLD.CAP", "an old capture"), disk_room(2048)}, {"OLD.CAP"}, EXIT_IO_ERROR,
+         "VPCAPT: cannot write OLD.CAP: insufficient disk space", "", "OLD.CAP", "OLD.$$$"},
     };
 }
 
 // The files of the folder after the run, as the case says.
 inline void expect_files(const VpcaptCase& c, const std::filesystem::path& folder)
 {
-    auto text = [&](const std::string& name) { return file_contents(folder / name); };
+    auto text = [&](const std::string& name) { return file_contents(folder / with_host_slashes(name)); };
     if (!c.made.empty()) {
         std::string bytes = text(c.made);
         EXPECT_EQ(bytes.size(), 65664u) << c.made;
@@ -71,7 +103,7 @@ inline void expect_files(const VpcaptCase& c, const std::filesystem::path& folde
         EXPECT_EQ(text(c.kept), entry_text(c, c.kept)) << c.kept << " changed";
     }
     if (!c.absent.empty()) {
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / c.absent))) << c.absent;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / with_host_slashes(c.absent)))) << c.absent;
     }
     expect_entries_kept(c, folder, c.made);
 }

@@ -7,9 +7,7 @@
 
 #include "capture/capture_format.h"
 #include "machine/bios.h"
-#include "screen/geometry.h"
-
-#include "sim/host_file.h"
+#include "tools/host_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +62,7 @@ std::string hex(unsigned value, int digits)
 std::string replay_problem(const CaptureHeader& h, const std::string& name)
 {
     std::string capture = "the capture '" + name + "' cannot be replayed: ";
-    if (h.video_mode != 2 && h.video_mode != 3 && h.video_mode != 7)
+    if (h.video_mode != GREY_TEXT_MODE && h.video_mode != COLOUR_TEXT_MODE && h.video_mode != MONO_TEXT_MODE)
         return capture + "its video mode (offset 10) is " + hex(h.video_mode, 2) +
                ", not an 80-column text mode (2, 3 or 7)";
     uint16_t segment = capture_word(h.text_segment);
@@ -116,7 +114,7 @@ bool load_capture(const std::vector<uint8_t>& bytes, const std::string& name, Ma
     config.adapter = captured_adapter(h);
     config.mode = capture_word(h.text_segment) == MONO_TEXT_SEGMENT ? MONO_TEXT_MODE : -1; // -1: the adapter's colour mode 3
     config.state_al = h.state_al;
-    config.state_record.assign(h.state_buffer, h.state_buffer + CAPTURE_STATE_BYTES);
+    config.state_record.assign(h.state_buffer, h.state_buffer + STATE_BUFFER_BYTES);
     config.ega_info_byte = h.ega_info;
     config.video_rom.assign(bytes.begin() + CAPTURE_HEADER_BYTES, bytes.end());
     uint16_t chinese_bx = capture_word(h.chinese_bx);
@@ -125,7 +123,7 @@ bool load_capture(const std::vector<uint8_t>& bytes, const std::string& name, Ma
         config.chinese_bx = chinese_bx;
     set_resident_service(h, config);
     // A BIOS before the EGA leaves 0040:0084 zero and shows 25 rows.
-    config.rows = h.rows_minus_1 == 0 ? SCREEN_ROWS : h.rows_minus_1 + 1;
+    config.rows = h.rows_minus_1 == 0 ? TEXT_ROWS : h.rows_minus_1 + 1;
     // VPCAPT keeps the 1-based row in a byte: 0 is the BIOS's row 255.
     config.start_row = h.cursor_row == 0 ? CURSOR_ROWS : h.cursor_row;
     return true;

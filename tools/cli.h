@@ -6,7 +6,6 @@
 #define VIDPROBE_TOOLS_CLI_H
 
 #include "runtime/sysexits.h"
-#include "sim/host_file.h"
 #include "sim/sim_pc.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The explanation reads the record, never the configuration: it says what
 // VIDPROBE was told, so a machine that answers oddly is explained by its
 // answers.  Every fact it compares the answers with is the program's own:
-// the resident service's queries and signature (probe/adapter.h), the chip
+// the resident service's queries and signature (machine/bios.h), the chip
 // checks in their order (probe/chip.h), the adapter parts' names
 // (app/vidprobe.h).
 #include "tools/explain.h"
@@ -24,7 +24,7 @@ using sim::SimPC;
 using sim::bda;
 
 constexpr uint32_t ROM_BASE = uint32_t(VIDEO_ROM_SEGMENT) << 4;
-constexpr uint32_t ROM_END = ROM_BASE + 0x10000;
+constexpr uint32_t ROM_END = ROM_BASE + VIDEO_ROM_BYTES;
 
 // The class as far as the steps so far have settled it; -1: not yet.
 struct Decision {

@@ -1,6 +1,6 @@
 #include "tools/screen_png.h"
 
-#include "screen/geometry.h"
+#include "machine/bios.h"
 #include "tools/output_file.h"
 #include "tools/screen_text.h"
 
@@ -281,7 +281,7 @@ Glyph widened(const Glyph& narrow)
 
 class Canvas {
 public:
-    explicit Canvas(int rows) : width_(SCREEN_COLS * GLYPH_WIDTH), pixels_(size_t(width_ * rows * GLYPH_HEIGHT) * 3) {}
+    explicit Canvas(int rows) : width_(TEXT_COLUMNS * GLYPH_WIDTH), pixels_(size_t(width_ * rows * GLYPH_HEIGHT) * 3) {}
 
     // Pixels `from`..`from + 7` of the glyph, in cell (row, col).
     void draw(int row, int col, const Glyph& g, int from, uint8_t attr, bool blink)
@@ -364,8 +364,8 @@ bool write_screen_png(const uint8_t* page, int rows, const PictureSettings& sett
 
     Canvas canvas(rows);
     for (int row = 0; row < rows; ++row) {
-        const uint8_t* cell = page + row * ROW_BYTES;
-        for (int col = 0; col < SCREEN_COLS; ++col) {
+        const uint8_t* cell = page + row * TEXT_ROW_BYTES;
+        for (int col = 0; col < TEXT_COLUMNS; ++col) {
             const ShownCell& c = shown[size_t(row)][size_t(col)];
             size_t at = 0;
             auto found = c.pair ? cjk.find(utf8_code_point(c.glyph, at)) : cjk.end();

@@ -1,6 +1,6 @@
 #include "tools/screen_text.h"
 
-#include "screen/geometry.h"
+#include "machine/bios.h"
 
 #include <climits>
 #include <clocale>
@@ -91,13 +91,13 @@ ShownRows page_cells(const uint8_t* page, int rows, bool big5)
     Big5Decoder decoder;
     ShownRows shown;
     for (int row = 0; row < rows; ++row) {
-        const uint8_t* cell = page + row * ROW_BYTES;
+        const uint8_t* cell = page + row * TEXT_ROW_BYTES;
         std::vector<ShownCell> cells;
-        for (int col = 0; col < SCREEN_COLS; ++col) {
+        for (int col = 0; col < TEXT_COLUMNS; ++col) {
             uint8_t ch = cell[2 * col];
             std::string glyph;
             bool wide = false;
-            if (big5 && ch >= 0x80 && col < SCREEN_COLS - 1 && decoder.decode(ch, cell[2 * col + 2], glyph, wide)) {
+            if (big5 && ch >= 0x80 && col < TEXT_COLUMNS - 1 && decoder.decode(ch, cell[2 * col + 2], glyph, wide)) {
                 cells.push_back({glyph, cell[2 * col + 1], true});
                 cells.push_back({wide ? "" : " ", cell[2 * col + 3]});
                 ++col;
@@ -114,7 +114,7 @@ ShownRows screen_cells(const sim::SimPC& pc, bool big5)
 {
     std::vector<uint8_t> page;
     uint32_t base = uint32_t(pc.video_segment()) << 4;
-    for (uint32_t i = 0; i < uint32_t(pc.screen_rows() * ROW_BYTES); ++i)
+    for (uint32_t i = 0; i < uint32_t(pc.screen_rows() * TEXT_ROW_BYTES); ++i)
         page.push_back(pc.peek(base + i));
     return page_cells(page.data(), pc.screen_rows(), big5);
 }

@@ -133,12 +133,14 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     cli::set_tool_name("scrplay");
-    cli::read_options(argc, argv, OPTIONS, USAGE + cli::options_help(OPTIONS) + EXIT_STATUS,
-                      [](const char* word) { settings.scripts.push_back(word); });
-    // The player's usage line, for a bad command line and scrplay /?, with
-    // this tool's options.
+    int after_dashes = cli::read_options(argc, argv, OPTIONS, USAGE + cli::options_help(OPTIONS) + EXIT_STATUS,
+                                         [](const char* word) { settings.scripts.push_back(word); });
+    for (int i = after_dashes; i < argc; ++i) // "--" -x.scr: a script whose name begins with -
+        settings.scripts.push_back(argv[i]);
+    // The player takes host file names from here, and ends a bad command
+    // line's error with this tool's usage line, which names its options.
     const std::string usage_line = "usage: scrplay " + cli::options_synopsis(OPTIONS) + " SCRIPT";
-    player_set_usage(usage_line.c_str());
+    player_take_host_words("scrplay", usage_line.c_str());
     if (settings.list) {
         print_routines();
         cli::finish_output("the script language");
@@ -153,6 +155,7 @@ int main(int argc, char** argv)
     config.stdout_redirected = true;
     config.stderr_captured = true;
     config.stdout_sink = [&](char c) { out.put(c); };
+    config.stdout_host_fd = STDOUT_FILENO; // a dump never replaces the file the screen goes to
     config.stderr_sink = [&](char c) { errors.put(c); };
     config.record_calls = false;
 
@@ -160,9 +163,7 @@ int main(int argc, char** argv)
     int status = host_start(pc, scrplay_program, settings.scripts);
     out.end();
     errors.end();
-    // SCRPLAY /? prints its usage line and plays nothing.
-    bool usage_asked = settings.scripts.size() == 1 && settings.scripts[0] == "/?";
-    if (status == 0 && !usage_asked) {
+    if (status == 0) {
         auto rows = tools::screen_cells(pc, settings.big5);
         bool tty = isatty(STDOUT_FILENO) != 0;
         if (settings.colour == "always" || (settings.colour == "auto" && tty))

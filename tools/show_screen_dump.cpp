@@ -3,6 +3,7 @@
 // With --png it draws the screen into a picture instead.
 #include "screen/geometry.h"
 #include "tools/cli.h"
+#include "tools/host_file.h"
 #include "tools/output_file.h"
 #include "tools/screen_png.h"
 #include "tools/screen_text.h"
@@ -58,12 +59,12 @@ std::string usage()
            "\n" +
            cli::options_help(OPTIONS) +
            "\n"
-           "Exit status: 0; 64 for a bad command line (also a picture or standard output\n"
-           "that is the dump or a font); 66 for a file that cannot be read or holds no\n"
-           "whole screen, or a font that cannot be read, is not one (a .hex line named)\n"
-           "or is larger than any; 73 when the picture cannot be written (the file named\n"
-           "is then left as it was); 74 when the screen or this help cannot be written to\n"
-           "standard output.\n";
+           "Exit status: 0; 64 for a bad command line (an empty file name; also a picture\n"
+           "or standard output that is the dump or a font); 66 for a file that cannot be\n"
+           "read or holds no whole screen, or a font that cannot be read, is not one (a\n"
+           ".hex line named) or is larger than any; 73 when the picture cannot be written\n"
+           "(the file named is then left as it was); 74 when the screen or this help\n"
+           "cannot be written to standard output.\n";
 }
 
 // The picture, or else the printed rows, must not overwrite what is read.
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
     refuse_output_over_input(file);
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!sim::read_file_head(file, DUMP_MAX, bytes, problem))
+    if (!tools::read_file_head(file, DUMP_MAX, bytes, problem))
         cli::fail(EXIT_NO_INPUT, "cannot read '" + file + "': " + problem);
     if (bytes.size() < SCREEN_BYTES)
         cli::fail(EXIT_NO_INPUT, "'" + file + "' holds no whole screen");

@@ -6,6 +6,7 @@
 #include "tools/capture_machine.h"
 #include "tools/cli.h"
 #include "tools/explain.h"
+#include "tools/host_file.h"
 #include "tools/host_start.h"
 #include "tools/output_file.h"
 #include "tools/screen_text.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::size_t ROM_MAX = 0x10000;
 
 struct Settings {
     sim::MachineConfig config;
@@ -41,11 +40,11 @@ std::vector<uint8_t> read_rom_file(const std::string& path)
 {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!sim::read_file_head(path, ROM_MAX, bytes, problem))
+    if (!tools::read_file_head(path, VIDEO_ROM_BYTES, bytes, problem))
         cli::fail(EXIT_NO_INPUT, "cannot read the ROM file '" + path + "': " + problem);
     if (bytes.empty())
         cli::fail(EXIT_NO_INPUT, "the ROM file '" + path + "' is empty");
-    if (bytes.size() > ROM_MAX)
+    if (bytes.size() > VIDEO_ROM_BYTES)
         cli::fail(EXIT_NO_INPUT, "the ROM file '" + path + "' is larger than 64 KiB");
     return bytes;
 }
@@ -188,13 +187,14 @@ std::string usage()
            "\n" +
            cli::options_help(OPTIONS) +
            "\n"
-           "Exit status: VIDPROBE's, 0..6 or 10..16; 64 for a bad option or value (also\n"
-           "an output, --stdout, --dump or standard output, that is the capture, the ROM\n"
-           "file or another output); 65 for a capture that no simulated PC replays (a\n"
-           "graphics mode, say); 66 for a ROM file that cannot be read or is empty or\n"
-           "larger than 64 KiB, or a capture that cannot be read, is not one, is cut\n"
-           "short or has an unknown version; 73 when the --stdout or the --dump file\n"
-           "cannot be written; 74 when this help cannot be written.\n"
+           "Exit status: VIDPROBE's, 0..6 or 10..16; 64 for a bad option or value (an\n"
+           "empty file name, a second --machine, an unknown preset; also an output,\n"
+           "--stdout, --dump or standard output, that is the capture, the ROM file or\n"
+           "another output); 65 for a capture that no simulated PC replays (a graphics\n"
+           "mode, say); 66 for a ROM file that cannot be read, is empty or is larger than\n"
+           "64 KiB, or a capture that cannot be read, is not one, is cut short or longer,\n"
+           "or has an unknown version; 73 when the --stdout or the --dump file cannot be\n"
+           "written; 74 when this help cannot be written.\n"
            "\n"
            "Examples:\n"
            "  vidprobe-sim                          VGA with an S3 ROM: status 6\n"

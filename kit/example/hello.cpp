@@ -2,7 +2,7 @@
 // window off-screen, framed in the Chinese system's Big5 box glyphs when
 // that system is loaded and in the PC's own box characters otherwise, shows
 // it in one copy, and puts the cursor below it.
-#include "machine/bios.h"
+#include "machine/machine.h"
 #include "machine/program.h"
 #include "probe/chinese.h"
 #include "runtime/console.h"
@@ -13,12 +13,6 @@ namespace {
 // Texts the video BIOS reads must have a real-mode address: static data.
 PROGRAM_DATA char greeting[] = "Hello from the text-screen library";
 PROGRAM_DATA char hint[] = "drawn off-screen, shown in one copy";
-
-// The text page the adapter shows, by the video mode the BIOS keeps.
-uint16_t shown_text_segment()
-{
-    return text_segment_of_mode(read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE)));
-}
 
 } // namespace
 

@@ -10,4 +10,8 @@
 // A long, so that a byte above 7Fh or a word above 7FFFh is not written negative.
 #define ASM_FACT(name, value) asm volatile("\n->" #name " %c0" : : "i"(static_cast<long>(value)))
 
+// A table's column: NAME_INDEX for row INDEX (nasm names it NAME_%[i]).
+#define ASM_FACT_ROW(name, index, value)                                                                          \
+    asm volatile("\n->" #name "_%c0 %c1" : : "i"(static_cast<long>(index)), "i"(static_cast<long>(value)))
+
 #endif

@@ -9,33 +9,25 @@ FREESTANDING_FLAGS := -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-s
 # Size tuning on top of -Os.  Each flag stays because VIDPROBE.COM packs
 # smaller with it (scripts/flag_study.sh prints what each one saves).
 DOS_SIZE_FLAGS :=
-DOS_SIZE_FLAGS += -fno-tree-loop-optimize      # no loop rewrites (ivopts, unswitching) that grow short loops
-DOS_SIZE_FLAGS += -fno-expensive-optimizations # no extra CSE and combine rounds, which trade bytes for speed
-DOS_SIZE_FLAGS += -fno-tree-dominator-opts     # no jump threading, which copies blocks to spare a test
 DOS_SIZE_FLAGS += -fomit-frame-pointer         # no BP frame to set up, and one register more
 DOS_SIZE_FLAGS += -fno-caller-saves            # values live across calls sit in call-saved registers
-DOS_SIZE_FLAGS += -fipa-pta                    # whole-program points-to facts keep values in registers across calls
 DOS_SIZE_FLAGS += -fno-move-loop-invariants    # invariants stay put instead of holding a register
 DOS_SIZE_FLAGS += -malign-data=abi             # arrays aligned as their type needs, not to 32 bytes
-DOS_SIZE_FLAGS += -fno-if-conversion           # branches stay branches, not longer branch-free sequences
-DOS_SIZE_FLAGS += -fno-peephole2               # a longer image, but code that repeats itself more and packs smaller
 DOS_SIZE_FLAGS += -fno-early-inlining          # small functions stay calls until the whole program is seen
-DOS_SIZE_FLAGS += -fno-optimize-sibling-calls  # calll/retl in place of a tail jump, a pattern the packer knows
 DOS_SIZE_FLAGS += -fno-shrink-wrap             # one prologue at the entry, not copies on each path
-DOS_SIZE_FLAGS += -fno-tree-loop-im            # loop invariants are not hoisted into extra registers
-DOS_SIZE_FLAGS += -fno-tree-ch                 # loops keep their test at the top instead of a copy before the loop
-DOS_SIZE_FLAGS += -fno-ira-hoist-pressure      # the register allocator does not hoist values out of busy blocks
 
 # -mregparm=3 and -DVIDPROBE_DOS are part of the calling convention: every
 # object of a program must be built with them.  -fno-jump-tables and
 # -fno-tree-loop-distribute-patterns keep the code free of tables and of
 # calls to memset/memcpy that no library provides.
+# -fno-reorder-blocks-and-partition: cold code is the on-demand part
+# (com.ld), so no function is split into a cold part that its hot part
+# could reach before the program brings that part in.
 DOS_CXXFLAGS := -m16 -march=i386 -std=c++20 -Os $(DOS_SIZE_FLAGS) -DVIDPROBE_DOS $(FREESTANDING_FLAGS) \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
 	-mno-80387 -mno-sse -mno-mmx -mregparm=3 -mpreferred-stack-boundary=2 \
 	-ffunction-sections -fdata-sections \
-	-fno-tree-loop-distribute-patterns -fno-jump-tables
-DOS_ASFLAGS := -m16 -march=i386
+	-fno-tree-loop-distribute-patterns -fno-jump-tables -fno-reorder-blocks-and-partition
 DOS_LDFLAGS := -m elf_i386 --gc-sections -z noexecstack --no-warn-rwx-segments
 
 # Link-time optimisation, for the project's own programs: the objects carry

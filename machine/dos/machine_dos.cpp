@@ -1,26 +1,9 @@
 // Machine services of the DOS build: the software interrupts are the
-// thunks of interrupt.S, block moves with rep movsw and rep stosw (the byte
-// and word accesses are inline in machine.h).  Tiny model: the program's
-// data segment is DS.
+// thunks of interrupt.asm, block moves with rep movsw and rep stosw (the
+// byte and word accesses are inline in machine.h).  Tiny model: the
+// program's data segment is DS.
 #include "machine/machine.h"
 #include "machine/bios.h"
-
-#include "machine/dos/register_set.h"
-
-#include <stddef.h>
-
-// The thunks of interrupt.S reach the record's fields at the offsets of
-// register_set.h.
-static_assert(offsetof(RegisterSet, ax) == REGISTER_SET_AX);
-static_assert(offsetof(RegisterSet, bx) == REGISTER_SET_BX);
-static_assert(offsetof(RegisterSet, cx) == REGISTER_SET_CX);
-static_assert(offsetof(RegisterSet, dx) == REGISTER_SET_DX);
-static_assert(offsetof(RegisterSet, si) == REGISTER_SET_SI);
-static_assert(offsetof(RegisterSet, di) == REGISTER_SET_DI);
-static_assert(offsetof(RegisterSet, bp) == REGISTER_SET_BP);
-static_assert(offsetof(RegisterSet, es) == REGISTER_SET_ES);
-static_assert(offsetof(RegisterSet, ds) == REGISTER_SET_DS);
-static_assert(offsetof(RegisterSet, carry) == REGISTER_SET_CARRY);
 
 void copy_real_words(RealAddress dest, RealAddress src, uint16_t count)
 {
@@ -132,22 +115,45 @@ RealAddress real_address_of(const void* data)
     return real_address(ds, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data)));
 }
 
-// interrupt.S's int 24h handler stores what DOS said here, through CS.
-CriticalError machine_critical_error_record;
-
-void machine_fail_critical_errors()
+namespace {
+// Function 25h: the vector to the handler at DS:DX.
+void set_vector(uint8_t vector, RealAddress handler)
 {
     RegisterSet r = registers_cleared();
-    RealAddress handler = real_address_of(critical_error_handler);
-    r.ax = function_ax(DOS_SET_VECTOR, CRITICAL_ERROR_VECTOR);
+    r.ax = function_ax(DOS_SET_VECTOR, vector);
     r.ds = handler.segment;
     r.dx = handler.offset;
     dos_call(r);
 }
 
+RealAddress replaced_break; // the int 23h handler machine_catch_breaks replaced
+} // namespace
+
+// interrupt.asm's int 24h handler stores what DOS said here, through CS.
+CriticalError machine_critical_error_record;
+
+void machine_fail_critical_errors() { set_vector(CRITICAL_ERROR_VECTOR, real_address_of(critical_error_handler)); }
+
 const CriticalError& machine_critical_error() { return machine_critical_error_record; }
 
 void machine_forget_critical_error() { machine_critical_error_record.seen = 0; }
+
+// interrupt.asm's int 23h handler sets it, through CS.
+uint8_t machine_break_record = 0;
+
+void machine_catch_breaks()
+{
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(DOS_GET_VECTOR, BREAK_VECTOR);
+    dos_call(r);
+    replaced_break = real_address(r.es, r.bx);
+    machine_break_record = 0;
+    set_vector(BREAK_VECTOR, real_address_of(break_handler));
+}
+
+void machine_release_breaks() { set_vector(BREAK_VECTOR, replaced_break); }
+
+bool machine_break_pressed() { return machine_break_record != 0; }
 
 void machine_exit(uint8_t status)
 {

@@ -142,12 +142,15 @@ RealAddress real_address_of(const void* data)
 }
 
 namespace {
-// The handler's place in the program's segment, where the vector points,
-// and what it keeps; reloaded with the program.
+// The handlers' places in the program's segment, where the vectors point,
+// and what they keep; reloaded with the program.
 PROGRAM_DATA uint8_t critical_error_handler = 0;
 PROGRAM_DATA CriticalError critical_error_record = {};
+PROGRAM_DATA uint8_t break_handler = 0;
+PROGRAM_DATA uint8_t break_record = 0;
+PROGRAM_DATA RealAddress replaced_break = {};
 
-// What interrupt.S's handler does on DOS.
+// What interrupt.asm's handlers do on DOS.
 bool keep_and_fail(RegisterSet& r)
 {
     critical_error_record.ax = r.ax;
@@ -156,21 +159,50 @@ bool keep_and_fail(RegisterSet& r)
     r.al = CRITICAL_FAIL;
     return true;
 }
+
+bool note_break(RegisterSet& r)
+{
+    break_record = 1;
+    r.carry = 0; // IRET: DOS goes on
+    return true;
+}
+
+// Function 25h: the vector to the handler at DS:DX.
+void set_vector(uint8_t vector, RealAddress handler)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(DOS_SET_VECTOR, vector);
+    r.ds = handler.segment;
+    r.dx = handler.offset;
+    dos_call(r);
+}
 } // namespace
 
 void machine_fail_critical_errors()
 {
     RealAddress handler = real_address_of(&critical_error_handler);
     sim::SimPC::current().set_routine(handler, keep_and_fail);
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(DOS_SET_VECTOR, CRITICAL_ERROR_VECTOR);
-    r.ds = handler.segment;
-    r.dx = handler.offset;
-    dos_call(r);
+    set_vector(CRITICAL_ERROR_VECTOR, handler);
 }
 
 const CriticalError& machine_critical_error() { return critical_error_record; }
 
 void machine_forget_critical_error() { critical_error_record.seen = 0; }
+
+void machine_catch_breaks()
+{
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(DOS_GET_VECTOR, BREAK_VECTOR);
+    dos_call(r);
+    replaced_break = real_address(r.es, r.bx);
+    break_record = 0;
+    RealAddress handler = real_address_of(&break_handler);
+    sim::SimPC::current().set_routine(handler, note_break);
+    set_vector(BREAK_VECTOR, handler);
+}
+
+void machine_release_breaks() { set_vector(BREAK_VECTOR, replaced_break); }
+
+bool machine_break_pressed() { return break_record != 0; }
 
 void machine_exit(uint8_t status) { sim::SimPC::current().exit_program(status); }

@@ -6,8 +6,9 @@
 ; The guard: a block too small for the program's BSS and stack (com.ld's
 ; __paragraphs_needed), or a processor older than the 386, gets one line
 ; on standard error and the exit status EXIT_NO_MEMORY: the program could
-; not start.  VIDPROBE.COM's unpacking stub guards its program itself,
-; which is assembled without (-DSTARTED_BY_STUB).
+; not start.  A program with a start-up guard of its own (VIDPROBE.COM:
+; app/vidprobe_start.asm, which com.ld puts first and which runs on into
+; this) is assembled without (-DOWN_GUARD).
         bits    16
 
 %include "guard.inc"
@@ -19,7 +20,7 @@
 
         section .startup progbits alloc exec nowrite align=1
 _start:
-%ifndef STARTED_BY_STUB
+%ifndef OWN_GUARD
         extern  __paragraphs_needed
         cpu     8086
         STACK_INTO_BLOCK

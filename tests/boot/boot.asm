@@ -6,7 +6,7 @@
         cpu     486
         org     7C00h
 
-%include "layout.inc"
+%include "layout_facts.inc"
 
 start:
         cli

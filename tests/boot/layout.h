@@ -1,8 +1,8 @@
 // The layout of the test boot disk and of memory while it runs: the one
 // statement of it.  The host side (tests/firmware/boot_disk.*) that writes
 // the disk and reads the records includes this header; the boot sector and
-// the monitor include layout.inc, which tests/boot/layout_inc.cpp makes of
-// the same list (`make dos` writes it into build/dos/).
+// the monitor include layout_facts.inc, which layout_facts.cpp makes of it
+// (machine/dos/asm_facts.h).
 //
 // Disk (512-byte sectors, read by LBA):
 //   sector 0                   the boot sector
@@ -19,66 +19,69 @@
 //
 // Records go through port E9h: "VPR{", type, dword length, the data, the
 // data's byte sum (mod 256), "}".  A redirected standard output is sent as
-// the file "@STDOUT", a name no DOS program can create; the commands whose
-// output is redirected write one after the other into it.
+// the file "@STDOUT", a name no DOS program can create, or under the name
+// the job gives it (as "> NAME" creates it); the commands whose output is
+// redirected write one after the other into it.
 #ifndef VIDPROBE_TESTS_BOOT_LAYOUT_H
 #define VIDPROBE_TESTS_BOOT_LAYOUT_H
 
-#include <cstdint>
-
-// Each entry: the name both sides use, and its value (an expression over
-// the names before it).
-#define BOOT_LAYOUT(X)                                                                                  \
-    X(SECTOR_BYTES, 512)                                                                                \
-    X(MONITOR_SEGMENT, 0x0800)                                                                          \
-    X(MONITOR_LBA, 1)                                                                                   \
-    X(MONITOR_SECTORS, 64)                                                                              \
-    X(PROGRAM_SEGMENT, 0x1800)                                                                          \
-    X(JOB_SEGMENT, 0x3000)                                                                              \
-    X(JOB_LBA, MONITOR_LBA + MONITOR_SECTORS)                                                           \
-    X(JOB_HEADER_BYTES, 2048)                                                                           \
-    /* The job header. */                                                                               \
-    X(JOB_MAGIC, 0)            /* "VPJOB1", NUL padded to 8 bytes */                                    \
-    X(JOB_BYTES, 8)            /* dword: header and files */                                            \
-    X(JOB_MODE, 12)            /* byte: text mode to set, 3 or 7 */                                     \
-    X(JOB_ROW, 13)             /* byte: cursor row, 0-based */                                          \
-    X(JOB_COL, 14)             /* byte: cursor column, 0-based (0 from the host) */                     \
-    X(JOB_STDOUT_COMMANDS, 15) /* byte: bit i set, command i's handle 1 is the file @STDOUT */          \
-    X(JOB_FILE_COUNT, 16)      /* word */                                                               \
-    X(JOB_COMMAND_COUNT, 18)   /* word */                                                               \
-    X(JOB_DOS_KERNEL, 20)      /* byte: 1, a DOS kernel's ways (see dos.inc); 0, DOSBox's DOS's */     \
-    X(JOB_WRITE_PROTECTED, 21) /* byte: 1, the disk refuses every write */                              \
-    X(JOB_COMMANDS, 0x20)      /* COMMAND_BYTES each, at most COMMANDS_MAX */                           \
-    X(JOB_FILES, 0x300)        /* FILE_ENTRY_BYTES each, at most JOB_FILES_MAX */                       \
-    X(COMMAND_BYTES, 0x90)     /* program name (NAME_BYTES, NUL padded), then */                        \
-    X(COMMAND_TAIL, 0x10)      /* the PSP's command tail (length, text, CR) */                          \
-    X(COMMANDS_MAX, 4)                                                                                  \
-    X(NAME_BYTES, 16)                                                                                   \
-    X(FILE_ENTRY_BYTES, 32)    /* name (NAME_BYTES, NUL padded), then */                                \
-    X(FILE_OFFSET, 16)         /* dword: offset in the job */                                           \
-    X(FILE_SIZE, 20)           /* dword */                                                              \
-    X(JOB_FILES_MAX, 32)                                                                                \
-    /* The ports. */                                                                                    \
-    X(DEBUG_PORT, 0xE9)                                                                                 \
-    X(QEMU_EXIT_PORT, 0xF4)         /* isa-debug-exit */                                                \
-    X(BOCHS_SHUTDOWN_PORT, 0x8900)  /* "Shutdown" ends Bochs */                                         \
-    /* The records' types and what they hold. */                                                        \
-    X(RECORD_START, 'S')      /* after the mode set: the BIOS data area (256 bytes), the */            \
-    X(PALETTE_REGISTERS, 0x15) /* palette registers 00h-14h */                                          \
-    X(RECORD_TRAITS, 'T')     /* the teletype's scroll fill in mode 3 (see the monitor), then 1 or 0: */ \
-                              /* B000:3000, B800:3000 decoded in the job's mode */                      \
-    X(RECORD_EXIT, 'X')       /* command index, 0 ended / 1 resident, status, paragraphs kept (word) */ \
-    X(RECORD_VIDEO, 'V')      /* mode, cursor row, column, start line, end line, the BIOS data area */  \
-    X(RECORD_PAGE, 'P')       /* the 4000 bytes of the text page (B000h in mode 7, else B800h) */       \
-    X(RECORD_FILE, 'F')       /* name (NAME_BYTES, NUL padded), then the contents */                    \
-    X(RECORD_FAULT, 'E')      /* a line of text: what went wrong, where */                              \
-    X(RECORD_END, 'Z')        /* no data: every record has been sent */
+#include <stdint.h>
 
 namespace boot_layout {
 
-#define BOOT_LAYOUT_CONSTANT(name, value) constexpr uint32_t name = value;
-BOOT_LAYOUT(BOOT_LAYOUT_CONSTANT)
-#undef BOOT_LAYOUT_CONSTANT
+constexpr uint32_t SECTOR_BYTES = 512;
+constexpr uint32_t MONITOR_SEGMENT = 0x0800;
+constexpr uint32_t MONITOR_LBA = 1;
+constexpr uint32_t MONITOR_SECTORS = 64;
+constexpr uint32_t PROGRAM_SEGMENT = 0x1800;
+constexpr uint32_t JOB_SEGMENT = 0x3000;
+constexpr uint32_t JOB_LBA = MONITOR_LBA + MONITOR_SECTORS;
+constexpr uint32_t JOB_HEADER_BYTES = 2048;
+
+// The job header.
+constexpr uint32_t JOB_MAGIC = 0;            // "VPJOB1", NUL padded to 8 bytes
+constexpr uint32_t JOB_BYTES = 8;            // dword: header and files
+constexpr uint32_t JOB_MODE = 12;            // byte: text mode to set, 3 or 7
+constexpr uint32_t JOB_ROW = 13;             // byte: cursor row, 0-based
+constexpr uint32_t JOB_COL = 14;             // byte: cursor column, 0-based (0 from the host)
+constexpr uint32_t JOB_STDOUT_COMMANDS = 15; // byte: bit i set, command i's handle 1 is the file @STDOUT
+constexpr uint32_t JOB_FILE_COUNT = 16;      // word
+constexpr uint32_t JOB_COMMAND_COUNT = 18;   // word
+constexpr uint32_t JOB_DOS_KERNEL = 20;      // byte: 1, a DOS kernel's ways (see dos.inc); 0, DOSBox's DOS's
+constexpr uint32_t JOB_WRITE_PROTECTED = 21; // byte: 1, the disk refuses every write
+constexpr uint32_t JOB_DISK_FAULT_AT = 22;   // word: the disk's write (1 the first) that fails as a write fault; 0 none
+constexpr uint32_t JOB_DISK_FAULTS = 24;     // word: how many writes fail from there on (FFFFh: all)
+constexpr uint32_t JOB_BREAK_AT = 26;        // word: a kernel's Ctrl-Break before each command's Nth int 21h; 0 none
+constexpr uint32_t JOB_BREAK_FUNCTION = 28;  // byte: only the calls of this AH counted for it; 0 all
+constexpr uint32_t JOB_COMMANDS = 0x20;      // COMMAND_BYTES each, at most COMMANDS_MAX
+constexpr uint32_t JOB_STDOUT_NAME = 0x2E0;  // NAME_BYTES: the file @STDOUT's name instead, when not empty
+constexpr uint32_t JOB_FILES = 0x300;        // FILE_ENTRY_BYTES each, at most JOB_FILES_MAX
+constexpr uint32_t COMMAND_BYTES = 0x90;     // program name (NAME_BYTES, NUL padded), then
+constexpr uint32_t COMMAND_TAIL = 0x10;      // the PSP's command tail (length, text, CR)
+constexpr uint32_t COMMANDS_MAX = 4;
+constexpr uint32_t NAME_BYTES = 16;
+constexpr uint32_t FILE_ENTRY_BYTES = 32;    // name (NAME_BYTES, NUL padded), then
+constexpr uint32_t FILE_OFFSET = 16;         // dword: offset in the job
+constexpr uint32_t FILE_SIZE = 20;           // dword
+constexpr uint32_t JOB_FILES_MAX = 32;
+
+// The ports.
+constexpr uint32_t DEBUG_PORT = 0xE9;
+constexpr uint32_t QEMU_EXIT_PORT = 0xF4;        // isa-debug-exit
+constexpr uint32_t BOCHS_SHUTDOWN_PORT = 0x8900; // "Shutdown" ends Bochs
+
+// The records' types and what they hold.
+constexpr uint32_t RECORD_START = 'S';      // after the mode set: the BIOS data area (256 bytes), the
+constexpr uint32_t PALETTE_REGISTERS = 0x15; // palette registers 00h-14h
+constexpr uint32_t RECORD_TRAITS = 'T';     // the teletype's scroll fill in mode 3 (see the monitor), then 1 or 0:
+                                            // B000:3000, B800:3000 decoded in the job's mode
+constexpr uint32_t RECORD_EXIT = 'X';       // command index, 0 ended / 1 resident, status, paragraphs kept (word)
+constexpr uint32_t RECORD_VIDEO = 'V';      // mode, cursor row, column, start line, end line, the BIOS data area
+constexpr uint32_t RECORD_PAGE = 'P';       // the 4000 bytes of the text page (B000h in mode 7, else B800h)
+constexpr uint32_t RECORD_FILE = 'F';       // a file created or renamed: name (NAME_BYTES, NUL padded), contents
+constexpr uint32_t RECORD_NAMES = 'N';      // the name (NAME_BYTES) of every file on the disk at the end
+constexpr uint32_t RECORD_FAULT = 'E';      // a line of text: what went wrong, where
+constexpr uint32_t RECORD_END = 'Z';        // no data: every record has been sent
 
 } // namespace boot_layout
 

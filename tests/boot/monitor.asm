@@ -14,7 +14,8 @@
         cpu     486
         org     0
 
-%include "layout.inc"
+%include "layout_facts.inc"
+%include "monitor_facts.inc"
 
 STACK_TOP       equ 0FFF0h
 
@@ -41,6 +42,7 @@ start:
         mov     [boot_drive], dl
         call    install_vectors
         call    reset_critical_vector
+        call    reset_break_vector
         call    load_job
         call    take_job_files
         call    measure_teletype_fill
@@ -233,6 +235,7 @@ end_program:
         monitor_segments [monitor_sp]
         cld
         call    reset_critical_vector
+        call    reset_break_vector
         mov     byte [in_program], 0
         ret
 
@@ -263,8 +266,8 @@ send_exit_record:
 
 ; ---- the end ----------------------------------------------------------------------
 
-; Sends the video state, the text page, every file created and the end
-; record, then ends the emulator.  Reached once; a fault while reporting
+; Sends the video state, the text page, every file created, the names of
+; all and the end record, then ends the emulator.  Reached once; a fault while reporting
 ; ends the emulator at once.
 finish:
         enter_monitor_once
@@ -272,6 +275,7 @@ finish:
         call    send_video_record
         call    send_page_record
         call    send_file_records
+        call    send_names_record
         mov     al, RECORD_END
         xor     ecx, ecx
         call    record_begin
@@ -316,6 +320,7 @@ fail_with_text:
 %include "machine.inc"
 %include "vectors.inc"
 %include "dos.inc"
+%include "console.inc"
 %include "files.inc"
 %include "devices.inc"
 %include "report.inc"

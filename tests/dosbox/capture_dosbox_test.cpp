@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -88,6 +90,51 @@ TEST(CaptureOnDosbox, TwentyEightRowsReplayAsVidprobeRanThere)
         dosbox::remove_folder(s.folder);
 }
 
+// "VPCAPT X.CAP > X.CAP" and the like: DOS holds the target open as the
+// program's standard output, which VPCAPT and SCRPLAY's dump then refuse
+// to replace (on DOSBox's FAT driver that loses the file's clusters), in
+// any form of the name; a file beside it is written as ever.
+TEST(CaptureOnDosbox, NeverReplacesTheFileItsOutputGoesTo)
+{
+    struct Run {
+        std::string command, output;
+        int status;
+        std::string error;
+    };
+    const Run runs[] = {
+        {"VPCAPT.COM OLD.CAP", "OLD.CAP", 73, "VPCAPT: OLD.CAP is this program's standard output"},
+        {"VPCAPT.COM new.cap", "NEW.CAP", 73, "VPCAPT: NEW.CAP is this program's standard output"},
+        {"VPCAPT.COM C:\\PATH.CAP", "PATH.CAP", 73, "VPCAPT: C:\\PATH.CAP is this program's standard output"},
+        {"SCRPLAY.COM S.SCR", "D.BIN", 73, "SCRPLAY: line 1: dump: D.BIN is this program's standard output"},
+        {"VPCAPT.COM BESIDE.CAP", "OUT.TXT", 0, ""},
+    };
+    dosbox::Session s;
+    s.machine = "vgaonly";
+    s.folder = dosbox::fresh_folder("capture-own-output");
+    for (const char* program : {"VPCAPT.COM", "SCRPLAY.COM", "ERRTO.COM"})
+        dosbox::copy_program(s, program);
+    std::ofstream(s.folder / "OLD.CAP") << "an old capture";
+    std::ofstream(s.folder / "S.SCR") << "dump d\r\n";
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        s.lines.push_back("ERRTO " + dosbox::numbered("E", i, ".TXT") + " " + runs[i].command + " > " + runs[i].output);
+        s.lines.push_back(dosbox::save_errorlevel(dosbox::numbered("V", i, ".TXT")));
+    }
+    std::string problem;
+    ASSERT_TRUE(dosbox::run(s, problem)) << problem;
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        const Run& r = runs[i];
+        SCOPED_TRACE(r.command);
+        EXPECT_EQ(dosbox::read_number(s.folder / dosbox::numbered("V", i, ".TXT")), r.status);
+        EXPECT_EQ(dosbox::read_file(s.folder / dosbox::numbered("E", i, ".TXT")), r.error.empty() ? "" : r.error + "\r\n");
+        EXPECT_EQ(dosbox::read_file(s.folder / r.output), r.status == 0 ? "Captured this PC in BESIDE.CAP.\r\n" : "");
+    }
+    EXPECT_EQ(dosbox::read_file(s.folder / "BESIDE.CAP").size(), 65664u);
+    for (const fs::directory_entry& e : fs::directory_iterator(s.folder))
+        EXPECT_NE(e.path().extension().string().substr(0, 2), ".$") << e.path().filename() << " left behind";
+    if (!HasFailure())
+        dosbox::remove_folder(s.folder);
+}
+
 // VPCAPT.COM's command lines and files, the table VPCAPT passes on the
 // simulated PC too.
 class VpcaptOnDosbox : public ::testing::TestWithParam<testing_support::VpcaptCase> {};
@@ -95,7 +142,7 @@ class VpcaptOnDosbox : public ::testing::TestWithParam<testing_support::VpcaptCa
 TEST_P(VpcaptOnDosbox, GivesTheStatusTheLineAndTheFiles)
 {
     const testing_support::VpcaptCase& c = GetParam();
-    fs::path folder = dosbox::expect_table_case(c, "VPCAPT.COM");
+    fs::path folder = dosbox::expect_table_case(c, "VPCAPT.COM", testing_support::expected_output(c));
     if (folder.empty())
         return;
     testing_support::expect_files(c, folder);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -15,13 +14,11 @@ namespace fs = std::filesystem;
 
 TEST(ReleaseOnDosbox, ProgramsRunFromTheUnpackedTree)
 {
-    fs::path zip = dosbox::dos_programs() / "../dist/VIDPROBE.ZIP";
-    ASSERT_TRUE(fs::exists(zip)) << zip << ": run make dist first";
     dosbox::Session s;
     s.machine = "svga_s3";
     s.folder = dosbox::fresh_folder("dist");
-    std::string unzip = "unzip -q '" + zip.string() + "' -d '" + s.folder.string() + "'";
-    ASSERT_EQ(std::system(unzip.c_str()), 0) << unzip;
+    std::string problem;
+    ASSERT_TRUE(dosbox::unpack_release(s.folder, problem)) << problem;
     s.lines = {"BIN\\VIDPROBE > SHOWN.TXT",
                dosbox::save_errorlevel("E1.TXT"),
                "BIN\\VIDPROBE NOMSG > QUIET.TXT",
@@ -34,7 +31,6 @@ TEST(ReleaseOnDosbox, ProgramsRunFromTheUnpackedTree)
                dosbox::save_errorlevel("C:\\E4.TXT"),
                "C:\\BIN\\SCRPLAY DEMO.SCR > C:\\DEMO.TXT",
                dosbox::save_errorlevel("C:\\E5.TXT")};
-    std::string problem;
     ASSERT_TRUE(dosbox::run(s, problem)) << problem;
 
     // DOSBox's S3 ROM carries no chip text where VIDPROBE looks: a VGA.

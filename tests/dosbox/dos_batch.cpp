@@ -1,5 +1,6 @@
 #include "tests/dosbox/dos_batch.h"
 
+#include "runtime/sysexits.h"
 #include "screen/geometry.h"
 #include "tests/capture_differential.h"
 #include "tests/differential.h"
@@ -128,7 +129,7 @@ void check_replay(const std::string& pc, const fs::path& folder, size_t i)
 
 void check_bad_name(const fs::path& folder)
 {
-    EXPECT_EQ(dosbox::read_number(folder / "BADNAME.TXT"), 73);
+    EXPECT_EQ(dosbox::read_number(folder / "BADNAME.TXT"), EXIT_CANT_CREATE);
     std::string screen = dosbox::read_file(folder / "BADNAME.BIN");
     ASSERT_EQ(screen.size(), SCREEN_BYTES + 4) << "SCRDUMP wrote no screen";
     std::string first_row, second_row;
@@ -136,7 +137,7 @@ void check_bad_name(const fs::path& folder)
         first_row.push_back(screen[col * 2]);
         second_row.push_back(screen[ROW_BYTES + col * 2]);
     }
-    std::string line = "VPCAPT: cannot create NOSUCH\\C.CAP";
+    std::string line = "VPCAPT: cannot create NOSUCH\\C.CAP: path not found";
     EXPECT_EQ(first_row, line + std::string(80 - line.size(), ' '));
     EXPECT_EQ(second_row, std::string(80, ' '));
     EXPECT_EQ(screen[SCREEN_BYTES], 1) << "the cursor on the next row";

@@ -53,6 +53,21 @@ void copy_program(const Session& s, const std::string& file)
     fs::copy_file(dos_programs() / file, s.folder / file, fs::copy_options::overwrite_existing);
 }
 
+bool unpack_release(const fs::path& folder, std::string& problem)
+{
+    fs::path zip = dos_programs() / "../dist/VIDPROBE.ZIP";
+    if (!fs::exists(zip)) {
+        problem = zip.string() + ": run make dist first";
+        return false;
+    }
+    std::string unzip = "unzip -q '" + zip.string() + "' -d '" + folder.string() + "'";
+    if (std::system(unzip.c_str()) != 0) {
+        problem = unzip + " failed";
+        return false;
+    }
+    return true;
+}
+
 long command_number(const std::string& command, int base)
 {
     std::FILE* out = popen(command.c_str(), "r");
@@ -67,18 +82,22 @@ long command_number(const std::string& command, int base)
 }
 
 bool run_taking_errors(Session& s, const std::string& program, const std::vector<std::string>& args, int& status,
-                       std::string& errors, std::string& problem)
+                       std::string& errors, std::string& problem, std::string* output)
 {
     copy_program(s, program);
     copy_program(s, "ERRTO.COM");
     std::string line = "ERRTO ERR.TXT " + program;
     for (const std::string& arg : args)
         line += " " + arg;
+    if (output != nullptr)
+        line += " > OUT.TXT";
     s.lines = {line, save_errorlevel("EL.TXT")};
     if (!run(s, problem))
         return false;
     status = read_number(s.folder / "EL.TXT");
     errors = read_file(s.folder / "ERR.TXT");
+    if (output != nullptr)
+        *output = read_file(s.folder / "OUT.TXT");
     return true;
 }
 

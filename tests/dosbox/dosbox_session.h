@@ -47,6 +47,11 @@ void remove_folder(const std::filesystem::path& folder);
 // Copies a built DOS program into the folder.
 void copy_program(const Session& s, const std::string& file);
 
+// Unpacks the release, make dist's zip beside the DOS programs, into
+// `folder` as a DOS user unpacks it: false, with the problem, when it
+// cannot.
+bool unpack_release(const std::filesystem::path& folder, std::string& problem);
+
 // Runs the session through its emulator's runner; false when the emulator
 // failed or did not end in time.
 bool run(const Session& s, std::string& problem);
@@ -54,9 +59,10 @@ bool run(const Session& s, std::string& problem);
 // Runs PROGRAM ARGS in the session's folder through ERRTO.COM, which takes
 // its standard error to a file (COMMAND.COM redirects standard output
 // only); copies both programs there.  False when DOSBox failed; otherwise
-// the program's exit status and what it wrote on standard error.
+// the program's exit status and what it wrote on standard error, and on
+// standard output when `output` is given (redirected to a file then).
 bool run_taking_errors(Session& s, const std::string& program, const std::vector<std::string>& args, int& status,
-                       std::string& errors, std::string& problem);
+                       std::string& errors, std::string& problem, std::string* output = nullptr);
 
 // The file of case i (from 0) of a session: PREFIX, i + 1, EXTENSION
 // ("E1.TXT"), an 8.3 name.

@@ -1,5 +1,7 @@
 #include "tests/dosbox/fat_disk.h"
 
+#include "runtime/sysexits.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -175,13 +177,13 @@ const std::string OLD_CAPTURE = random_bytes(3000, 1), OLD_DUMP = random_bytes(3
 const std::string DOLLARS = random_bytes(100, 3), DOLLARS_0 = random_bytes(100, 4), OLD_PC = random_bytes(100, 5);
 
 const std::vector<Row> FULL_DISK_ROWS = {
-    {"VPCAPT.COM OLD.CAP", 74, "VPCAPT: cannot write OLD.CAP whole (is the disk full?)"},
-    {"SCRPLAY.COM C:\\S.SCR", 73, "scrplay: line 2: dump: cannot write D.BIN"},
+    {"VPCAPT.COM OLD.CAP", EXIT_IO_ERROR, "VPCAPT: cannot write OLD.CAP: insufficient disk space"},
+    {"SCRPLAY.COM C:\\S.SCR", EXIT_CANT_CREATE, "SCRPLAY: line 2: dump: cannot write D.BIN: insufficient disk space"},
 };
 
 const std::vector<Row> USERS_FILES_ROWS = {
-    {"VPCAPT.COM RO.CAP", 73, "VPCAPT: RO.CAP is read-only"},
-    {"SCRPLAY.COM C:\\S.SCR", 73, "scrplay: line 2: dump: D.BIN is read-only"},
+    {"VPCAPT.COM RO.CAP", EXIT_CANT_CREATE, "VPCAPT: RO.CAP is read-only"},
+    {"SCRPLAY.COM C:\\S.SCR", EXIT_CANT_CREATE, "SCRPLAY: line 2: dump: D.BIN is read-only"},
     {"VPCAPT.COM KEEP.CAP", 0, ""},
     {"VPCAPT.COM PC.$$$X", 0, ""},
 };

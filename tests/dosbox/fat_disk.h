@@ -30,10 +30,10 @@ inline void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
 // again fails, and leaves them as they were and no temporary file.
 extern const Scenario FULL_DISK;
 
-// The user's files: read-only ones (a capture, a dump) are kept with
-// status 73; files and names that a temporary file could take (KEEP.$$$,
-// KEEP.$$0; PC.$$$X, which DOS takes as PC.$$$) are never written but as
-// the file asked for.
+// The user's files: read-only ones (a capture, a dump) are kept, with
+// EXIT_CANT_CREATE; files and names that a temporary file could take
+// (KEEP.$$$, KEEP.$$0; PC.$$$X, which DOS takes as PC.$$$) are never
+// written but as the file asked for.
 extern const Scenario USERS_FILES;
 
 // VIDPROBE's output redirected onto a full disk: the same exit status and

@@ -1,7 +1,7 @@
 // The library kit (make dos-sdk) used as its README says, with nothing but
 // the kit: copied out of the build, its example built by the README's
 // lines and run in DOSBox, static constructors run, objects of another
-// calling convention refused at link time, and the project README's
+// calling convention refused at link time, and the developers' guide's
 // library example compiled with it.
 #include "screen/geometry.h"
 #include "tests/dosbox/dosbox_session.h"
@@ -112,6 +112,7 @@ TEST_F(KitTest, ExampleBuildsByTheReadmeAloneAndLooksRightOnEveryPc)
     std::string log;
     ASSERT_EQ(shell(lines, log), 0) << lines << log;
     ASSERT_TRUE(fs::exists(work / "hello.com")) << log;
+    EXPECT_EQ(shell("make -q -f \"$SDK/program.mk\" hello.com\n", log), 0) << "the second run builds nothing";
 
     const HelloCase cases[] = {
         {"vgaonly", false, "\xDA\xC4", "\xC4\xC4", "\xC4\xBF", "\xB3 "},
@@ -141,6 +142,25 @@ TEST_F(KitTest, ExampleBuildsByTheReadmeAloneAndLooksRightOnEveryPc)
         EXPECT_EQ(chars(6, 20, 2), c.side) << "a single-byte side is one cell wide, the inside blank";
         EXPECT_EQ(screen[SCREEN_BYTES], 11) << "cursor row";
     }
+}
+
+// The README's run line, headless, prints what the README quotes.
+TEST_F(KitTest, ExampleRunsHeadlessAsTheReadmeShows)
+{
+    std::string readme = dosbox::read_file(kit / "README.md");
+    std::string build = fenced_block(readme, "## Building a program", "sh");
+    std::string run = fenced_block(readme, "### Running a program", "sh");
+    ASSERT_NE(run, "") << "no run line in the kit's README";
+    // The plain block after the run line's.
+    size_t after = readme.find("\n```\n", readme.find(run)) + 5;
+    size_t start = readme.find("\n```\n", after);
+    size_t end = readme.find("\n```\n", start + 5);
+    ASSERT_NE(end, std::string::npos) << "no output after the run line";
+    std::string quoted = readme.substr(start + 5, end - start - 4);
+    std::string log;
+    ASSERT_EQ(shell(build, log), 0) << log;
+    EXPECT_EQ(shell(run, log), 0) << log;
+    EXPECT_EQ(log, quoted);
 }
 
 // Every file the README's table names is in the kit, the licence the
@@ -202,11 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ConventionCase{"WithoutDosDefine", "-DVIDPROBE_DOS", "an object was compiled without -DVIDPROBE_DOS"}),
     [](const ::testing::TestParamInfo<ConventionCase>& p) { return std::string(p.param.name); });
 
-TEST_F(KitTest, TheProjectReadmesLibraryExampleCompiles)
+TEST_F(KitTest, TheDevelopersGuidesLibraryExampleCompiles)
 {
     std::string example =
-        fenced_block(dosbox::read_file(fs::path(VIDPROBE_SOURCE_DIR) / "README.md"), "## The text-screen library", "cpp");
-    ASSERT_NE(example, "") << "no library example in README.md";
+        fenced_block(dosbox::read_file(fs::path(VIDPROBE_SOURCE_DIR) / "docs/DEVELOPING.md"), "## The text-screen library", "cpp");
+    ASSERT_NE(example, "") << "no library example in docs/DEVELOPING.md";
     write_file(work / "example.cpp", example);
     std::string log;
     EXPECT_EQ(shell("make -f \"$SDK/program.mk\" example.o\n", log), 0) << example << log;
@@ -257,6 +277,7 @@ TEST_F(KitProgramOfSeveralFiles, BuildsAsTheReadmeSaysAndFollowsItsHeaders)
     int status = -1;
     run_in_dosbox("GAME", output, status);
     EXPECT_EQ(status, 7) << "1 + 2 + 4, the arguments passed in registers";
+    EXPECT_EQ(shell("make -q SDK=\"$SDK\" game.com\n", log, false), 0) << "the second run builds nothing";
 
     // A changed header rebuilds what includes it.
     write_file(work / "rules.h", "constexpr int BONUS = 2;\n");

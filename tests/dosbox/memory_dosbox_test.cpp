@@ -4,7 +4,7 @@
 // program's environment takes, where DOSBox itself pushes when it starts a
 // program), the program is loaded into the hole, and it
 // must either run or refuse with one line and EXIT_NO_MEMORY (VIDPROBE.COM,
-// whose unpacking stub checks, with status 0 and, given NOMSG, no line:
+// whose own guard checks, with status 0 and, given NOMSG, no line:
 // its statuses are adapters to a batch file), and in both
 // cases leave the memory chain and the guard block as they were (MEMHOLE
 // writes them before and after).  Its line is
@@ -36,20 +36,19 @@ struct MemoryCase {
 // grow or shrink; the holes span both sides.  A hole that does not hold
 // the program's file is DOS's to refuse, not the program's.
 const MemoryCase MEMORY_CASES[] = {
-    {"Vpcapt6", "VPCAPT.COM", "PC.CAP", 6, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt8", "VPCAPT.COM", "PC.CAP", 8, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt10", "VPCAPT.COM", "PC.CAP", 10, "Captured this PC in PC.CAP.", "PC.CAP"},
+    {"Vpcapt11", "VPCAPT.COM", "PC.CAP", 11, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt12", "VPCAPT.COM", "PC.CAP", 12, "Captured this PC in PC.CAP.", "PC.CAP"},
     {"Vpcapt16", "VPCAPT.COM", "PC.CAP", 16, "Captured this PC in PC.CAP.", "PC.CAP"},
-    {"Scrplay22", "SCRPLAY.COM", "S.SCR", 22, "", "D.BIN"},
+    {"Scrplay26", "SCRPLAY.COM", "S.SCR", 26, "", "D.BIN"},
     {"Scrplay30", "SCRPLAY.COM", "S.SCR", 30, "", "D.BIN"},
     {"Scrplay38", "SCRPLAY.COM", "S.SCR", 38, "", "D.BIN"},
     {"Scrplay46", "SCRPLAY.COM", "S.SCR", 46, "", "D.BIN"},
     {"Scrplay52", "SCRPLAY.COM", "S.SCR", 52, "", "D.BIN"},
     {"Hello12", "HELLO.COM", "", 12, "", ""}, // the kit's example, which needs 17 KiB and more
-    // VIDPROBE's stub needs the larger of the image's need (the ELF's) and
-    // its own copy's, which lies below it while the BSS and the stack
-    // outweigh the packed data.  2: the VGA of vgaonly.
+    // VIDPROBE's own guard asks what its link asks, the room for its
+    // on-demand part and the part itself included.  2: the VGA of vgaonly.
     {"Vidprobe6", "VIDPROBE.COM", "NOMSG", 6, "", "", 2, "", 0},
     {"Vidprobe9", "VIDPROBE.COM", "NOMSG", 9, "", "", 2, "", 0},
     {"Vidprobe12", "VIDPROBE.COM", "NOMSG", 12, "", "", 2, "", 0},

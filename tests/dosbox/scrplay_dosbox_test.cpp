@@ -1,5 +1,5 @@
-// SCRPLAY.COM in DOSBox on the bad-input table of tests/scrplay_cases.h,
-// the table the host tool scrplay passes too.
+// SCRPLAY.COM in DOSBox on the table of tests/scrplay_cases.h, the table
+// SCRPLAY passes on the simulated PC too.
 #include "tests/dosbox/table_case.h"
 #include "tests/scrplay_cases.h"
 
@@ -12,7 +12,7 @@ class ScrplayOnDosbox : public ::testing::TestWithParam<ScrplayCase> {};
 TEST_P(ScrplayOnDosbox, GivesTheStatusAndOneLineOnStderr)
 {
     const ScrplayCase& c = GetParam();
-    std::filesystem::path folder = dosbox::expect_table_case(c, "SCRPLAY.COM");
+    std::filesystem::path folder = dosbox::expect_table_case(c, "SCRPLAY.COM", c.output);
     if (folder.empty())
         return;
     testing_support::expect_files(c, folder);
@@ -20,7 +20,7 @@ TEST_P(ScrplayOnDosbox, GivesTheStatusAndOneLineOnStderr)
         dosbox::remove_folder(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInput, ScrplayOnDosbox,
+INSTANTIATE_TEST_SUITE_P(CommandLines, ScrplayOnDosbox,
                          ::testing::ValuesIn(testing_support::folder_drive_cases(testing_support::scrplay_cases())),
                          testing_support::case_name<ScrplayCase>);
 

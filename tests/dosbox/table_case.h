@@ -15,24 +15,26 @@
 namespace dosbox {
 
 // The case's folder made, PROGRAM run there on vgaonly with the case's
-// arguments, and its exit status and its one line on standard error
-// expected as the case says.  Gives the folder, for the case's own checks
-// of its files (empty when DOSBox did not run).
+// words, and its exit status, its lines on standard error and `output`
+// on standard output expected as the case says.  Gives the folder, for
+// the case's own checks of its files (empty when DOSBox did not run).
 template <typename Case>
-std::filesystem::path expect_table_case(const Case& c, const std::string& program)
+std::filesystem::path expect_table_case(const Case& c, const std::string& program, const std::string& output)
 {
     Session s;
     s.machine = "vgaonly";
     s.folder = fresh_folder(program.substr(0, program.find('.')) + "-" + c.name);
     testing_support::set_up_folder(c, s.folder);
     int status = -1;
-    std::string errors, problem;
-    if (!run_taking_errors(s, program, c.args, status, errors, problem)) {
+    std::string errors, shown, problem;
+    if (!run_taking_errors(s, program, c.args, status, errors, problem, &shown)) {
         ADD_FAILURE() << problem;
         return {};
     }
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(errors, c.error.empty() ? "" : c.error + "\r\n");
+    EXPECT_EQ(shown, output.empty() ? "" : output + "\r\n");
+    testing_support::expect_lines_fit_the_screen(errors + shown);
     return s.folder;
 }
 

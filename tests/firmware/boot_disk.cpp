@@ -1,5 +1,7 @@
 #include "tests/firmware/boot_disk.h"
 
+#include "machine/bios.h"
+
 namespace firmware {
 
 namespace {
@@ -47,7 +49,7 @@ std::string name_of(const std::string& data)
 
 std::string job_problem(const Job& job)
 {
-    if (job.mode != 3 && job.mode != 7)
+    if (job.mode != COLOUR_TEXT_MODE && job.mode != MONO_TEXT_MODE)
         return "the monitor sets text mode 3 or 7";
     if (job.row < 0 || job.row > 24)
         return "the cursor must start on the screen";
@@ -76,6 +78,12 @@ std::string disk_image(const std::string& boot_sector, const std::string& monito
     header[JOB_ROW] = char(job.row);
     header[JOB_DOS_KERNEL] = char(job.dos_kernel);
     header[JOB_WRITE_PROTECTED] = char(job.write_protected);
+    put16(header, JOB_DISK_FAULT_AT, uint32_t(job.disk_fails_at));
+    put16(header, JOB_DISK_FAULTS, uint32_t(job.disk_faults));
+    put16(header, JOB_BREAK_AT, uint32_t(job.break_at));
+    header[JOB_BREAK_FUNCTION] = char(job.break_function);
+    if (!job.stdout_name.empty())
+        put_name(header, JOB_STDOUT_NAME, job.stdout_name);
     put16(header, JOB_FILE_COUNT, uint32_t(job.files.size()));
     put16(header, JOB_COMMAND_COUNT, uint32_t(job.commands.size()));
     for (size_t i = 0; i < job.commands.size(); ++i) {
@@ -175,6 +183,10 @@ Report read_report(const std::vector<Record>& records)
         case RECORD_FILE:
             if (d.size() >= NAME_BYTES)
                 r.files[name_of(d)] = d.substr(NAME_BYTES);
+            break;
+        case RECORD_NAMES:
+            for (size_t at = 0; at + NAME_BYTES <= d.size(); at += NAME_BYTES)
+                r.names.push_back(name_of(d.substr(at, NAME_BYTES)));
             break;
         case RECORD_FAULT:
             r.faults.push_back(d);

@@ -37,6 +37,11 @@ struct Job {
     bool redirect_stdout = false; // every command's handle 1 goes to a file, sent as the file "@STDOUT"
     bool dos_kernel = false;      // the monitor's DOS has a DOS kernel's ways, not DOSBox's
     bool write_protected = false; // the disk refuses every write
+    int disk_fails_at = 0;        // the disk's write (1 the first) that fails as a write fault; 0 none
+    int disk_faults = 1;          // and how many from there on (0xFFFF: all)
+    int break_at = 0;             // on a kernel, Ctrl-Break before each command's Nth int 21h; 0 none
+    int break_function = 0;       // counting the calls of this AH alone (0: all)
+    std::string stdout_name;      // the redirected standard output's file, instead of "@STDOUT"
     std::map<std::string, std::string> files; // DOS name (upper case, 8.3) to contents
     std::vector<Command> commands;            // run in order; resident ones stay
 };
@@ -80,7 +85,8 @@ struct Report {
     int cursor_end = -1;
     std::string bda;                  // at the end
     std::string page;                 // the 4000 bytes of the text page
-    std::map<std::string, std::string> files; // every file created ("@STDOUT" too)
+    std::map<std::string, std::string> files; // every file created or renamed ("@STDOUT" too)
+    std::vector<std::string> names;   // every file on the disk at the end
     std::vector<std::string> faults;  // what went wrong, as the monitor says it
     bool complete = false;            // the end record arrived
 };

@@ -7,6 +7,7 @@
 // On Bochs, whose VGA ROM is a file the test hands it, the capture must
 // hold that ROM too.
 #include "capture/capture_format.h"
+#include "machine/bios.h"
 #include "tests/capture_differential.h"
 #include "tests/dosbox/dosbox_session.h"
 #include "tests/firmware/firmware_session.h"
@@ -71,7 +72,7 @@ std::string param_name(const ::testing::TestParamInfo<Param>& p)
 {
     int mode = std::get<2>(p.param);
     std::string name = std::get<0>(p.param).name + "_" + std::get<1>(p.param).name;
-    return mode == 3 ? name : name + "_mode" + std::to_string(mode);
+    return mode == COLOUR_TEXT_MODE ? name : name + "_mode" + std::to_string(mode);
 }
 
 class CaptureOnFirmware : public ::testing::TestWithParam<Param> {};

@@ -1,10 +1,15 @@
 // The programs on QEMU and Bochs with the boot-disk monitor on a DOS
 // kernel's ways (Job::dos_kernel): the result line where it is on DOSBox's
 // ways, and on a write-protected disk and with devices' names one line and
-// the failed step's status, nothing asked of the user.
+// the failed step's status, nothing asked of the user; a replaced file
+// never lost, whatever fails or Ctrl-Break stops.
+#include "runtime/sysexits.h"
+#include "machine/bios.h"
 #include "tests/firmware/firmware_session.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,8 +98,8 @@ TEST_P(KernelOnFirmware, NothingAskedOnAWriteProtectedDisk)
 {
     expect_ran(GetParam(), {true,
                             {{"SCRPLAY.COM", " S.SCR"}, {"VPCAPT.COM", " X.CAP"}}, // the script clears the screen
-                            {73, 73},
-                            {"scrplay: line 2: dump: cannot create X.BIN: drive C: is write-protected",
+                            {EXIT_CANT_CREATE, EXIT_CANT_CREATE},
+                            {"SCRPLAY: line 2: dump: cannot create X.BIN: drive C: is write-protected",
                              "VPCAPT: cannot create X.CAP: drive C: is write-protected"}});
 }
 
@@ -102,10 +107,109 @@ TEST_P(KernelOnFirmware, NoDeviceOpenedAsAFile)
 {
     expect_ran(GetParam(), {false,
                             {{"VPCAPT.COM", " CLOCK$"}, {"VPCAPT.COM", " EMMXXXX0.CAP"}, {"VPCAPT.COM", " CON:"}},
-                            {64, 64, 64},
+                            {EXIT_USAGE, EXIT_USAGE, EXIT_USAGE},
                             {"VPCAPT: CLOCK$ is the name of a DOS device, not of a file",
                              "VPCAPT: EMMXXXX0.CAP is the name of a DOS device, not of a file",
                              "VPCAPT: CON: is the name of a DOS device, not of a file"}});
+}
+
+const std::string OLD = "an old capture";
+constexpr size_t CAPTURE_BYTES = 65664;
+
+// VPCAPT's writes to the disk: the temporary's create, its header and four
+// ROM chunks, the old file's rename aside, the temporary's rename into
+// place, the old file's delete.
+constexpr int RENAME_INTO_PLACE = 8;
+
+struct Faulted {
+    const char* name;
+    int disk_fails_at;
+    int disk_faults;
+    int break_at;
+    int break_function;
+    int status;
+    std::string line;              // on the screen, from standard error ("" none)
+    std::vector<std::string> names; // the files on the disk afterwards, but the program
+    bool old_kept;                 // OLD.CAP is the old file; else the capture
+};
+
+// VPCAPT's replacement of a file: a disk that fails at the rename that puts
+// the new file in place, or from there on; Ctrl-Break while the new file is
+// written and at that rename.  Each leaves the old file, the new one, or
+// both named by the one error line.
+TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
+{
+    const Faulted cases[] = {
+        {"a write fault at the rename into place", RENAME_INTO_PLACE, 1, 0, 0, 73,
+         "VPCAPT: cannot create OLD.CAP: drive C: had a write fault", {"OLD.CAP"}, true},
+        {"a disk that fails from there on", RENAME_INTO_PLACE, 0xFFFF, 0, 0, 73,
+         "VPCAPT: the old OLD.CAP is in OLD.$$0, the capture in OLD.$$$", {"OLD.$$$", "OLD.$$0"}, false},
+        {"Ctrl-Break at the capture's second write", 0, 1, 2, DOS_WRITE, 75,
+         "VPCAPT: Ctrl-Break: OLD.CAP left as it was", {"OLD.CAP"}, true},
+        {"Ctrl-Break at the rename into place, too late to undo", 0, 1, 2, DOS_RENAME, 0, "", {"OLD.CAP"},
+         false},
+    };
+    for (const Faulted& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job job;
+        job.dos_kernel = true;
+        job.disk_fails_at = c.disk_fails_at;
+        job.disk_faults = c.disk_faults;
+        job.break_at = c.break_at;
+        job.break_function = c.break_function;
+        job.files["VPCAPT.COM"] = built_file("VPCAPT.COM");
+        job.files["OLD.CAP"] = OLD;
+        job.commands.push_back({"VPCAPT.COM", " OLD.CAP"});
+        Report r;
+        std::string problem;
+        ASSERT_TRUE(run(GetParam(), job, r, problem)) << problem;
+        EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+        ASSERT_EQ(r.exits.size(), 1u);
+        EXPECT_EQ(r.exits[0].status, c.status);
+        if (!c.line.empty()) {
+            EXPECT_TRUE(page_has(r, c.line)) << c.line;
+        }
+        std::vector<std::string> names = r.names;
+        names.erase(std::remove(names.begin(), names.end(), "VPCAPT.COM"), names.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+        // A file the monitor does not send is a job's file as it was.
+        auto contents = [&](const std::string& name) { return r.files.count(name) ? r.files[name] : job.files[name]; };
+        if (c.names.size() == 2) {
+            EXPECT_EQ(contents("OLD.$$0"), OLD);
+            EXPECT_EQ(contents("OLD.$$$").size(), CAPTURE_BYTES);
+        } else if (c.old_kept) {
+            EXPECT_EQ(contents("OLD.CAP"), OLD);
+        } else {
+            EXPECT_EQ(contents("OLD.CAP").size(), CAPTURE_BYTES);
+        }
+    }
+}
+
+// Standard output on the target, and a dump onto its own script: refused
+// before anything is written, the file as it was.
+TEST_P(KernelOnFirmware, NoFileReplacedThatTheProgramHasOpen)
+{
+    Job job;
+    job.dos_kernel = true;
+    for (const char* program : {"VPCAPT.COM", "SCRPLAY.COM"})
+        job.files[program] = built_file(program);
+    job.files["X.BIN"] = "dump x\r\n";
+    job.stdout_name = "OUT.CAP";
+    job.commands.push_back({"VPCAPT.COM", " OUT.CAP", true});
+    job.commands.push_back({"SCRPLAY.COM", " X.BIN"});
+    Report r;
+    std::string problem;
+    ASSERT_TRUE(run(GetParam(), job, r, problem)) << problem;
+    EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+    ASSERT_EQ(r.exits.size(), 2u);
+    EXPECT_EQ(r.exits[0].status, 73);
+    EXPECT_EQ(r.exits[1].status, 73);
+    EXPECT_TRUE(page_has(r, "VPCAPT: OUT.CAP is this program's standard output"));
+    EXPECT_TRUE(page_has(r, "SCRPLAY: line 1: dump: X.BIN is the script being played"));
+    EXPECT_EQ(r.files["OUT.CAP"], "");
+    EXPECT_EQ(r.files.count("X.BIN"), 0u) << "the script was touched";
+    EXPECT_NE(std::find(r.names.begin(), r.names.end(), "X.BIN"), r.names.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, KernelOnFirmware, ::testing::ValuesIn(one_of_each()),

@@ -5,6 +5,7 @@
 // Exit status, returned values, every dump and the screen left at the end
 // must be equal byte for byte.  A script added to the folder is played on
 // every machine by itself.
+#include "machine/bios.h"
 #include "tests/differential.h"
 #include "tests/dosbox/dosbox_session.h"
 #include "tests/firmware/firmware_fixture.h"
@@ -71,7 +72,7 @@ std::set<std::string> names(const std::map<std::string, std::string>& files)
 // the simulated one, take the port from 0040:0063.
 bool uses_palette_in_mode_7(const Script& s, const std::string& text)
 {
-    return s.mode == 7 &&
+    return s.mode == MONO_TEXT_MODE &&
            (text.find("vid_set_palette") != std::string::npos || text.find("vid_get_palette") != std::string::npos);
 }
 
@@ -81,7 +82,7 @@ TEST_P(LibraryOnFirmware, ScriptGivesTheSameDumpsAsOnTheSimulatedPc)
 {
     const auto& [machine, script] = GetParam();
     std::string text =
-        differential::script_for_segment(dosbox::read_file(script.path), script.mode == 7 ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT);
+        differential::script_for_segment(dosbox::read_file(script.path), text_segment_of_mode(script.mode));
     if (uses_palette_in_mode_7(script, text))
         GTEST_SKIP() << "the palette calls of SeaBIOS's VGA BIOS and the LGPL VGABIOS miss the attribute "
                         "controller in mode 7 (they reset its flip-flop at port 3DAh)";

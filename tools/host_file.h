@@ -1,8 +1,8 @@
-// Reading the head of a host file, for the inputs of the host build (ROM
-// dumps, captures, screen dumps): an endless file (/dev/zero) or a huge
-// one is read no further than its reader can use.
-#ifndef VIDPROBE_SIM_HOST_FILE_H
-#define VIDPROBE_SIM_HOST_FILE_H
+// Reading the head of a host file, for the host tools' inputs (ROM dumps,
+// captures, screen dumps): an endless file (/dev/zero) or a huge one is
+// read no further than its reader can use.
+#ifndef VIDPROBE_TOOLS_HOST_FILE_H
+#define VIDPROBE_TOOLS_HOST_FILE_H
 
 #include <cerrno>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace sim {
+namespace tools {
 
 // Reads at most `limit` + 1 bytes of a file, so that a caller can tell one
 // over its limit without reading an endless one to its end.  Gives false,
@@ -46,6 +46,6 @@ inline bool read_file_head(const std::string& path, std::size_t limit, std::vect
     return true;
 }
 
-} // namespace sim
+} // namespace tools
 
 #endif

@@ -1,0 +1,42 @@
+// A program's error lines on standard error, which DOS shows on the screen
+// even when standard output goes to a file.  No line is wider than
+// ERROR_LINE_COLUMNS: on DOS's 80-column screen a line that fills column
+// 80 wraps wherever it stands, and its CR LF leaves an empty line under
+// it.  A longer line is broken at its last blank that fits, and goes on
+// after two blanks on the next; a word longer than a line is broken where
+// the line is full.
+#ifndef VIDPROBE_RUNTIME_ERROR_LINE_H
+#define VIDPROBE_RUNTIME_ERROR_LINE_H
+
+#include <stdint.h>
+
+constexpr int ERROR_LINE_COLUMNS = 79;
+
+// In a namespace of its own, so that a program linking the library kit
+// keeps the names for itself.
+namespace runtime_internal {
+
+// A line begins with the program's name as DOS shows it ("VPCAPT: "),
+// takes bytes and texts, and is written at its end.
+void error_begin(const char* program);
+void error_put(uint8_t byte); // a FormatSink (runtime/format.h)
+void error_text(const char* text);
+void error_line_end();
+// The end of a bad command line's line, then its usage line under it.
+// Gives EXIT_USAGE.
+int error_end_with_usage(const char* usage);
+
+// From now on lines are written as long as they are, for a host tool: a
+// terminal wraps a long line without an empty one after it.
+void error_lines_unbroken();
+
+} // namespace runtime_internal
+
+using runtime_internal::error_begin;
+using runtime_internal::error_end_with_usage;
+using runtime_internal::error_line_end;
+using runtime_internal::error_lines_unbroken;
+using runtime_internal::error_put;
+using runtime_internal::error_text;
+
+#endif
