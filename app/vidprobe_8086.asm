@@ -1,22 +1,23 @@
 ; VIDPROBE on an 8086, an 80186 or an 80286, where its C++ (386 code)
 ; cannot run: its start-up guard (vidprobe_start.asm) starts it here
-; instead of going on into the start-up code.  This runs the program's steps in their
-; order (app/vidprobe.cpp): it asks the PC what the probes ask, with their
-; registers (probe/), and with messages on it shows the banner, the help
-; text and the result line through the very calls of the program's console
-; (runtime/console.cpp), from the program's own data where the link put
-; it: the title record, the banner's newlines, frame glyphs and date line
-; (app/banner.h), the help text, the chip checks, the adapter names and
-; the result formats.  Its numbers are the C++ headers'
+; instead of going on into the start-up code.  This runs the program's
+; steps in their order (app/vidprobe.cpp): it asks the PC what the probes
+; ask, with their registers (probe/), and with messages on it shows the
+; banner, the help text and the result line through the very calls of the
+; program's console (runtime/console.cpp), from the program's own data
+; where the link put it: the title record, the banner's newlines, frame
+; glyphs and date line (app/banner.h), the help text, the chip checks, the
+; adapter names and the result formats.  Its numbers are the C++ headers'
 ; (vidprobe_8086_facts.cpp).
 ;
 ; From the guard: CS = DS = ES = SS, the image at 100h, and BX the handle
 ; of standard output, or 0 when the first word of the command line is
-; "nomsg".  The routines of the messages section and the data they read
-; but the title record (the program's on-demand part, machine/dos/com.ld)
-; are there only once unpack_on_demand_near (packer/unpack.asm) has run: a
-; run with messages calls it first, then begin_messages; a NOMSG run calls
-; neither, and runs and reads nothing of that part.
+; "nomsg".  The messages section's routines, and all the data above but
+; the title record and the chip checks, are in the program's on-demand
+; part (machine/dos/com.ld), there only once unpack_on_demand_near
+; (packer/unpack.asm) has run: a run with messages calls it first, then
+; begin_messages; a NOMSG run calls neither, and runs and reads nothing of
+; that part.
         bits    16
         cpu     8086
 
