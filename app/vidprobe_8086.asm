@@ -50,7 +50,7 @@ vidprobe_8086:
 .quiet:
         ; The request blocks and the output buffer's length zero, as the
         ; program's are at its start: the start-up code that clears BSS has
-        ; not run.
+        ; not run (and the link leaves these out of what it clears).
         mov     di, blocks
         mov     cx, (BLOCK_BYTES + 1) / 2
         xor     ax, ax
@@ -535,7 +535,8 @@ write_buffer:
         mov     word [output_length], 0
 .empty: ret
 
-        section .bss nobits alloc noexec write align=2
+        ; Not cleared by the start-up code, which does not run here.
+        section .noinit.vidprobe_8086 nobits alloc noexec write align=2
 blocks:
 presence_block: resb PRESENCE_BLOCK_BYTES
 class_block:    resb CLASS_BLOCK_BYTES
