@@ -4,9 +4,12 @@
 #include "machine/program.h"
 #include "runtime/console.h"
 
-ON_DEMAND_DATA const FrameGlyphs FRAME_SINGLE_BYTE = {{0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0xBA, 0}, {0xCD, 0}, 1};
-ON_DEMAND_DATA const FrameGlyphs FRAME_DOUBLE_BYTE = {{0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD},
-                                                      {0xF9, 0xF8}, {0xF9, 0xF9}, 2};
+ON_DEMAND_DATA const FrameGlyphs FRAME_SINGLE_BYTE = {
+    {0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0xBA, 0}, {0xCD, 0}, 1,
+};
+ON_DEMAND_DATA const FrameGlyphs FRAME_DOUBLE_BYTE = {
+    {0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD}, {0xF9, 0xF8}, {0xF9, 0xF9}, 2,
+};
 
 ON_DEMAND_DATA constexpr char BANNER_NEWLINES[] = "\n\n\n\n\n";
 ON_DEMAND_DATA constexpr char DATE_LINE[] = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
