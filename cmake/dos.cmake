@@ -66,7 +66,7 @@ dos_nasm_objects(dos_crt0_guarded runtime/dos/crt0.asm start_facts ${START_INCLU
 target_compile_definitions(dos_crt0_guarded PRIVATE OWN_GUARD)
 # VIDPROBE's 8086 path, which its guard starts on a processor before the 386.
 dos_nasm_objects(dos_vidprobe_8086 app/vidprobe_8086.asm vidprobe_8086_facts
-  ${DOS_FACTS_DIR}/vidprobe_8086_facts.inc)
+  ${DOS_FACTS_DIR}/vidprobe_8086_facts.inc ${CMAKE_SOURCE_DIR}/app/vidprobe_8086_messages.inc)
 # The interrupt thunks and the int 24h handler.
 dos_nasm_objects(dos_interrupt machine/dos/interrupt.asm interrupt_facts ${DOS_FACTS_DIR}/interrupt_facts.inc)
 # The unpacker of VIDPROBE's on-demand part, in its image.
