@@ -8,10 +8,10 @@
 //     through DOS handle 1.  When it is a device (the screen) every call is
 //     written at once; when it is a file it is buffered and written when
 //     the buffer fills and when the process ends.
-//   - On a device (the screen) a tab goes out as blanks up to the cursor's
-//     next multiple of eight columns, whatever column DOS counts (it counts
-//     from the last CR it wrote, and console_goto moves the cursor without
-//     it); a file gets the tab itself.
+//   - On the console a tab goes out as blanks up to the cursor's next
+//     multiple of eight columns, whatever column DOS counts (it counts from
+//     the last CR it wrote, and console_goto moves the cursor without it);
+//     a file or another device gets the tab itself.
 //   - process_exit flushes standard output and ends the process.
 // The results of output operations are not examined.
 #ifndef VIDPROBE_RUNTIME_CONSOLE_H
