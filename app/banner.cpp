@@ -4,24 +4,17 @@
 #include "machine/program.h"
 #include "runtime/console.h"
 
-namespace {
-
-ON_DEMAND_DATA constexpr char DATE_LINE[] = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
-
-// One frame style: each glyph one byte (second byte 0) or two.
-struct FrameGlyphs {
-    uint8_t top_left[2];
-    uint8_t top_right[2];
-    uint8_t bottom_left[2];
-    uint8_t bottom_right[2];
-    uint8_t vertical[2];
-    uint8_t horizontal[2];
-    int8_t step; // columns a horizontal glyph covers
+ON_DEMAND_DATA const FrameGlyphs FRAME_SINGLE_BYTE = {
+    {0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0xBA, 0}, {0xCD, 0}, 1,
+};
+ON_DEMAND_DATA const FrameGlyphs FRAME_DOUBLE_BYTE = {
+    {0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD}, {0xF9, 0xF8}, {0xF9, 0xF9}, 2,
 };
 
-ON_DEMAND_DATA const FrameGlyphs SINGLE_BYTE = {{0xC9, 0}, {0xBB, 0}, {0xC8, 0}, {0xBC, 0}, {0xBA, 0}, {0xCD, 0}, 1};
-ON_DEMAND_DATA const FrameGlyphs DOUBLE_BYTE = {{0xF9, 0xFA}, {0xF9, 0xFB}, {0xF9, 0xFC}, {0xF9, 0xFD},
-                                 {0xF9, 0xF8}, {0xF9, 0xF9}, 2};
+ON_DEMAND_DATA constexpr char BANNER_NEWLINES[] = "\n\n\n\n\n";
+ON_DEMAND_DATA constexpr char DATE_LINE[] = "Jan,1994    Using   VIDPROBE /?  or  VIDPROBE ?   to see more information";
+
+namespace {
 
 // The frame being drawn: columns a horizontal glyph covers.  Module state
 // rather than an argument, so that put_glyph's arguments all travel in
@@ -63,26 +56,26 @@ void draw_frame(const FrameGlyphs& g, int8_t left, int8_t top, int8_t right, int
 
 void draw_frame_single(int8_t left, int8_t top, int8_t right, int8_t bottom)
 {
-    draw_frame(SINGLE_BYTE, left, top, right, bottom);
+    draw_frame(FRAME_SINGLE_BYTE, left, top, right, bottom);
 }
 
 void draw_frame_double_byte(int8_t left, int8_t top, int8_t right, int8_t bottom)
 {
-    draw_frame(DOUBLE_BYTE, left, top, right, bottom);
+    draw_frame(FRAME_DOUBLE_BYTE, left, top, right, bottom);
 }
 
 ON_DEMAND void show_title_banner(int8_t top, bool double_byte, const uint8_t* title)
 {
-    int8_t bottom = static_cast<int8_t>(top + 3);
-    console_print("\n\n\n\n\n");
+    int8_t bottom = static_cast<int8_t>(top + BANNER_BOTTOM);
+    console_print(BANNER_NEWLINES);
     if (double_byte)
-        draw_frame_double_byte(1, top, 79, bottom);
+        draw_frame_double_byte(BANNER_LEFT, top, BANNER_RIGHT, bottom);
     else
-        draw_frame_single(1, top, 79, bottom);
-    console_goto(4, top + 1);
+        draw_frame_single(BANNER_LEFT, top, BANNER_RIGHT, bottom);
+    console_goto(BANNER_TEXT_COL, top + BANNER_TITLE_ROW);
     // The title, made at run time, holds no conversion (app/title.cpp).
     console_print_text(reinterpret_cast<const char*>(title), VIDPROBE_VERSION);
-    console_goto(4, top + 2);
+    console_goto(BANNER_TEXT_COL, top + BANNER_DATE_ROW);
     console_print(DATE_LINE);
-    console_goto(1, top + 4);
+    console_goto(1, top + BANNER_END_ROW);
 }

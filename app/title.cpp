@@ -1,5 +1,6 @@
 #include "app/title.h"
 
+#include "app/banner.h"
 #include "app/version.h"
 #include "machine/machine.h"
 #include "runtime/format.h"
@@ -38,12 +39,15 @@ constexpr TitleText title_text()
 constexpr TitleText TITLE = title_text();
 static_assert(format_holds_only_text(TITLE.text) && format_text_count(TITLE.text) == 0,
               "the banner writes the title with the short writer of plain texts, and gives it no text");
-
-PROGRAM_DATA constinit EncodedTitle<sizeof TITLE.text> title_record = encode_title(TITLE.text);
+static_assert(sizeof TITLE.text > 1 && BANNER_TEXT_COL + (sizeof TITLE.text - 1) <= BANNER_RIGHT,
+              "the title fits between its column and the frame's right edge");
 
 uint16_t record_length(const uint8_t* record) { return make_word(record[1], record[0]); }
 
 } // namespace
+
+// By name for VIDPROBE's 8086 path, which decodes it as it writes it.
+PROGRAM_DATA constinit EncodedTitle<sizeof TITLE.text> title_record = encode_title(TITLE.text);
 
 uint8_t* stored_title() { return title_record.bytes; }
 

@@ -13,8 +13,6 @@ ON_DEMAND_DATA constexpr char RESULT_FORMAT_CHINESE[] = "\t%s & ZUNO Chinese Sys
 static_assert(format_holds_only_text(RESULT_FORMAT) && format_text_count(RESULT_FORMAT) == 1);
 static_assert(format_holds_only_text(RESULT_FORMAT_CHINESE) && format_text_count(RESULT_FORMAT_CHINESE) == 1);
 
-namespace {
-
 // The help text, as written (console_put_line adds one more newline).
 ON_DEMAND_DATA const char HELP_TEXT[] =
     "\n"
@@ -31,9 +29,10 @@ ON_DEMAND_DATA const char HELP_TEXT[] =
     "\n"
     "   VIDPROBE [NOMSG]     using option NOMSG , the title message will not show\n";
 
+namespace {
+
 // "nomsg" in any letter case, and nothing more.  OR 20h lowers a capital,
 // and only a letter's two cases give that small letter.
-
 bool is_option_nomsg(const char* arg)
 {
     const char* word = "nomsg";

@@ -53,4 +53,7 @@ extern const char ADAPTER_NAMES[ADAPTER_PARTS][ADAPTER_NAME_BYTES];
 extern const char RESULT_FORMAT[];
 extern const char RESULT_FORMAT_CHINESE[];
 
+// The help text, as written (console_put_line adds one more newline).
+extern const char HELP_TEXT[];
+
 #endif

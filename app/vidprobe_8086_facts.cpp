@@ -1,11 +1,13 @@
 // The numbers of VIDPROBE's 8086 path (vidprobe_8086.asm), for nasm: see
 // machine/dos/asm_facts.h.  The tables themselves it reads where the link
 // put them.
+#include "app/banner.h"
 #include "app/vidprobe.h"
 #include "machine/bios.h"
 #include "machine/dos/asm_facts.h"
 #include "probe/adapter.h"
 #include "probe/chip.h"
+#include "runtime/console.h"
 #include "runtime/dos_file.h"
 
 #include <stddef.h>
@@ -53,8 +55,42 @@ void vidprobe_8086_facts()
     ASM_FACT(ROM_HEADER_BYTES, ROM_HEADER_BYTES);
     ASM_FACT(VIDEO_ROM_SEGMENT, VIDEO_ROM_SEGMENT);
 
+    // The banner, for a top row r; its glyph sets as the DOS build lays
+    // them out.
+    ASM_FACT(BANNER_ROW_MAX, BANNER_ROW_MAX);
+    ASM_FACT(BANNER_LEFT, BANNER_LEFT);
+    ASM_FACT(BANNER_RIGHT, BANNER_RIGHT);
+    ASM_FACT(BANNER_BOTTOM, BANNER_BOTTOM);
+    ASM_FACT(BANNER_TEXT_COL, BANNER_TEXT_COL);
+    ASM_FACT(BANNER_TITLE_ROW, BANNER_TITLE_ROW);
+    ASM_FACT(BANNER_DATE_ROW, BANNER_DATE_ROW);
+    ASM_FACT(BANNER_END_ROW, BANNER_END_ROW);
+    ASM_FACT(FRAME_TOP_LEFT, offsetof(FrameGlyphs, top_left));
+    ASM_FACT(FRAME_TOP_RIGHT, offsetof(FrameGlyphs, top_right));
+    ASM_FACT(FRAME_BOTTOM_LEFT, offsetof(FrameGlyphs, bottom_left));
+    ASM_FACT(FRAME_BOTTOM_RIGHT, offsetof(FrameGlyphs, bottom_right));
+    ASM_FACT(FRAME_VERTICAL, offsetof(FrameGlyphs, vertical));
+    ASM_FACT(FRAME_HORIZONTAL, offsetof(FrameGlyphs, horizontal));
+    ASM_FACT(FRAME_STEP, offsetof(FrameGlyphs, step));
+
+    // The console.
+    ASM_FACT(CONSOLE_ATTRIBUTE, CONSOLE_ATTRIBUTE);
+    ASM_FACT(TEXT_COLUMNS, TEXT_COLUMNS);
+    ASM_FACT(TEXT_ROWS, TEXT_ROWS);
+    ASM_FACT(TAB_COLUMNS, TAB_COLUMNS);
+    ASM_FACT(OUTPUT_BUFFER_BYTES, OUTPUT_BUFFER_BYTES);
+    ASM_FACT(BDA_COLUMNS, BDA_COLUMNS);
+    ASM_FACT(BDA_ROWS_MINUS_1, BDA_ROWS_MINUS_1);
+    ASM_FACT(VIDEO_SET_CURSOR_POS, VIDEO_SET_CURSOR_POS);
+    ASM_FACT(VIDEO_GET_CURSOR_POS, VIDEO_GET_CURSOR_POS);
+    ASM_FACT(VIDEO_SCROLL_UP, VIDEO_SCROLL_UP);
+    ASM_FACT(VIDEO_WRITE_CELL, VIDEO_WRITE_CELL);
+
     // DOS.
     ASM_FACT(DOS_WRITE, DOS_WRITE);
+    ASM_FACT(DOS_IOCTL, DOS_IOCTL);
+    ASM_FACT(DEVICE_INFO_IS_DEVICE, DEVICE_INFO_IS_DEVICE);
+    ASM_FACT(DEVICE_INFO_CONSOLE_OUT, DEVICE_INFO_CONSOLE_OUT);
     ASM_FACT(DOS_EXIT, DOS_EXIT);
     ASM_FACT(DOS_STDOUT, DOS_STDOUT);
 }

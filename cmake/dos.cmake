@@ -137,10 +137,11 @@ add_custom_command(OUTPUT ${DOS_DIR}/VIDPROBE.COM
 add_custom_target(VIDPROBE.COM DEPENDS ${DOS_DIR}/VIDPROBE.COM)
 
 # Test-only DOS programs (tests/dos/NAME.asm): a screen dump, resident
-# stand-ins for the Chinese system and the display service, a runner that
+# stand-ins for the Chinese system and the display service, one for a BIOS
+# and a resident program that return the direction flag set, a runner that
 # sends a program's standard error to a file, a resident program that
 # leaves a small hole of free memory, and the 28-row mode.
-set(DOS_TEST_PROGRAMS scrdump zunostub dispstub errto memhole rows28 setmode)
+set(DOS_TEST_PROGRAMS scrdump zunostub dispstub dfstub errto memhole rows28 setmode)
 set(dos_test_targets "")
 foreach(program IN LISTS DOS_TEST_PROGRAMS)
   string(TOUPPER ${program}.COM file)

@@ -81,11 +81,12 @@ void bios_keyboard(RegisterSet& r); // int 16h
 void dos_call(RegisterSet& r);      // int 21h (standard output, files, process exit)
 
 // int 10h given AX to DX only, giving back DX: the console's calls for each
-// character, without a RegisterSet.  EBP is kept (some BIOSes' scroll loses BP).
+// character, without a RegisterSet.  EBP is kept (some BIOSes' scroll loses
+// BP), and the direction flag cleared after it, as interrupt.S clears it.
 #if defined(VIDPROBE_DOS)
 inline uint16_t bios_video_dx(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
 {
-    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tcld\n\tpopl %%ebp"
                  : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
                  :
                  : "si", "di", "memory", "cc");

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr uint16_t OUTPUT_BUFFER_BYTES = 128;
-constexpr uint8_t TAB_COLUMNS = 8;
-
 enum StdoutKind : uint8_t { STDOUT_UNKNOWN, STDOUT_CONSOLE, STDOUT_DEVICE, STDOUT_FILE };
 
 // The console's state.  The buffer is handed to DOS by address, so it is

@@ -8,10 +8,11 @@
 //     through DOS handle 1.  When it is a device (the screen) every call is
 //     written at once; when it is a file it is buffered and written when
 //     the buffer fills and when the process ends.
-//   - On the console a tab goes out as blanks up to the cursor's next
-//     multiple of eight columns, whatever column DOS counts (it counts from
-//     the last CR it wrote, and console_goto moves the cursor without it);
-//     a file or another device gets the tab itself.
+//   - On the console (a device whose word marks the console's output) a
+//     tab goes out as blanks up to the cursor's next multiple of eight
+//     columns, whatever column DOS counts (it counts from the last CR it
+//     wrote, and console_goto moves the cursor without it); any other
+//     device (PRN, AUX) and a file get the tab itself.
 //   - process_exit flushes standard output and ends the process.
 // The results of output operations are not examined.
 #ifndef VIDPROBE_RUNTIME_CONSOLE_H
@@ -22,6 +23,9 @@
 #include <stdint.h>
 
 constexpr uint8_t CONSOLE_ATTRIBUTE = 0x07;
+constexpr uint8_t TAB_COLUMNS = 8;
+// Standard output is buffered in blocks of this many bytes.
+constexpr uint16_t OUTPUT_BUFFER_BYTES = 128;
 
 void console_goto(int col, int row);
 int console_col();

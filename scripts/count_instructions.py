@@ -36,6 +36,12 @@ TOP_OF_MEMORY = 0xA000       # PSP:0002 on a PC with 640 KiB
 VIDEO_MEMORY = range(0xA0000, 0xC0000)
 MOST_INSTRUCTIONS = 50_000_000
 CARRY = 0x0001
+DIRECTION = 0x0400
+# IOCTL 4400h's device word for standard output: the console (a character
+# device with the console's input and output bits), a file on C: (its drive,
+# 2, in the bits where a device has the console's), a printer (a device, not
+# the console: DOS gives it the tab byte).
+STDOUT_WORDS = {"console": 0x80D3, "file": 0x0002, "printer": 0x80C0}
 REP_PREFIXES = (0xF2, 0xF3)
 SEGMENT_PREFIXES = (0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67)
 
@@ -83,10 +89,14 @@ class Pc:
     byte zero), the video ROM's first bytes (the rest FFh, as where no ROM
     is), the Chinese system's answer BX to AX=9100h (0: not loaded), and the
     resident display service's class (None: not loaded; "reversed": its
-    signature the wrong way round)."""
+    signature the wrong way round).  Also the cursor's row at the start
+    (from 1), BIOS data bytes other than BIOS_DATA's ({address: [bytes]}),
+    and whether every interrupt returns with the direction flag set."""
 
-    def __init__(self, adapter="ega", rom=b"", chinese_bx=0, resident=None):
+    def __init__(self, adapter="ega", rom=b"", chinese_bx=0, resident=None, start_row=1, bios_data=None,
+                 direction_set=False):
         self.adapter, self.rom, self.chinese_bx, self.resident = adapter, rom, chinese_bx, resident
+        self.start_row, self.bios_data, self.direction_set = start_row, bios_data or {}, direction_set
 
 
 class Stop(Exception):
@@ -95,10 +105,11 @@ class Stop(Exception):
 
 class DosMachine:
     """One run of `program` (its file's bytes) with the command tail `tail`,
-    on a `cpu` (386, 286 or 8086) with a block of `block` paragraphs.  With
-    a Layout, its parts are told apart and watched."""
+    on a `cpu` (386, 286 or 8086) with a block of `block` paragraphs, its
+    standard output one of STDOUT_WORDS (only the console's shows on the
+    screen).  With a Layout, its parts are told apart and watched."""
 
-    def __init__(self, program, tail, cpu, block, layout=None, tail_length=None, pc=None, redirected=False):
+    def __init__(self, program, tail, cpu, block, layout=None, tail_length=None, pc=None, stdout="console"):
         self.uc = Uc(UC_ARCH_X86, UC_MODE_16)
         self.uc.mem_map(0, 0x100000)
         self.cpu = cpu
@@ -108,8 +119,9 @@ class DosMachine:
         self.status = None
         self.counts = {"unpack": [0, 0], "program": [0, 0]}
         self.pc = pc or Pc()
-        self.redirected = redirected  # standard output a file, not the console
+        self.stdout_word = STDOUT_WORDS[stdout]  # IOCTL 4400h's answer for standard output
         self.asked = []  # what the probes ask, in order: interrupts and memory read
+        self.console = []  # the console's calls, in order, with the registers each function reads
         self.last_address = None
         self.patch_at = None
         self.patch = None
@@ -133,7 +145,7 @@ class DosMachine:
         psp[0x81:0x81 + len(tail) + 1] = tail + b"\r"
         self.uc.mem_write(base, bytes(psp))
         self.uc.mem_write(base + 0x100, program)
-        for address, data in BIOS_DATA.items():
+        for address, data in {**BIOS_DATA, 0x451: [self.pc.start_row - 1], **self.pc.bios_data}.items():
             self.uc.mem_write(address, bytes(data))
         self.uc.mem_write(EGA_INFO, bytes([0 if self.pc.adapter == "mga" else 0x60]))
         rom = self.pc.rom[:VIDEO_ROM_BYTES]
@@ -255,6 +267,8 @@ class DosMachine:
         if handler is None:
             raise Stop(f"int {number:02X}h")
         handler()
+        if self.pc.direction_set:
+            self.uc.reg_write(UC_X86_REG_EFLAGS, self.reg(UC_X86_REG_EFLAGS) | DIRECTION)
 
     def dos(self):
         ax = self.reg(UC_X86_REG_AX)
@@ -272,11 +286,17 @@ class DosMachine:
             self.output += text
         elif ah == 0x40:
             count = self.reg(UC_X86_REG_CX)
-            self.output += self.uc.mem_read(ds + dx, count)
+            data = bytes(self.uc.mem_read(ds + dx, count))
+            self.console.append(("write", ax, self.reg(UC_X86_REG_BX), data))
+            self.output += data
+            if self.stdout_word == STDOUT_WORDS["console"]:
+                for char in data:
+                    self.teletype(char)
             self.set(UC_X86_REG_AX, count)
             self.set_carry(False)
         elif ax == 0x4400:
-            self.set(UC_X86_REG_DX, 0x0002 if self.redirected else 0x80D3)  # a file on C:, or the console
+            self.console.append(("ioctl", ax, self.reg(UC_X86_REG_BX), dx))
+            self.set(UC_X86_REG_DX, self.stdout_word)
             self.set_carry(False)
         elif ah == 0x30:
             self.set(UC_X86_REG_AX, 0x0005)
@@ -290,12 +310,28 @@ class DosMachine:
     def set_cursor(self, row, col):
         self.uc.mem_write(0x450, bytes([col, row]))
 
+    def teletype(self, char):
+        row, col = self.cursor()
+        if char == 13:
+            col = 0
+        elif char == 10:
+            row = min(row + 1, 24)
+        elif char != 7:
+            col += 1
+            if col == 80:
+                col, row = 0, min(row + 1, 24)
+        self.set_cursor(row, col)
+
     def video_bios(self):
         # An EGA's BIOS, or a VGA's, which answers the functionality/state
         # call (AX=1B00h); no display combination call; the Chinese system
         # answering AX=9100h and taking requests (AH=80h) when loaded.
         ax = self.reg(UC_X86_REG_AX)
         ah = ax >> 8
+        reads = {0x02: (UC_X86_REG_BX, UC_X86_REG_DX), 0x03: (UC_X86_REG_BX,),
+                 0x06: (UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX),
+                 0x09: (UC_X86_REG_BX, UC_X86_REG_CX)}.get(ah, ())
+        self.console.append(("int 10h", ax, *(self.reg(r) for r in reads)))
         if ax == 0x1B00:
             self.asked.append(("int 10h", ax, self.reg(UC_X86_REG_BX)))
             if self.pc.adapter == "vga":
@@ -315,17 +351,7 @@ class DosMachine:
             self.set(UC_X86_REG_DX, row << 8 | col)
             self.set(UC_X86_REG_CX, 0x0607)
         elif ah == 0x0E:
-            row, col = self.cursor()
-            char = ax & 0xFF
-            if char == 13:
-                col = 0
-            elif char == 10:
-                row = min(row + 1, 24)
-            elif char != 7:
-                col += 1
-                if col == 80:
-                    col, row = 0, min(row + 1, 24)
-            self.set_cursor(row, col)
+            self.teletype(ax & 0xFF)
         elif ah == 0x0F:
             self.set(UC_X86_REG_AX, 80 << 8 | 3)
             self.set(UC_X86_REG_BX, self.reg(UC_X86_REG_BX) & 0x00FF)

@@ -125,7 +125,7 @@ def main():
     left = GOAL - size
     print(f"{com}: {size} bytes; goal {GOAL} ({'met, ' + str(left) + ' to spare' if left >= 0 else str(-left) + ' to go'})")
     print(f"  the image as stored {stored}, then the on-demand part packed: {packed} of {on_demand}")
-    print(f"  (its BSS {at['__bss_end'] - at['__bss_start']} and a stack are not in the file)")
+    print(f"  (its BSS {at['__block_data_end'] - at['__bss_start']} and a stack are not in the file)")
     print()
     print(f"{'object':<36} {'stored code':>11} {'data':>6} {'on demand code':>14} {'data':>6}")
     for who, row in sorted(table.items(), key=lambda item: -sum(item[1])):

@@ -3,12 +3,14 @@
 emulator (scripts/count_instructions.py), against the same PC with a 386:
 the image's 8086 path asks the PC what the program's probes ask, in their
 order and with their registers, and ends with the program's status; with
-messages on it writes one line and then the program's own result line,
-byte for byte as the program writes it into a redirected file (on the
-screen DOS's console expands its tab as the program's console does, which
-the DOSBox-X tests see), with NOMSG nothing; the image it runs in is the
-linked one, untouched, its on-demand part unpacked only with messages on,
-and nothing outside the program's block is written.
+messages on it makes the program's console calls, BIOS and DOS, in their
+order and with the registers each function reads, so that the screen, the
+cursor and standard output are the 386's, on the console, into a file and
+to a printer; with NOMSG it writes nothing.  The image it runs in is the
+linked one, untouched; its on-demand part is unpacked only with messages
+on, and nothing of it is run or read before; nothing outside the
+program's block is written.  Also when every interrupt returns with the
+direction flag set.
 
   vidprobe_8086_test.py   (the DOS programs in VIDPROBE_DOS_DIR, or build/dos)
 """
@@ -22,7 +24,6 @@ import count_instructions as emulator  # noqa: E402
 from count_instructions import Pc  # noqa: E402
 
 DOS_DIR = os.environ.get("VIDPROBE_DOS_DIR", "build/dos")
-NEEDS_386 = b"The banner needs a 386 or later processor.\r\n"
 TSENG = (0x76, b"Tseng Lab")
 S3 = (0x4B, b" S3 86C8")
 
@@ -67,6 +68,39 @@ PCS = [
 ]
 
 
+# The console's cases, on the PC given: (name, PC, command tail, standard
+# output).  Rows 21 to 25 and a 22-row data area scroll; 40 columns and the
+# double-byte frame wrap the cursor at the line's end.
+def console_cases():
+    chinese = {"chinese_bx": 1}
+    return [
+        ("plain, from row 10", Pc(start_row=10), "", "console"),
+        ("/?, from row 25", Pc("vga", start_row=25), " /?", "console"),
+        ("/?, redirected", Pc("vga", rom(0x40, TSENG), start_row=21), " /?", "file"),
+        ("chinese /?, redirected", Pc("vga", **chinese), " /?", "file"),
+        ("chinese, to a printer", Pc("vga", **chinese), "", "printer"),
+        ("/?, to a printer", Pc(start_row=21), " /?", "printer"),
+        ("chinese, from row 24", Pc(start_row=24, **chinese), "", "console"),
+        ("chinese, a 22-row screen", Pc(start_row=25, bios_data={0x484: [21]}, **chinese), " x", "console"),
+        ("chinese, 40 columns", Pc(start_row=5, bios_data={0x44A: [40, 0]}, **chinese), "", "console"),
+        ("an mga bios: no rows or columns in the data", Pc("mga", bios_data={0x44A: [0, 0], 0x484: [0]}, **chinese),
+         " /?", "console"),
+        ("a word of blanks and quotes", Pc(), ' \t""', "console"),
+        ("blanks only", Pc(), " \t ", "console"),
+    ]
+
+
+# The PCs where the direction flag, left set by every interrupt, would
+# change what a string instruction reads or writes: the chip checks' texts,
+# the result line and the help text.
+def direction_cases():
+    for name, pc, _ in PCS:
+        if name in ("tseng text in a 16 KB rom", "s3 without its blank", "a nul in the text", "chinese, resident 7"):
+            pc = Pc(pc.adapter, pc.rom, pc.chinese_bx, pc.resident, direction_set=True)
+            yield name, pc, ""
+            yield name, pc, " /?"
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -76,27 +110,58 @@ class VidprobeBefore386(unittest.TestCase):
     com = read(os.path.join(DOS_DIR, "VIDPROBE.COM"))
     layout = emulator.Layout(os.path.join(DOS_DIR, "VIDPROBE.elf"))
 
-    def run_on(self, pc, cpu, tail):
-        machine = emulator.DosMachine(self.com, tail.encode(), cpu, 0x9000, self.layout, pc=pc, redirected=True)
+    def run_on(self, pc, cpu, tail, stdout="console"):
+        machine = emulator.DosMachine(self.com, tail.encode(), cpu, 0x9000, self.layout, pc=pc, stdout=stdout)
         machine.run()
         return machine
 
-    def test_gives_the_386_s_status_and_result_line_and_asks_what_it_asks(self):
+    # The image untouched, the on-demand part unpacked exactly when
+    # messages are on and touched by nothing before, nothing written
+    # outside the block.
+    def assert_parts_kept(self, run, messages, what):
+        self.assertEqual(run.image_at_exit, "same", what)
+        self.assertEqual(run.part_at_exit, "same" if messages else "not unpacked", what)
+        self.assertEqual((run.ran_early, run.read_early), (set(), set()), what)
+        self.assertEqual(run.outside, set(), what)
+
+    def assert_as_on_a_386(self, old, on_386, what):
+        self.assertEqual(old.status, on_386.status, what)
+        self.assertEqual(old.asked, on_386.asked, what)
+        self.assertEqual(old.console, on_386.console, what)
+        self.assertEqual(bytes(old.output), bytes(on_386.output), what)
+        self.assert_parts_kept(old, True, what)
+
+    def test_gives_the_386_s_status_and_screen_and_asks_what_it_asks(self):
         for name, pc, status in PCS:
             with self.subTest(name):
                 on_386 = self.run_on(pc, 386, "")
                 self.assertEqual(on_386.status, status, "the PC of the table")
+                self.assert_as_on_a_386(self.run_on(pc, 8086, ""), on_386, 8086)
+                # Silent: the same questions and nothing written.  (The 386
+                # reads the cursor first, which shows nothing.)
+                silent = self.run_on(pc, 286, " NOMSG")
+                self.assertEqual((silent.status, silent.asked, bytes(silent.output)), (status, on_386.asked, b""))
+                self.assert_parts_kept(silent, False, 286)
+
+    def test_makes_the_386_s_console_calls(self):
+        for name, pc, tail, stdout in console_cases():
+            with self.subTest(name):
+                on_386 = self.run_on(pc, 386, tail, stdout)
                 output = bytes(on_386.output)
-                result_line = output[output.rindex(b"\t"):]
-                for cpu, tail in ((8086, ""), (286, " NOMSG")):
-                    old = self.run_on(pc, cpu, tail)
-                    self.assertEqual(old.status, status, cpu)
-                    self.assertEqual(old.asked, on_386.asked, cpu)
-                    self.assertEqual(bytes(old.output), NEEDS_386 + result_line if tail == "" else b"", cpu)
-                    self.assertEqual(old.image_at_exit, "same", cpu)
-                    self.assertEqual(old.part_at_exit, "same" if tail == "" else "not unpacked", cpu)
-                    self.assertEqual((old.ran_early, old.read_early), (set(), set()), cpu)
-                    self.assertEqual(old.outside, set(), cpu)
+                self.assertIn(b"detected.", output)
+                # DOS expands a tab for the console alone: a file or a
+                # printer gets the result line's tab byte.
+                self.assertEqual(b"\t" in output, stdout != "console", "the 386's tab")
+                self.assert_as_on_a_386(self.run_on(pc, 8086, tail, stdout), on_386, 8086)
+
+    def test_clears_the_direction_flag_after_every_interrupt(self):
+        for name, pc, tail in direction_cases():
+            with self.subTest(f"{name}, {tail!r}"):
+                on_386 = self.run_on(pc, 386, tail)
+                self.assertEqual(on_386.status, next(s for n, _, s in PCS if n == name), "the 386 clears it too")
+                self.assert_as_on_a_386(self.run_on(pc, 8086, tail), on_386, 8086)
+                silent = self.run_on(pc, 286, " nomsg")
+                self.assertEqual((silent.status, bytes(silent.output)), (on_386.status, b""))
 
     def test_an_ega_bios_is_asked_in_the_probes_order(self):
         # The order itself, once: a change of the probes changes this list.

@@ -18,7 +18,7 @@ namespace {
 
 int run(sim::SimPC& pc, const std::vector<std::string>& args = {}) { return host_start(pc, vidprobe_program, args); }
 
-// The version as the title's %.2f shows it.
+// The version as the title shows it, with two decimals.
 std::string version_text()
 {
     char text[16];

@@ -41,6 +41,10 @@ SECTIONS
         __bss_start = .;
         *(.bss .bss.* COMMON)
         __bss_end = .;
+        /* Memory that the start-up code leaves as DOS gave it: an 8086
+           path's, which clears what it needs itself and runs instead. */
+        *(.noinit .noinit.*)
+        __block_data_end = .;
     }
     /* Each object's evidence of its calling convention
        (machine/calling_convention.h): checked below, not loaded. */
@@ -62,5 +66,5 @@ ASSERT(SIZEOF(.program_probe) == 5 * (SIZEOF(.program_dos) + SIZEOF(.program_not
    least memory block, in paragraphs, that the start-up guard (and
    VIDPROBE.COM's own) accepts of DOS (runtime/dos/guard.inc). */
 __stack_bytes = 0x1000;
-__paragraphs_needed = (__bss_end + __stack_bytes + 15) / 16;
-ASSERT(__bss_end <= 0x10000 - __stack_bytes, "the program does not fit in its segment")
+__paragraphs_needed = (__block_data_end + __stack_bytes + 15) / 16;
+ASSERT(__block_data_end <= 0x10000 - __stack_bytes, "the program does not fit in its segment")

@@ -6,10 +6,8 @@
 // On a 386, the VidprobeOnPc suite on every machine type, one session a
 // type.  On an 8086, an 80186 and an 80286, which the simulated PC cannot
 // stand for (it runs the program's C++, not 8086 code), against the same
-// machine type with a 386: the same status, nothing written with NOMSG,
-// and otherwise one line saying that the banner needs a 386, then the
-// 386's result line, on the screen as in a redirected file; the same
-// requests to the Chinese system.
+// machine type with a 386: the same status, the same screen and cursor,
+// the same redirected output, the same requests to the Chinese system.
 #include "screen/geometry.h"
 #include "tests/support/differential.h"
 #include "tests/support/dos_batch.h"
@@ -43,41 +41,50 @@ INSTANTIATE_TEST_SUITE_P(DOSBoxX, VidprobeOnPc, ::testing::ValuesIn(dosboxx_pcs(
 using vidprobe_cases::Case;
 using vidprobe_cases::Stand;
 
-// The case table's runs from the top row: plain, silent, redirected, each
-// stand-in.
-std::vector<Case> before_386_cases()
+// The machine types that stand for the rest: every case runs on them; on
+// the others the plain one, and with a BIOS and a resident program that
+// return the direction flag set, plain and silent.
+bool stands_for_the_rest(const std::string& machine)
 {
-    std::vector<Case> cases;
-    for (const Case& c : vidprobe_cases::CASES)
-        if (c.start_row == 1)
-            cases.push_back(c);
-    return cases;
+    for (const char* m : {"mda", "hercules", "cga", "ega", "vgaonly", "svga_et4000", "svga_s3"})
+        if (machine == m)
+            return true;
+    return false;
 }
 
-const std::string NEEDS_386_LINE = "The banner needs a 386 or later processor.";
-
-// A page that CLS left (blanks, attribute 07h) with `line` on its top row,
-// and the cursor at the top.
-std::string page_with(const std::string& line)
+std::vector<Case> before_386_cases(const std::string& machine)
 {
-    std::string page;
-    for (size_t i = 0; i < SCREEN_BYTES / 2; ++i)
-        page += std::string(1, i < line.size() ? line[i] : ' ') + "\x07";
-    return page + std::string(2, '\0');
+    const Case plain = {"plain", "", 1, false, Stand::none};
+    const Case direction_set = {"direction_set", "", 1, false, Stand::direction_set};
+    const Case direction_set_silent = {"direction_set_silent", " nomsg", 1, false, Stand::direction_set};
+    if (!stands_for_the_rest(machine))
+        return {plain, direction_set, direction_set_silent};
+    std::vector<Case> cases = vidprobe_cases::CASES;
+    cases.insert(cases.end(), {
+                                  {"row21", "", 21, false, Stand::none},
+                                  {"row24_help", " /?", 24, false, Stand::none},
+                                  {"chinese_row21_help", " /?", 21, false, Stand::chinese},
+                                  {"chinese_row24", "", 24, false, Stand::chinese},
+                                  direction_set,
+                                  {"direction_set_help_redirected", " /?", 1, true, Stand::direction_set},
+                                  direction_set_silent,
+                              });
+    return cases;
 }
 
 class Before386OnDosboxX : public ::testing::TestWithParam<std::string> {};
 
 // The same batch file on the machine type with a 386, an 8086, an 80186
-// and an 80286: on the older three, the 386's status and its result line.
-TEST_P(Before386OnDosboxX, GivesThe386sStatusAndResultLine)
+// and an 80286: on the older three, what the 386 gave.
+TEST_P(Before386OnDosboxX, GivesThe386sStatusScreenAndOutput)
 {
     const std::string& machine = GetParam();
-    const std::vector<Case> cases = before_386_cases();
+    const std::vector<Case> cases = before_386_cases(machine);
     std::vector<dosbox::Session> sessions;
     for (const char* cputype : {"386", "8086", "80186", "286"}) {
         sessions.push_back(dosboxx::session(machine, cputype,
-                                            {"VIDPROBE.COM", "SCRDUMP.COM", "ZUNOSTUB.COM", "DISPSTUB.COM"}));
+                                            {"VIDPROBE.COM", "SCRDUMP.COM", "ZUNOSTUB.COM", "DISPSTUB.COM",
+                                             "DFSTUB.COM"}));
         sessions.back().lines = dos_batch::vidprobe_case_lines(cases);
         std::string problem;
         ASSERT_TRUE(dosbox::run(sessions.back(), problem)) << cputype << ": " << problem;
@@ -91,33 +98,14 @@ TEST_P(Before386OnDosboxX, GivesThe386sStatusAndResultLine)
             auto file = [&](const fs::path& folder, const char* prefix, const char* extension) {
                 return dosbox::read_file(folder / dosbox::numbered(prefix, i, extension));
             };
-            int status = dosbox::read_number(on_386 / dosbox::numbered("E", i, ".TXT"));
-            ASSERT_GE(status, 0) << "the 386 run left no status";
-            EXPECT_EQ(dosbox::read_number(old / dosbox::numbered("E", i, ".TXT")), status);
-
-            // Silent on the 386: nothing on its screen after CLS, and nothing
-            // redirected.
-            std::string screen_386 = file(on_386, "S", ".BIN").substr(0, SCREEN_BYTES + 2);
-            std::string output_386 = file(on_386, "R", ".TXT");
-            bool silent = screen_386 == page_with("") && output_386.empty();
-            // Otherwise its result line: on the row and at the column where
-            // its cursor ends, or from the tab that begins it.
-            std::string expected = page_with("");
-            if (!silent && !c.redirected) {
-                ASSERT_EQ(screen_386.size(), SCREEN_BYTES + 2u) << "SCRDUMP wrote no screen";
-                expected = page_with(NEEDS_386_LINE);
-                size_t result_row = uint8_t(screen_386[SCREEN_BYTES]);
-                expected.replace(ROW_BYTES, ROW_BYTES, screen_386.substr(result_row * ROW_BYTES, ROW_BYTES));
-                expected[SCREEN_BYTES] = 1;
-                expected[SCREEN_BYTES + 1] = screen_386[SCREEN_BYTES + 1];
-            }
-            std::string screen = file(old, "S", ".BIN").substr(0, SCREEN_BYTES + 2);
-            EXPECT_EQ(screen, expected) << differential::screen_difference("DOSBox-X", screen, expected);
+            ASSERT_GE(dosbox::read_number(on_386 / dosbox::numbered("E", i, ".TXT")), 0) << "the 386 run left no status";
+            EXPECT_EQ(file(old, "E", ".TXT"), file(on_386, "E", ".TXT")) << "the status";
+            std::string screen_386 = file(on_386, "S", ".BIN");
+            ASSERT_EQ(screen_386.size(), SCREEN_BYTES + 4u) << "SCRDUMP wrote no screen";
+            std::string screen = file(old, "S", ".BIN");
+            EXPECT_EQ(screen, screen_386) << differential::screen_difference("DOSBox-X", screen, screen_386);
             if (c.redirected) {
-                size_t tab = output_386.rfind('\t');
-                std::string said = silent ? "" : NEEDS_386_LINE + "\r\n" + output_386.substr(tab);
-                ASSERT_TRUE(silent || tab != std::string::npos) << output_386;
-                EXPECT_EQ(file(old, "R", ".TXT"), said);
+                EXPECT_EQ(file(old, "R", ".TXT"), file(on_386, "R", ".TXT"));
             }
             if (c.stand == Stand::chinese || c.stand == Stand::chinese_8000h) {
                 EXPECT_EQ(file(old, "Z", ".LOG"), file(on_386, "Z", ".LOG")) << "the requests to the Chinese system";

@@ -53,6 +53,8 @@ StandIn stand_in(Stand s, sim::MachineConfig& config)
         return display_service(config, sim::ResidentService::reversed, 0, "REV");
     case Stand::display_wrong:
         return display_service(config, sim::ResidentService::wrong, 0, "WRONG");
+    case Stand::direction_set:
+        return {"DFSTUB", ""};
     }
     return {"", ""};
 }

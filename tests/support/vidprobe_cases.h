@@ -13,8 +13,20 @@
 namespace vidprobe_cases {
 
 // The resident stand-in loaded before the run (ZUNOSTUB for the Chinese
-// system, DISPSTUB for the resident display service).
-enum class Stand { none, chinese, chinese_8000h, display_7, display_2, display_3, display_reversed, display_wrong };
+// system, DISPSTUB for the resident display service, DFSTUB for a BIOS and
+// a resident program that return the direction flag set, which the
+// simulated PC does not model).
+enum class Stand {
+    none,
+    chinese,
+    chinese_8000h,
+    display_7,
+    display_2,
+    display_3,
+    display_reversed,
+    display_wrong,
+    direction_set
+};
 
 struct Case {
     const char* name;
