@@ -130,13 +130,11 @@ size: $(BUILD)/CMakeCache.txt
 	@/usr/bin/python3 scripts/size_report.py $(DOSDIR)/VIDPROBE.COM $(DOSDIR)/VIDPROBE.elf \
 		$$(cat $(DOSDIR)/VIDPROBE.objects)
 
-# The library's block routines against plain baselines, in DOSBox with a
-# fixed cycle count; and VIDPROBE.COM's start, counted.  Below 1024 cycles
-# DOSBox charges a port access nothing, so a run costs a cycle an
-# instruction (a rep iteration one) and the firmware's own work none.  With
-# more, a port access costs cycles only while DOSBox's current slice has
-# some left, and a firmware call that moves the cursor lasts until DOSBox's
-# next event, however little the routine around it does.
+# The library's block routines against plain baselines, in DOSBox at a
+# fixed cycle count; and VIDPROBE.COM's start, counted.  The count stays
+# below 1024, where DOSBox charges nothing for a port access or the
+# firmware's own work: a run costs a cycle an instruction, a rep iteration
+# one (docs/DEVELOPING.md, "The benchmark").
 BENCH_CYCLES ?= 1000
 bench: bench-start
 	@$(call cmake_build,BENCH.COM) >/dev/null

@@ -1,10 +1,10 @@
-// BENCH.COM: the text-screen library's block routines against plain
-// baselines over the same bytes (hand-written rep movsw / rep stosw, and one
-// write-string call a row for the firmware restore and the firmware write) and against the best
-// hand-written loop for the same job (loops.cpp), timed in the same run.
-// Each floor's result is checked cell by cell against the routine's.  The
-// table reports; nothing fails on a slow routine.  Run it with standard
-// output redirected: it draws all over the screen.
+// BENCH.COM: the text-screen library's block routines, timed in one run
+// against plain baselines over the same bytes (a rep movsw or rep stosw;
+// one write-string call a row for the firmware restore and write) and
+// against floors, the best hand-written loops for the same job (loops.cpp).
+// Each floor's result is checked cell by cell against the routine's.  It
+// reports and never fails.  Run it with standard output redirected: it
+// draws all over the screen.
 #include "bench/bench.h"
 #include "runtime/console.h"
 #include "machine/program.h"
@@ -34,7 +34,7 @@ template <typename T> T opaque(T value)
 }
 constexpr int16_t TOP = 0, LEFT = 0;
 
-// Screens the jobs start from: the text as cells, and another pattern.
+// The screens the jobs start from: letters from `first` on, in attr.
 void paint(RealAddress screen, uint8_t first, uint8_t attr)
 {
     for (uint16_t i = 0; i < SCREEN_CELLS; ++i)
@@ -138,8 +138,8 @@ uint32_t repetitions_for(void (*op)())
     return reps * (WANTED / t) + reps * (WANTED % t) / t + 1;
 }
 
-// a / b in thousandths, rounded; a and b below 2^22 or so keep it exact
-// enough, so both are scaled down together first.
+// a / b in thousandths, rounded.  Both are first scaled down together to
+// below 2^22, so that a * 1000 fits 32 bits.
 uint32_t per_mille(uint32_t a, uint32_t b)
 {
     while (a >= (1ul << 22) || b >= (1ul << 22)) {
@@ -166,8 +166,8 @@ uint16_t first_difference(RealAddress result, uint16_t bytes)
     return bytes;
 }
 
-// Runs the routine and the floor from the same start; tells where their
-// results part.
+// Runs the routine and the floor from the same start; puts in `verdict`
+// "same", or the first cell where their results differ.
 void check(const Case& c, char* verdict)
 {
     c.start();

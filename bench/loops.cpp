@@ -172,7 +172,7 @@ void floor_bios_restore()
         uint16_t stretch = t.first;
         if (low < r * SCREEN_COLS + through_string)
             for (uint16_t c = t.first; c < through_string; ++c) {
-                // The cells above the control codes skipped as fast as a scan goes.
+                // On to the next cell at most 0Dh, as fast as a scan goes.
                 c = static_cast<uint16_t>(
                     c + find_cell_at_most(real_offset(stored, static_cast<uint16_t>(r * ROW_BYTES + c * 2)),
                                           static_cast<uint16_t>(through_string - c), 0x0D));

@@ -39,8 +39,9 @@ void timer_stop() { set_channel0(CHANNEL0_MODE3); }
 
 uint32_t timer_now()
 {
-    // With interrupts off, a tick whose count has run out but whose
-    // interrupt is still waiting (IRQ0 requested) belongs to the count read.
+    // Read with interrupts off.  A count read just after channel 0 ran out,
+    // while its interrupt still waits (IRQ0 requested), belongs to a tick
+    // the BIOS has not counted yet.
     asm volatile("cli");
     uint16_t tick = read_real_word(real_address(BIOS_DATA_SEGMENT, BDA_TIMER_TICKS));
     out_byte(PIT_CONTROL, CHANNEL0_LATCH);

@@ -1,8 +1,8 @@
 // The capture file that VPCAPT writes and vidprobe-sim --machine replays:
 // what VIDPROBE's probes see on one PC, asked with VIDPROBE's own code
-// (docs/TESTING.md, "The capture file").  A 128-byte header, then the whole video
-// ROM window; a whole number of 128-byte blocks, so XMODEM's padding adds
-// nothing.
+// (docs/TESTING.md, "The capture file").  A 128-byte header, then the
+// whole video ROM window: a whole number of 128-byte blocks, so XMODEM's
+// padding adds nothing.
 #ifndef VIDPROBE_CAPTURE_CAPTURE_FORMAT_H
 #define VIDPROBE_CAPTURE_CAPTURE_FORMAT_H
 

@@ -33,9 +33,9 @@ PROGRAM_DATA char file_name[NAME_MAX + 1];
 
 // ---- the one line it writes ------------------------------------------------
 
-// Its error line begun on standard error, which DOS shows on the screen
-// even when standard output goes to a file: "VPCAPT: ", then the texts
-// with the file's name between them.
+// Begins its error line on standard error, which DOS shows on the screen
+// even when standard output goes to a file: "VPCAPT: ", `before`, the
+// file's name, `after`.
 void say(const char* before, const char* after)
 {
     error_begin(PROGRAM);
@@ -72,7 +72,7 @@ int stranded()
     return EXIT_CANT_CREATE;
 }
 
-// ---- asking the machine ------------------------------------------------------
+// ---- asking the machine ----------------------------------------------------
 
 uint8_t bios_data_byte(uint16_t field) { return read_real_byte(real_address(BIOS_DATA_SEGMENT, field)); }
 
@@ -97,7 +97,7 @@ void ask_the_machine()
     capture_put_word(header.text_segment, shown_text_segment());
 }
 
-// ---- the file ------------------------------------------------------------------
+// ---- the file --------------------------------------------------------------
 
 bool write_capture(int handle)
 {

@@ -82,7 +82,7 @@ void dos_call(RegisterSet& r);      // int 21h (standard output, files, process 
 
 // int 10h given AX to DX only, giving back DX: the console's calls for each
 // character, without a RegisterSet.  EBP is kept (some BIOSes' scroll loses
-// BP), and the direction flag cleared after it, as interrupt.S clears it.
+// BP), and the direction flag cleared after it, as interrupt.asm clears it.
 #if defined(VIDPROBE_DOS)
 inline uint16_t bios_video_dx(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
 {

@@ -2,8 +2,9 @@
 // played alike on the simulated PC and on DOS (docs/DEVELOPING.md,
 // "scrplay", gives the language).  "dump NAME" writes NAME.BIN: the 4000
 // bytes of the text page the adapter shows, the 4000 of the shadow screen,
-// then the cursor's row, column, start line and end line, a byte each.  An error stops the
-// script with one line on standard error that names the line.
+// then the cursor's row, column, start line and end line, a byte each.  An
+// error stops the script with one line on standard error that names the
+// line.
 #ifndef VIDPROBE_PLAYER_PLAYER_H
 #define VIDPROBE_PLAYER_PLAYER_H
 
@@ -13,11 +14,7 @@
 
 #include <stdint.h>
 
-// Exit statuses (runtime/sysexits.h): EXIT_USAGE for a bad command line,
-// EXIT_DATA_ERROR for a malformed line, EXIT_NO_INPUT when the script cannot
-// be read, EXIT_CANT_CREATE when a dump file cannot be written (or would
-// replace a read-only one, the script or standard output), EXIT_INTERRUPTED
-// when Ctrl-Break stopped a dump.
+// The longest script line, in characters; a longer one is an error.
 constexpr int PLAYER_LINE_MAX = 512;
 
 // The longest script name: a DOS path's; a host path can be longer.
@@ -33,7 +30,12 @@ int play_line(char* line, uint32_t line_number);
 
 // The player's program: SCRPLAY SCRIPT, the script named as DOS keeps it
 // (runtime/dos_file.h), or a help switch (/?, runtime/command_tail.h) for
-// the usage line, which a bad command line's error lines end with.
+// the usage line, which a bad command line's error lines end with.  Exit
+// status 0, or (runtime/sysexits.h) EXIT_USAGE for a bad command line,
+// EXIT_DATA_ERROR for a malformed line, EXIT_NO_INPUT when the script
+// cannot be read, EXIT_CANT_CREATE when a dump file cannot be written (or
+// would replace a read-only one, the script or standard output),
+// EXIT_INTERRUPTED when Ctrl-Break stopped a dump.
 int scrplay_main(int argc, char** argv);
 
 // The host tool scrplay reads its own options and hands the player host

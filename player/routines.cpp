@@ -26,7 +26,7 @@ const char* kind_name(char kind)
     }
 }
 
-// ---- dump ---------------------------------------------------------------------
+// ---- dump ------------------------------------------------------------------
 
 constexpr int DUMP_NAME_MAX = 8;
 PROGRAM_DATA char dump_file_name[DUMP_NAME_MAX + 5];
@@ -97,7 +97,7 @@ int dump(const char* name, uint32_t line_number)
     }
 }
 
-// ---- calls -----------------------------------------------------------------------
+// ---- calls -----------------------------------------------------------------
 
 // The line being played, for dump's error lines.
 PROGRAM_DATA uint32_t playing_line = 0;

@@ -61,9 +61,9 @@ void report_script_failure(const char* what)
 
 // Plays the script's lines as they are read, so that a script of any
 // length runs in the same memory.  A line stops being read at the first
-// byte it cannot hold: an endless file (a device such as NUL gives zero
-// bytes for ever) ends at its first line.
-// CR, LF and CR LF each end a line, as DOS, Unix and old Mac editors
+// byte it cannot hold (a NUL, or one past PLAYER_LINE_MAX), so an endless
+// file, such as a device that gives NUL bytes for ever, ends at its first
+// line.  CR, LF and CR LF each end a line, as DOS, Unix and old Mac editors
 // write them.
 int play_file(int handle)
 {

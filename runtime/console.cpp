@@ -32,8 +32,8 @@ int screen_rows()
 }
 
 // The cursor as the BIOS gives it: the row in the high byte, the column in
-// the low one.  The cursor calls are one copy each, called: each inline
-// copy of an int with its four registers is longer than a call.
+// the low one.  The cursor calls are not inlined: a copy of the int with
+// its four registers is longer than a call.
 [[gnu::noinline]] uint16_t read_cursor() { return bios_video_dx(function_ax(VIDEO_GET_CURSOR_POS), 0, 0, 0); }
 
 [[gnu::noinline]] void set_cursor(int row, int col)
@@ -48,7 +48,7 @@ void scroll_screen_up(int rows, int cols)
                   make_word(static_cast<uint8_t>(rows - 1), static_cast<uint8_t>(cols - 1)));
 }
 
-// ---- standard output ----------------------------------------------------------
+// ---- standard output -------------------------------------------------------
 
 bool stdout_is_device()
 {
@@ -93,8 +93,8 @@ void tab_from_cursor()
     while (++col % TAB_COLUMNS != 0);
 }
 
-// Text mode: a newline goes out as CR LF; on the console a tab as blanks
-// (DOS expands tabs for the console alone: a printer gets the tab byte).
+// Text mode: a newline goes out as CR LF.  On the console a tab goes out
+// as blanks, as DOS expands it there alone: a printer gets the tab byte.
 void stdout_put(uint8_t byte)
 {
     if (byte == '\t' && stdout_kind == STDOUT_CONSOLE) // asked before the call's first byte

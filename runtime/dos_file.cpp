@@ -129,9 +129,9 @@ bool part_is(const char* part, const char* name)
     return after == '\0' || after == '.';
 }
 
-// The name as DOS is asked about it: a device's name as users write it,
-// with a colon after it ("CON:", "CLOCK$:"), which FreeDOS takes for no
-// device and no file, without its colon.  A drive's own colon stays.
+// The name to ask DOS about: without a colon at its end, as users write a
+// device ("CON:", "CLOCK$:"), which a DOS kernel takes for no device and no
+// file.  A drive's own colon ("A:") stays.
 RealAddress without_final_colon(RealAddress name)
 {
     int n = 0;
@@ -190,8 +190,8 @@ void put_critical_words(char* at, const CriticalError& e)
 constexpr int NAME_CHARS = 8;
 constexpr int EXTENSION_CHARS = 3;
 
-// The part of `path` from `in` up to a separator, at `out` as DOS keeps
-// it (`out` is never past `in`); gives where the part ends.
+// Writes the part of `path` from `in` to the next separator at `out`, as
+// DOS keeps it (`out` is never past `in`); gives where the part ends.
 int put_short_part(char* path, int in, int& out)
 {
     int end = in, dot = -1, dots = 0;
@@ -236,7 +236,8 @@ int dos_read(int handle, RealAddress buffer, uint16_t count)
     return result(r);
 }
 
-// Standard output's writes, at every run of every program: the plain call.
+// The plain call, for standard output's writes at every run of every
+// program: no failure kept.
 int dos_write(int handle, RealAddress buffer, uint16_t count)
 {
     RegisterSet r = transfer(function_ax(DOS_WRITE), handle, buffer, count);

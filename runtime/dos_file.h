@@ -10,18 +10,18 @@
 constexpr int DOS_STDOUT = 1;
 constexpr int DOS_STDERR = 2;
 
-// The calls that name a file make a critical error (a write-protected
-// disk, a drive without a disk) fail the call from then on, instead of
-// DOS asking the user (machine_fail_critical_errors); the first such call
-// installs the handler.
+// From the first call that names a file on, a critical error (a
+// write-protected disk, a drive without a disk) fails the call instead of
+// DOS asking the user: that call installs the handler
+// (machine_fail_critical_errors).
 //
 // A handle (0 or more), or -1 when DOS refused.
 int dos_create(RealAddress name);
 int dos_open_read(RealAddress name);
-// Bytes transferred, or -1.  A write of fewer bytes than asked means the
+// Bytes transferred, or -1; a write of fewer bytes than asked means the
 // disk is full.  dos_write, standard output's, keeps no failure for
-// dos_failure_words; dos_write_whole does, and says whether all `count`
-// bytes were written: fewer fail as DOS_ERROR_DISK_FULL.
+// dos_failure_words.  dos_write_whole does, and says whether all `count`
+// bytes were written; fewer fail as DOS_ERROR_DISK_FULL.
 int dos_read(int handle, RealAddress buffer, uint16_t count);
 int dos_write(int handle, RealAddress buffer, uint16_t count);
 bool dos_write_whole(int handle, RealAddress buffer, uint16_t count);
@@ -36,12 +36,12 @@ int dos_delete(RealAddress name);
 // last part of `path` is one, in any letter case.
 bool is_dos_device_name(const char* path);
 
-// Whether DOS takes a name for a character device, which no list of names
-// can know (CLOCK$, the names drivers install, "CON:"): DOS is asked about a
-// handle on it (IOCTL 4400h, bit 7 of DX).  dos_names_device opens the name
-// for reading to ask and closes it again, without reading; a name that DOS
-// cannot open is no device.  A colon at the end of the name is not asked
-// about: "CON:" is CON wherever DOS would take it for anything.
+// Whether DOS takes a name for a character device, or has a handle on one.
+// No list of names can tell (CLOCK$, the names drivers install, "CON:"), so
+// DOS is asked (IOCTL 4400h, bit 7 of DX).  dos_names_device opens the name
+// for reading and closes it unread; a name DOS cannot open is no device.  A
+// colon at the end is left out of the question: where DOS takes "CON:" for
+// anything, it is CON.
 bool dos_names_device(RealAddress name);
 bool dos_handle_is_device(int handle);
 
@@ -61,18 +61,18 @@ void dos_short_name(char* path);
 // DOS_ATTR_DIRECTORY, ...), or -1 when there is none of the name.
 int dos_attributes(RealAddress name);
 
-// A file replaced only when it was written whole, so that neither a full
-// or failing disk nor Ctrl-Break loses the old one.
+// A file replaced only once the new one is written whole, so that neither
+// a full or failing disk nor Ctrl-Break loses the old one.
 //
-// dos_create_replacement creates a temporary file in the same folder, one
-// that no file had the name of (the name with the extension $$$, or $$0 to
-// $$9 when that one is taken or is the name's own), and gives its handle;
-// or DOS_REPLACEMENT_FAILED; or DOS_REPLACEMENT_READ_ONLY, when `name` is a
-// read-only file, which is never replaced (DOS's COPY refuses one too); or
-// DOS_REPLACEMENT_IN_USE, when `name` is a file the program has open as its
-// standard output or error, or as the handle dos_keep_open names: replacing
-// it would take the file from under DOS's open handle.  From the creation
-// on, Ctrl-Break ends the program no more: it is noted (machine.h).
+// dos_create_replacement creates a temporary file in the same folder under
+// a name no file had (the name with the extension $$$, or $$0 to $$9 when
+// that one is taken or is the name's own) and gives its handle.  Otherwise
+// it gives DOS_REPLACEMENT_FAILED; DOS_REPLACEMENT_READ_ONLY when `name` is
+// a read-only file, which is never replaced; or DOS_REPLACEMENT_IN_USE when
+// `name` is the file of the program's standard output or error, or of the
+// handle given to dos_keep_open, as replacing it would take the file from
+// under DOS's open handle.  From the creation until the replacement is
+// finished, Ctrl-Break no longer ends the program: it is noted (machine.h).
 //
 // Once the temporary file is closed, dos_finish_replacement puts it in the
 // place of `name` when `written`: the old file is renamed aside (to another
@@ -82,7 +82,7 @@ int dos_attributes(RealAddress name);
 // rename fails too are both kept: DOS_REPLACEMENT_STRANDED, the old file
 // under dos_replacement_aside(), the new one under
 // dos_replacement_temporary().  A Ctrl-Break after the temporary has the
-// name comes too late to undo anything, and the replacement is done.
+// name comes too late to undo anything: the replacement is done.
 // `name` is a PROGRAM_DATA text of at most DOS_PATH_MAX characters.
 constexpr int DOS_PATH_MAX = 127;
 constexpr int DOS_REPLACEMENT_FAILED = -1;

@@ -51,9 +51,8 @@ bool sibling_name(char* to, const char* name, int index)
 constexpr int NAME_TAKEN = -3;
 
 // A created file's handle; NAME_TAKEN when DOS says a file has the name
-// (50h) or a folder (5h; 2h on DOSBox's folder drives); otherwise -1.  A
-// critical error that failed the call takes no name, whatever the error:
-// FreeDOS gives 5 for a write-protected disk, MS-DOS 53h.
+// (50h) or a folder (5h or 2h, as DOSes differ); otherwise -1.  A call
+// that a critical error failed is no name taken, whatever its error code.
 int created(const RegisterSet& r)
 {
     bool taken = r.ax == DOS_ERROR_FILE_EXISTS || r.ax == DOS_ERROR_ACCESS_DENIED || r.ax == DOS_ERROR_FILE_NOT_FOUND;
@@ -61,8 +60,8 @@ int created(const RegisterSet& r)
 }
 
 // Function 5Bh: a new file, never one that exists (CX = 0: a normal file).
-// DOS 2 gives back AL = 0 and leaves AH, as for every function it does not
-// know; there a file or folder of the name is looked for first (4300h).
+// DOS 2 has no 5Bh and answers AL = 0, AH as it was, as for any function it
+// does not know: there the name is looked up (4300h), then created (3Ch).
 int create_new(RealAddress name)
 {
     RegisterSet r = with_name(function_ax(DOS_CREATE_NEW), name);
@@ -76,15 +75,15 @@ int create_new(RealAddress name)
     return created(r);
 }
 
-// ---- files the program has open ------------------------------------------------
+// ---- files the program has open --------------------------------------------
 
 PROGRAM_DATA int kept_handle = -1;
 PROGRAM_DATA const char* kept_words = "";
 PROGRAM_DATA const char* in_use_words = "";
 
 // What DOS tells of a handle's file, to know the file again by: its drive,
-// time, date and size.  DOS gives no name for a handle, but two files of
-// one drive with the same time to two seconds and the same size are rare.
+// time, date and size.  DOS gives no name for a handle, and two files of
+// one drive with the same size and time to two seconds are rare.
 struct FileMark {
     uint16_t drive, time, date;
     uint16_t size_low, size_high;
@@ -103,8 +102,8 @@ RegisterSet seek(int handle, uint8_t from, uint16_t high, uint16_t low)
     return r;
 }
 
-// False for a device, or a handle DOS does not know.  The size is where
-// the end is, the position put back afterwards.
+// The mark of a handle's file; false for a device, or a handle DOS does
+// not know.  The size is a seek to the end, the position put back after.
 bool mark_of(int handle, FileMark& mark)
 {
     RegisterSet r = handle_call(function_ax(DOS_IOCTL), handle);
@@ -159,7 +158,7 @@ const char* open_as(const char* name)
     return nullptr;
 }
 
-// ---- replacing a file ------------------------------------------------------------
+// ---- replacing a file ------------------------------------------------------
 
 // The temporary: the first sibling no file or folder has the name of.
 int create_temporary(const char* name)
@@ -200,8 +199,9 @@ bool is_plain_file(const char* name)
     return attributes >= 0 && (attributes & DOS_ATTR_DIRECTORY) == 0;
 }
 
-// The temporary deleted, the old file (aside when `aside`) back at its
-// name.  The failure to report stays the step's that failed.
+// Gives the old file its name back when it was put aside, then deletes the
+// temporary; when that rename fails, both stay.  The failure to report is
+// still that of the step that failed.
 DosReplaced undo(const char* name, bool aside, DosReplaced why)
 {
     Failure step = failure;

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int INDENT = 2; // where a broken line goes on
 
-// The line being made, and its end; DOS is handed them.
+// The line being made, and its line end: PROGRAM_DATA, as DOS is handed them.
 PROGRAM_DATA char line[ERROR_LINE_COLUMNS];
 PROGRAM_DATA char line_end[] = {'\r', '\n'};
 int length = 0;
@@ -24,9 +24,9 @@ void write_part(int count)
     dos_write(DOS_STDERR, real_address_of(line_end), 2);
 }
 
-// The full line written up to its last blank (all of it when it has none,
-// or when a blank comes next: `at_blank`), and the rest moved to the next
-// line, after the indent.
+// Writes the full line up to its last blank (all of it when it has none,
+// or when the next byte is a blank: `at_blank`), and moves the rest to the
+// next line, after the indent.
 void break_line(bool at_blank)
 {
     int end = length;

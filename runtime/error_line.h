@@ -1,10 +1,10 @@
 // A program's error lines on standard error, which DOS shows on the screen
 // even when standard output goes to a file.  No line is wider than
-// ERROR_LINE_COLUMNS: on DOS's 80-column screen a line that fills column
-// 80 wraps wherever it stands, and its CR LF leaves an empty line under
-// it.  A longer line is broken at its last blank that fits, and goes on
-// after two blanks on the next; a word longer than a line is broken where
-// the line is full.
+// ERROR_LINE_COLUMNS: on DOS's 80-column screen the cursor wraps once a
+// line fills column 80, and the line's CR LF then leaves an empty line
+// under it.  A longer line is broken at its last blank that fits, and goes
+// on after two blanks on the next; a word longer than a line is broken
+// where the line is full.
 #ifndef VIDPROBE_RUNTIME_ERROR_LINE_H
 #define VIDPROBE_RUNTIME_ERROR_LINE_H
 

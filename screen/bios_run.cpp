@@ -75,18 +75,17 @@ void screen_internal::bios_write_last_run(BiosWrite& w, RealAddress text, int32_
 
 namespace {
 
-// The bytes that the write-string function takes as control codes: bell,
-// backspace, tab (DOSBox and the LGPL VGABIOS expand it), line feed and
-// carriage return.  Such a byte would move the BIOS's position instead of
-// showing a character.
+// The bytes write string may take as control codes: bell, backspace, tab
+// (on some BIOSes), line feed and carriage return.  Such a byte moves the
+// BIOS's position instead of showing a character.
 bool is_control_code(uint8_t character)
 {
     return character == 0x07 || character == 0x08 || character == 0x09 || character == 0x0A ||
            character == LAST_CONTROL_CODE;
 }
 
-// The first of `count` characters from `from` that is at most the last
-// control code: a text's bytes, or the character bytes of cells.
+// The index of the first of `count` characters from `from` (a text's bytes,
+// or the character bytes of cells) that is at most LAST_CONTROL_CODE.
 uint16_t find_low_character(bool pairs, RealAddress from, int32_t count)
 {
     uint16_t n = static_cast<uint16_t>(count);

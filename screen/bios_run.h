@@ -3,13 +3,12 @@
 // firmware path of scr_write and the firmware restore of a saved region
 // share them).
 //
-// The write-string function (AH = 13h) writes through the BIOS's teletype:
-// after the screen's last cell the teletype's position passes the bottom
-// row, and every BIOS then scrolls the screen up a line, whether or not
-// the cursor is to move.  So a run that ends on that cell has its last
-// cell written with the write-cell call (AH = 09h, CX = 1) instead, which
-// writes at the cursor and moves nothing: the cursor is put on the cell
-// for it and back where it was afterwards.
+// Write string (AH = 13h) goes through the BIOS's teletype, which scrolls
+// the screen up a line once its position passes the screen's last cell,
+// whether or not the cursor is to move.  So a run that ends on that cell
+// has its last cell written with the write-cell call (AH = 09h, CX = 1),
+// which writes at the cursor and moves nothing: the cursor is put on the
+// cell for it, and back where it was afterwards.
 #ifndef VIDPROBE_SCREEN_BIOS_RUN_H
 #define VIDPROBE_SCREEN_BIOS_RUN_H
 
@@ -17,8 +16,8 @@
 
 namespace screen_internal {
 
-// The page-0 cursor as a routine found it before it moved it to write a
-// cell, so that it can put it back.
+// Where the page-0 cursor was before a routine moved it to write a cell,
+// to put it back.
 struct KeptCursor {
     uint16_t position; // row << 8 | column, as AH = 03h gives it in DX
     bool kept;
@@ -28,9 +27,9 @@ struct KeptCursor {
 // 08h, 09h, 0Ah, 0Dh): a character above it is always shown as such.
 constexpr uint8_t LAST_CONTROL_CODE = 0x0D;
 
-// One routine's firmware writes: how the runs' bytes are read (AL of write
-// string: WRITE_STRING_ONE_ATTR takes bytes of text, each in attr;
-// WRITE_STRING_CELLS character and attribute pairs), and the cursor kept.
+// A routine's firmware writes: write string's mode in AL
+// (WRITE_STRING_ONE_ATTR: bytes of text, each in attr; WRITE_STRING_CELLS:
+// character and attribute pairs), and the cursor kept.
 struct BiosWrite {
     uint8_t mode;
     uint8_t attr;
@@ -65,9 +64,9 @@ __attribute__((always_inline)) inline void bios_write_run(BiosWrite& w, RealAddr
 // call.  Only the bytes at most 0Dh are looked at one by one.
 void bios_write_characters(BiosWrite& w, RealAddress text, int32_t first, int32_t count);
 
-// A text of `length` bytes in attr from the screen cell `start` on
-// (row * 80 + col), the part on the screen through bios_write_run, or
-// through bios_write_characters when `characters`; the cursor is put back.
+// Writes the part on the screen of a text of `length` bytes in attr from
+// the screen cell `start` (row * 80 + col) on: through bios_write_run, or
+// bios_write_characters when `characters`; then puts the cursor back.
 void bios_write_text(RealAddress text, int32_t start, int32_t length, uint16_t attr, bool characters);
 
 // One cell with the write-cell call, which takes every byte as a

@@ -10,7 +10,7 @@ namespace {
 // byte found there.
 PROGRAM_DATA int16_t attr_probe = 7;
 
-// A character byte of the current target, on the screen.
+// The character byte of the cell (row, col) of `screen`; 0 off the screen.
 uint8_t cell_char(RealAddress screen, int32_t row, int32_t col)
 {
     return screen_byte(screen, row * ROW_BYTES + col * 2);

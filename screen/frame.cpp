@@ -17,7 +17,7 @@ PROGRAM_DATA uint8_t frame_glyphs[9 * GLYPH_BYTES + 1] = {
 };
 PROGRAM_DATA uint8_t* frame_glyph_table = frame_glyphs;
 
-// The same picture in the PC's own characters, which every PC shows.
+// The same picture in code page 437's box characters, which every PC shows.
 PROGRAM_DATA uint8_t single_byte_glyphs[9] = {
     0xDA, 0xC4, 0xBF, // ┌ ─ ┐
     0xB3, 0x20, 0xB3, // │   │
@@ -28,8 +28,8 @@ enum Glyph { TOP_LEFT, TOP, TOP_RIGHT, LEFT, INSIDE, RIGHT, BOTTOM_LEFT, BOTTOM,
 
 RealAddress glyph(Glyph g) { return real_address_of(frame_glyph_table + g * GLYPH_BYTES); }
 
-// A frame is a rectangle: a glyph's cell off the screen is left out, and
-// none goes on into the next row.
+// The cells of a glyph at (row, col) that are on the screen: a frame is a
+// rectangle, so none goes on into the next row.
 void put_cells(RealAddress cells_text, int width, int32_t row, int32_t col, uint16_t attr)
 {
     Span cells = clip_span(col, width, SCREEN_COLS);

@@ -9,10 +9,9 @@ namespace {
 
 constexpr uint16_t HEADER_BYTES = 2;
 
-// The part of a stored row that a restore writes: a character byte of 0 in
-// the row's first or last cell keeps that screen cell, and only the stored
-// cells lo .. hi - 1 fall on the screen's columns.  The row has width >= 1
-// cells; the run is empty when count <= 0.
+// The part of a stored row (width >= 1 cells) that a restore writes: not a
+// first or last cell whose character byte is 0, and only the stored cells
+// lo .. hi - 1, which fall on the screen's columns.  Empty when count <= 0.
 struct RowRun {
     int32_t first; // stored cell the run begins with
     int32_t count;
@@ -36,16 +35,14 @@ RealAddress stored_row(RealAddress region, int32_t width, int32_t i)
     return real_offset(region, static_cast<uint16_t>(HEADER_BYTES + 2 * width * i));
 }
 
-// Where a region restored at (row, col) lands: its rows on the screen, the
-// first of them as stored and its screen cell in column col, and in each
-// row the stored cells lo .. hi - 1 that fall on the screen's columns.
+// Where a region restored at (row, col) lands.
 struct Placement {
-    int32_t width;
-    int32_t rows;
-    RealAddress cells;
-    int32_t row_start;
-    int32_t lo;
-    int32_t hi;
+    int32_t width;     // stored cells a row
+    int32_t rows;      // its rows on the screen
+    RealAddress cells; // the first of them as stored
+    int32_t row_start; // that row's screen cell in column col
+    int32_t lo;        // in each row, the stored cells lo .. hi - 1 fall on
+    int32_t hi;        // the screen's columns
 };
 
 inline Placement placement(RealAddress region, int32_t row, int32_t col)
@@ -124,10 +121,9 @@ void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
     if (p.width == 0)
         return;
     BiosWrite write = bios_write_of(WRITE_STRING_CELLS, 0);
-    // The stored cells of the rows on the screen count from the first; a
-    // scan ahead finds the next whose character is at most the last
-    // control code, so that a row before it goes out without a scan of its
-    // own.
+    // `at` counts the stored cells of the rows on the screen.  One scan runs
+    // ahead to the next cell whose character is at most LAST_CONTROL_CODE,
+    // so a row before that cell goes out without a scan of its own.
     int32_t total = p.width * p.rows, low = -1;
     for (int32_t at = 0; at < total; at += p.width, p.row_start += SCREEN_COLS) {
         RowRun run = row_run(real_offset(p.cells, static_cast<uint16_t>(2 * at)), p.width, p.lo, p.hi);
@@ -147,9 +143,9 @@ void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col)
 
 namespace {
 
-// Whole rows from column 0, none trimmed, go back as one block: they lie
-// one after another in the region as on the screen.  False when the region
-// is not such a block.
+// Restores as one block a region of whole rows put at column 0 and all on
+// the screen, no row with a 0 end character: its rows lie one after another
+// as on the screen.  False, and nothing written, for any other region.
 bool restored_as_one_block(RealAddress region, int16_t row, int16_t col)
 {
     uint16_t header = read_real_word(region); // width, then height

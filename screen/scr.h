@@ -12,7 +12,7 @@
 
 #include "screen/geometry.h"
 
-// ---- output target ----------------------------------------------------------
+// ---- output target ---------------------------------------------------------
 // At program start: video memory (flag 0), video segment B000h (the
 // monochrome segment: set B800h for colour text), shadow screen all zero.
 // scr_select_target keeps the low 8 bits of flag (non-zero: the shadow
@@ -38,20 +38,20 @@ void scr_fill_attr(int16_t row, int16_t col, int16_t width, int16_t height, uint
 // right + 1.
 void scr_attr_box(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr);
 
-// ---- text and windows on the current target -------------------------------------
+// ---- text and windows on the current target --------------------------------
 // On the shadow screen these store cells; on video memory they go through
 // the video BIOS (write string; scroll window).  Both targets give the same
 // cells: every byte of a text is a character, in attr.  On video memory the
 // bytes that write string takes as control codes (07h, 08h, 09h, 0Ah, 0Dh)
-// go through the write-cell call instead, as the firmware restore of a
-// saved region puts them back (vid.h).  Neither target scrolls: a text that
-// reaches the screen's last cell ends there on both.
+// go through the write-cell call instead, as in the firmware restore of a
+// saved region (vid.h).  Neither target scrolls: a text that reaches the
+// screen's last cell ends there on both.
 void scr_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr);
 void scr_write_str(RealAddress text, int16_t row, int16_t col, uint16_t attr); // NUL-terminated
 void scr_clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr);
 void scr_clear_screen(); // scr_clear_window(0, 0, 24, 79, 7)
 
-// ---- cursor (page 0) --------------------------------------------------------------
+// ---- cursor (page 0) -------------------------------------------------------
 void scr_cursor_shape(uint16_t start, uint16_t end);
 // As scr_cursor_shape, but an end line of 32 or more, or below start
 // (compared as unsigned 16-bit values), gives the shape 12..13.
@@ -60,7 +60,7 @@ void scr_cursor_hide(); // start line 32 (bit 5): no cursor
 // Places the cursor; a position off the screen is not set (geometry.h).
 void scr_cursor_move(int16_t row, int16_t col);
 
-// ---- double-byte text -----------------------------------------------------------
+// ---- double-byte text ------------------------------------------------------
 // A high byte has bit 7 set.  From the start of a text, or column 0 of a
 // row, high bytes pair off: lead, trail, lead, trail; a byte after an
 // unpaired lead is a trail byte whatever its own bit 7.

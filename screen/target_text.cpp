@@ -32,7 +32,7 @@ void scr_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint
     if (scr_target_is_buffer() != 0)
         vid_direct_write(text, row, col, length, attr);
     else
-        bios_write_text(text, cell_index(row, col), length, attr, true); // bytes as the shadow screen stores them
+        bios_write_text(text, cell_index(row, col), length, attr, true); // every byte a character, as on the shadow screen
 }
 
 void scr_write_str(RealAddress text, int16_t row, int16_t col, uint16_t attr)

@@ -1,6 +1,6 @@
-// The text-screen library's cell layer: single video BIOS functions, and
-// stores of whole cells at the direct target, a base address to which the
-// cell (row, col) adds row * 160 + col * 2 (16-bit offset arithmetic).
+// The text-screen library's cell layer: single video BIOS calls, and whole
+// cells stored at the direct target, a base address; the cell (row, col)
+// lies row * 160 + col * 2 bytes past it (16-bit offset arithmetic).
 // geometry.h says what happens outside the screen.
 //
 // Limits the caller keeps: rows 0..24, columns 0..79, runs that end on the
@@ -12,7 +12,7 @@
 
 #include "screen/geometry.h"
 
-// ---- direct target -------------------------------------------------------
+// ---- direct target ---------------------------------------------------------
 // At program start B000h:0000h.  scr_select_target aims it at video memory
 // or at the shadow screen; set it yourself to draw on any 4000 bytes.
 void vid_set_direct_target(uint16_t segment, uint16_t offset);
@@ -24,18 +24,16 @@ void vid_direct_write(RealAddress text, int16_t row, int16_t col, uint16_t lengt
 // Fills the rectangle, corners inclusive, with blanks (20h, attr).
 void vid_direct_clear(int16_t top, int16_t left, int16_t bottom, int16_t right, uint16_t attr);
 
-// ---- through the video BIOS (page 0) -------------------------------------
+// ---- through the video BIOS (page 0) ---------------------------------------
 // Writes `length` bytes of text from (row, col), with attr; the cursor does
-// not move (int 10h AX = 1300h).  This is the firmware's own write string:
-// the text goes through the BIOS's teletype, so control codes act as it
-// takes them: 07h (bell), 08h (backspace), 0Ah (line feed) and 0Dh
-// (carriage return) on every BIOS, and 09h (tab: spaces to the next tab
-// stop) on DOSBox's and the LGPL VGABIOS; they move the BIOS's position
-// instead of showing a character, and a line feed on the bottom row
-// scrolls the screen.  The library counts every byte as one cell; a byte
-// that falls on the screen's last cell is written with the write-cell call,
-// as a character whatever it is.  scr_write (scr.h) writes every byte as a
-// character.
+// not move (int 10h AX = 1300h).  This is the firmware's own write string,
+// through its teletype: 07h, 08h, 0Ah and 0Dh (bell, backspace, line feed,
+// carriage return) are control codes on every BIOS, and 09h (tab) on some.
+// They move the BIOS's position instead of showing a character, and a line
+// feed on the bottom row scrolls the screen.  The library still counts each
+// byte as one cell, and writes a byte that falls on the screen's last cell
+// with the write-cell call, as a character.  scr_write (scr.h) writes every
+// byte as a character.
 void vid_bios_write(RealAddress text, int16_t row, int16_t col, uint16_t length, uint16_t attr);
 // Writes `rows` rows of `width` bytes: row i takes bytes i*width.. of text
 // and goes to (row + i, col).
@@ -50,7 +48,7 @@ void vid_recolor_run(int16_t row, int16_t col, uint16_t count, uint16_t attr);
 void vid_set_palette(uint16_t reg, uint16_t value);
 uint16_t vid_get_palette(uint16_t reg);
 
-// ---- saved regions --------------------------------------------------------
+// ---- saved regions ---------------------------------------------------------
 // A SavedRegion is the caller's buffer: width byte (1..80), height byte
 // (0..25), then height rows of width cells.  Its size is 2 + 2*width*height
 // bytes; a whole screen takes SAVED_REGION_MAX_BYTES.
@@ -68,13 +66,13 @@ struct SavedRegion {
 void vid_save_region(RealAddress buffer, int16_t row, int16_t col, int16_t width, int16_t height);
 // Put a saved region back with its top-left cell at (row, col): through the
 // video BIOS (page 0, whatever the output target), or straight into the
-// direct target.  In each row a character byte of 0 in the first or the
-// last cell keeps that screen cell as it is.  A stored width of 0 writes
-// nothing.  The BIOS restore puts back exactly the cells saved: each row
-// goes out with one write-string call (int 10h AX = 1302h), except that a
-// cell holding 07h, 08h, 09h, 0Ah or 0Dh (which that call takes as control
-// codes, as vid_bios_write says) and the screen's last cell are written
-// with the write-cell call; the cursor is put back where it was.
+// direct target.  A row's first or last cell whose character byte is 0
+// leaves that screen cell as it is; a stored width of 0 writes nothing.
+// The BIOS restore puts back exactly the cells saved: each row is one
+// write-string call (int 10h AX = 1302h), but a cell holding one of write
+// string's control codes (07h, 08h, 09h, 0Ah, 0Dh: vid_bios_write) and the
+// screen's last cell go through the write-cell call; the cursor is put back
+// where it was.
 void vid_bios_restore_region(RealAddress region, int16_t row, int16_t col);
 void vid_direct_restore_region(RealAddress region, int16_t row, int16_t col);
 

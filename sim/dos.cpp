@@ -20,7 +20,7 @@ void SimDos::call(RegisterSet& r)
     const MachineConfig& c = pc_.config();
     if ((c.break_function == 0 || c.break_function == r.ah) && ++calls_ == c.break_at && c.dos == Dos::kernel)
         ctrl_break();
-    // DOS 2 answers a later function with AL = 0, the rest as it was.
+    // DOS 2 answers a function it lacks (above 57h) with AL = 0, the rest as it was.
     if (c.dos_version < 3 && r.ah > DOS2_LAST_FUNCTION) {
         r.al = 0;
         return;

@@ -35,7 +35,7 @@ private:
     DosDevices devices_;
     DosFiles files_;
     uint32_t kept_vectors_[2] = {}; // int 23h's and int 24h's: segment, offset
-    int calls_ = 0;                 // the program's counted for MachineConfig::break_at
+    int calls_ = 0;                 // the program's calls, for MachineConfig::break_at
 };
 
 } // namespace sim

@@ -77,7 +77,7 @@ Device device_named(const MachineConfig& config, const std::string& dos_name)
     return {};
 }
 
-// ---- the console ------------------------------------------------------------
+// ---- the console -----------------------------------------------------------
 
 void DosDevices::console_write(uint8_t ch)
 {
@@ -110,7 +110,7 @@ void DosDevices::kernel_console_write(uint8_t ch)
         teletype_output(pc_, ch);
 }
 
-// ---- devices ----------------------------------------------------------------
+// ---- devices ---------------------------------------------------------------
 
 // CON writes to the console and reads as its end, NUL takes everything.  A
 // kernel's clock writes only whole records, and a read through a handle (in
@@ -142,7 +142,7 @@ void DosDevices::transfer(const Device& device, RegisterSet& r, bool write)
     succeed(r, write || clock ? r.cx : 0);
 }
 
-// ---- critical errors ----------------------------------------------------------
+// ---- critical errors -------------------------------------------------------
 
 // int 24h through its vector, AL the drive (0 for a device), DI the code,
 // asked again while it answers "retry".

@@ -84,7 +84,8 @@ bool DosFiles::opened_device(RegisterSet& r)
     return true;
 }
 
-// A colon past the drive ("CON:"): a kernel finds no such file and creates none.
+// A colon past the drive ("CON:"): a kernel finds no such file and creates
+// none.
 bool DosFiles::kernel_refuses_name(const std::string& name) const
 {
     return pc_.config().dos == Dos::kernel && name.find(':', 2) != std::string::npos;

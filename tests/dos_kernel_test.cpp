@@ -132,7 +132,9 @@ TEST_P(WriteProtected, FailsTheStepAndSaysWhy)
         EXPECT_EQ(status, EXIT_CANT_CREATE);
         std::string plain = c.error.substr(0, c.error.find(": drive")) + ": access denied";
         EXPECT_EQ(pc.error_output, (dos == sim::Dos::kernel ? c.error : plain) + "\r\n");
-        if (dos == sim::Dos::kernel) { // the failed create is no name taken: no other name is tried
+        // On a kernel the failed create gives 5, as a folder of the name
+        // does; it is no name taken, so no other name is tried.
+        if (dos == sim::Dos::kernel) {
             size_t creates = 0;
             for (const sim::InterruptCall& call : pc.calls_to(0x21))
                 creates += call.in.ah == DOS_CREATE_NEW;

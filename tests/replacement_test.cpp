@@ -254,7 +254,8 @@ TEST_P(Replacement, CtrlBreakAtAnyCallLosesNothing)
                 EXPECT_EQ(r.status, 0) << "Ctrl-Break ends the program only as DOS does, with 0";
             }
         }
-        // DOSBox's DOS never calls int 23h; a kernel does while the file is written.
+        // DOSBox's DOS never calls int 23h; a kernel does while the file is
+        // written.
         if (GetParam() == sim::Dos::kernel) {
             EXPECT_GT(interrupted, 3) << w.name;
         } else {
@@ -315,7 +316,7 @@ TEST(Replacement, CtrlBreakWhileWritingKeepsTheOldFileAndSaysSo)
     }
 }
 
-// ---- the file a program has open ---------------------------------------------
+// ---- the file a program has open -------------------------------------------
 
 struct OpenCase {
     const char* name;

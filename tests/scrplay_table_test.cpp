@@ -1,5 +1,6 @@
-// SCRPLAY on the simulated PC on the table of tests/support/scrplay_cases.h, and
-// the host tool scrplay's script language.
+// SCRPLAY on the simulated PC on the table of
+// tests/support/scrplay_cases.h, and the host tool scrplay's script
+// language.
 #include "tests/support/scrplay_cases.h"
 
 #include "player/player.h"
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ScrplayCase;
-using testing_support::file_contents;
+using testing_support::read_file;
 
 class ScrplayTable : public ::testing::TestWithParam<ScrplayCase> {};
 
@@ -44,8 +45,8 @@ TEST(ScrplayOutput, ADumpNeverReplacesTheToolsStandardOutput)
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 73);
-    EXPECT_EQ(file_contents(folder / "err.txt"), "scrplay: line 1: dump: D.BIN is this program's standard output\n");
-    EXPECT_EQ(file_contents(folder / "D.BIN"), "");
+    EXPECT_EQ(read_file(folder / "err.txt"), "scrplay: line 1: dump: D.BIN is this program's standard output\n");
+    EXPECT_EQ(read_file(folder / "D.BIN"), "");
     fs::remove_all(folder);
 }
 
@@ -79,9 +80,9 @@ TEST(ScrplayList, EveryRoutinePlaysWithArgumentsOfItsKinds)
     std::string command = "cd '" + folder.string() + "' && '" SCRPLAY_TOOL "' --color=never ALL.SCR >out.txt 2>err.txt";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << file_contents(folder / "err.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(folder / "err.txt");
     EXPECT_TRUE(fs::exists(folder / "ALL.BIN"));
-    std::string out = "\n" + file_contents(folder / "out.txt");
+    std::string out = "\n" + read_file(folder / "out.txt");
     for (const char* name : {"vid_get_palette", "scr_shadow_buffer", "scr_set_attr_probe", "scr_cell_class"})
         EXPECT_NE(out.find(std::string("\n") + name + " -> "), std::string::npos) << name;
     if (!HasFailure())
@@ -107,7 +108,7 @@ std::string printed_list()
 
 TEST(ScrplayList, IsTheDevelopersGuidesScriptLanguage)
 {
-    std::string guide = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "docs/DEVELOPING.md");
+    std::string guide = read_file(fs::path(VIDPROBE_SOURCE_DIR) / "docs/DEVELOPING.md");
     const std::string opening = "```scrplay-list\n";
     size_t start = guide.find(opening);
     ASSERT_NE(start, std::string::npos) << "docs/DEVELOPING.md has no " << opening;
@@ -122,7 +123,7 @@ TEST(ScrplayList, IsTheDevelopersGuidesScriptLanguage)
 // headers.
 TEST(ScrplayList, IsTheDosReferencesScriptLanguage)
 {
-    std::istringstream manual(file_contents(fs::path(VIDPROBE_SOURCE_DIR) / "docs/scrplay.txt"));
+    std::istringstream manual(read_file(fs::path(VIDPROBE_SOURCE_DIR) / "docs/scrplay.txt"));
     std::string line, listed;
     while (std::getline(manual, line) && line != "The routines") {
     }
@@ -147,7 +148,7 @@ std::map<std::string, std::string> declared_parameters()
     static const std::regex declaration(R"(\n(?:\w+ )+((?:vid|scr)_\w+)\(([^)]*)\);)");
     static const std::regex parameter(R"((\w+)\s*(?:,|$))");
     for (const char* header : {"screen/vid.h", "screen/scr.h"}) {
-        std::string text = file_contents(fs::path(VIDPROBE_SOURCE_DIR) / header);
+        std::string text = read_file(fs::path(VIDPROBE_SOURCE_DIR) / header);
         for (std::sregex_iterator d(text.begin(), text.end(), declaration), end; d != end; ++d) {
             std::string params = (*d)[2], names;
             for (std::sregex_iterator p(params.begin(), params.end(), parameter); p != end; ++p)

@@ -68,11 +68,11 @@ interrupt_call:
         push    word [bx + REGISTER_SET_DS]
         mov     bx, [bx + REGISTER_SET_BX]
         pop     ds
-        ; Above the record, ES and DS (6 bytes) and the four 32-bit
-        ; registers (16) lies the entry's int.
+        ; The entry's "int n; ret" lies above the kept BX, ES and DS (6
+        ; bytes) and the four 32-bit registers (16).
         call    word [esp + 22]
         ; The results go into the record in its order with stosw, through
-        ; ES = SS; DI, ES, DS and the flags wait on the stack until their turn.
+        ; ES = SS; DI, ES, DS and the flags wait on the stack for their turn.
         pushf
         push    ds
         push    es

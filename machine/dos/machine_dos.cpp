@@ -1,7 +1,7 @@
-// Machine services of the DOS build: the software interrupts are the
-// thunks of interrupt.asm, block moves with rep movsw and rep stosw (the
-// byte and word accesses are inline in machine.h).  Tiny model: the
-// program's data segment is DS.
+// Machine services of the DOS build: block moves and fills, the
+// critical-error and Ctrl-Break vectors, and the exit.  The software
+// interrupts are interrupt.asm's, the byte and word accesses inline in
+// machine.h.  Tiny model: the program's data segment is DS.
 #include "machine/machine.h"
 #include "machine/bios.h"
 
@@ -40,10 +40,10 @@ void fill_real_words(RealAddress dest, uint16_t value, uint16_t count)
                  : "memory");
 }
 
-// The two text-screen stores, unrolled: a pass costs one store, or one
-// load and one store, a cell and two or three instructions for the loop.
-// The first pass enters the block part-way, at the cells left over
-// (1..cells a pass), so no second loop handles them.
+// The two text-screen stores, unrolled: a cell costs one store (or a load
+// and a store), a pass two or three loop instructions.  The first pass
+// jumps into the block part-way to do the cells left over (1..cells a
+// pass), so no second loop is needed.
 namespace {
 
 // Cells in the first, partial pass (1..per_pass) and the number of passes,
@@ -54,12 +54,12 @@ uint16_t first_pass_cells(uint16_t count, uint16_t per_pass)
 }
 uint16_t passes(uint16_t count, uint16_t per_pass) { return static_cast<uint16_t>((count - 1) / per_pass + 1); }
 
-// lodsb and stosw, one byte each: 63 cells are 126 bytes, as far as the
-// loop instruction reaches back.
+// lodsb and stosw are a byte each: a pass of 63 cells is 126 bytes, as far
+// back as the loop instruction reaches.
 constexpr uint16_t COPY_PASS = 63;
-// The stores all take an 8-bit displacement (three bytes each), so as many
-// as those reach: DI - 127, DI - 125, ... DI + 127 (an odd bias keeps out
-// 0, which would be coded shorter).
+// A pass is as many stores as an 8-bit displacement reaches, three bytes
+// each: DI - 127, DI - 125, ... DI + 127.  The odd bias keeps out
+// displacement 0, which would be coded shorter than the entry reckons.
 constexpr uint16_t FILL_PASS = 128;
 constexpr uint16_t FILL_BIAS = 127;
 
@@ -70,8 +70,8 @@ void copy_bytes_to_words(RealAddress dest, RealAddress src, uint8_t high, uint16
     if (count == 0)
         return;
     uint16_t si = src.offset, di = dest.offset, loops = passes(count, COPY_PASS);
-    // Every register is taken, so the entry (at most 124) travels in AL,
-    // which the first lodsb overwrites.
+    // Every register is taken, so the entry, which fits a byte, travels in
+    // AL; the first lodsb overwrites it.
     uint16_t entry = static_cast<uint16_t>(2 * (COPY_PASS - first_pass_cells(count, COPY_PASS)));
     asm volatile("pushw %%ds\n\tpushw %%es\n\t"
                  "movw %w5, %%es\n\tmovw %%bx, %%ds\n\t"
@@ -89,9 +89,9 @@ void fill_every_second_byte(RealAddress dest, uint8_t value, uint16_t count)
 {
     if (count == 0)
         return;
-    // Store k of the block writes DI + 2k - FILL_BIAS; the first pass starts
-    // at store FILL_PASS - cells, which is to write dest.  Each pass then
-    // moves DI on by 2 * FILL_PASS.
+    // Store k of the block writes DI + 2k - FILL_BIAS.  The first pass
+    // enters at store FILL_PASS - cells, with DI set so that it writes
+    // dest; each later pass moves DI on by 2 * FILL_PASS.
     uint16_t cells = first_pass_cells(count, FILL_PASS), loops = passes(count, FILL_PASS);
     uint16_t first_store = static_cast<uint16_t>(FILL_PASS - cells);
     uint16_t di = static_cast<uint16_t>(dest.offset - 2 * first_store + FILL_BIAS);
@@ -116,7 +116,7 @@ RealAddress real_address_of(const void* data)
 }
 
 namespace {
-// Function 25h: the vector to the handler at DS:DX.
+// Function 25h: points the vector at the handler, DS:DX.
 void set_vector(uint8_t vector, RealAddress handler)
 {
     RegisterSet r = registers_cleared();

@@ -71,10 +71,11 @@ constexpr uint32_t QEMU_EXIT_PORT = 0xF4;        // isa-debug-exit
 constexpr uint32_t BOCHS_SHUTDOWN_PORT = 0x8900; // "Shutdown" ends Bochs
 
 // The records' types and what they hold.
-constexpr uint32_t RECORD_START = 'S';      // after the mode set: the BIOS data area (256 bytes), the
-constexpr uint32_t PALETTE_REGISTERS = 0x15; // palette registers 00h-14h
-constexpr uint32_t RECORD_TRAITS = 'T';     // the teletype's scroll fill in mode 3 (see the monitor), then 1 or 0:
-                                            // B000:3000, B800:3000 decoded in the job's mode
+constexpr uint32_t RECORD_START = 'S';      // after the mode set: the BIOS data area (256 bytes), then
+                                            // the palette registers 00h-14h, PALETTE_REGISTERS bytes
+constexpr uint32_t PALETTE_REGISTERS = 0x15;
+constexpr uint32_t RECORD_TRAITS = 'T';     // the teletype's scroll fill in mode 3 (machine.inc), then 1
+                                            // or 0 each: B000:3000, B800:3000 decoded in the job's mode
 constexpr uint32_t RECORD_EXIT = 'X';       // command index, 0 ended / 1 resident, status, paragraphs kept (word)
 constexpr uint32_t RECORD_VIDEO = 'V';      // mode, cursor row, column, start line, end line, the BIOS data area
 constexpr uint32_t RECORD_PAGE = 'P';       // the 4000 bytes of the text page (B000h in mode 7, else B800h)

@@ -4,9 +4,9 @@
 ; cursor, runs the job's commands one after the other (a resident one stays
 ; in memory below the next), then sends through the debug port the video
 ; state, the text page and every file the programs wrote, and ends the
-; emulator.  Anything it cannot do as DOS would, an int 21h function it does
-; not provide among them, and any processor fault, is sent as a fault
-; record and ends the run: nothing is passed over in silence.
+; emulator.  Whatever it cannot do as DOS would (an int 21h function it
+; does not provide, say) and any processor fault is sent as a fault record
+; and ends the run: nothing passes in silence.
 ;
 ; 386 code in real mode; the monitor's code, data and stack share one
 ; segment (layout.h).
@@ -52,7 +52,7 @@ start:
         call    run_commands
         jmp     finish
 
-; ---- the job ------------------------------------------------------------------
+; ---- the job ----------------------------------------------------------------
 
 ; Reads the header, then the whole job, to JOB_SEGMENT; the created files
 ; go above it.
@@ -136,7 +136,7 @@ set_text_mode:
         int     10h
         ret
 
-; ---- running the commands ------------------------------------------------------------
+; ---- running the commands ---------------------------------------------------
 
 run_commands:
         mov     word [psp_segment], PROGRAM_SEGMENT
@@ -264,11 +264,11 @@ send_exit_record:
         jne     shutdown
 %endmacro
 
-; ---- the end ----------------------------------------------------------------------
+; ---- the end ----------------------------------------------------------------
 
 ; Sends the video state, the text page, every file created, the names of
-; all and the end record, then ends the emulator.  Reached once; a fault while reporting
-; ends the emulator at once.
+; all and the end record, then ends the emulator.  Reached once: a fault
+; while reporting ends the emulator at once.
 finish:
         enter_monitor_once
         mov     byte [finishing], 1
@@ -292,7 +292,7 @@ shutdown:
         hlt
         jmp     .halt
 
-; ---- faults -----------------------------------------------------------------------
+; ---- faults -----------------------------------------------------------------
 
 ; Ends the run with a fault record: the message at SI (ASCIZ).
 fail_with_message:
@@ -326,7 +326,7 @@ fail_with_text:
 %include "devices.inc"
 %include "report.inc"
 
-; ---- data ------------------------------------------------------------------------
+; ---- data -------------------------------------------------------------------
 
 msg_bad_job:    db "monitor: the job on the disk is not valid", 0
 msg_disk:       db "monitor: the disk cannot be read", 0

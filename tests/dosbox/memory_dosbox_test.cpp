@@ -1,15 +1,14 @@
-// The DOS programs in a memory block smaller than a segment: MEMHOLE.COM
+// The DOS programs in a memory block smaller than a segment.  MEMHOLE.COM
 // leaves a hole of a given size in front of a guard block that covers the
-// rest of the program's segment (but its top, as many bytes as the
-// program's environment takes, where DOSBox itself pushes when it starts a
-// program), the program is loaded into the hole, and it
-// must either run or refuse with one line and EXIT_NO_MEMORY (VIDPROBE.COM,
-// whose own guard checks, with status 0 and, given NOMSG, no line:
-// its statuses are adapters to a batch file), and in both
-// cases leave the memory chain and the guard block as they were (MEMHOLE
-// writes them before and after).  Its line is
-// read from the screen (SCRDUMP.COM), not through ERRTO.COM, which would
-// take a part of the hole in front of it.
+// rest of the program's segment but its top, where DOSBox pushes when it
+// starts a program (as many bytes as the program's environment takes).
+// The program is loaded into the hole and must run, or refuse with one
+// line and EXIT_NO_MEMORY; VIDPROBE.COM, whose own guard checks, refuses
+// with status 0 and, given NOMSG, no line, as its statuses are adapters to
+// a batch file.  Either way the memory chain and the guard block stay as
+// they were (MEMHOLE writes them before and after).  The line is read from
+// the screen (SCRDUMP.COM), not through ERRTO.COM, which would take a part
+// of the hole in front of it.
 #include "runtime/sysexits.h"
 #include "tests/support/dosbox_session.h"
 
@@ -46,7 +45,7 @@ const MemoryCase MEMORY_CASES[] = {
     {"Scrplay38", "SCRPLAY.COM", "S.SCR", 38, "", "D.BIN"},
     {"Scrplay46", "SCRPLAY.COM", "S.SCR", 46, "", "D.BIN"},
     {"Scrplay52", "SCRPLAY.COM", "S.SCR", 52, "", "D.BIN"},
-    {"Hello12", "HELLO.COM", "", 12, "", ""}, // the kit's example, which needs 17 KiB and more
+    {"Hello12", "HELLO.COM", "", 12, "", ""}, // the kit's example, which needs more than this hole
     // VIDPROBE's own guard asks what its link asks, the room for its
     // on-demand part and the part itself included.  2: the VGA of vgaonly.
     {"Vidprobe6", "VIDPROBE.COM", "NOMSG", 6, "", "", 2, "", 0},
@@ -103,7 +102,8 @@ TEST_P(MemoryOnDosbox, RunsOrRefusesAndWritesNothingOutsideItsBlock)
     std::string problem;
     ASSERT_TRUE(dosbox::run(s, problem)) << problem;
 
-    // Its block is the hole less its environment (a few hundred bytes).
+    // Its block is the hole less its environment, taken as at most 64
+    // paragraphs (1 KiB).
     long needed = paragraphs_needed(c.program), hole = long(c.hole_kib) * 64;
     bool fits = needed >= 0 && hole >= needed + 64;
     bool short_of_memory = needed < 0 || hole < needed;

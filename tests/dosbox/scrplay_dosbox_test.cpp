@@ -1,5 +1,5 @@
-// SCRPLAY.COM in DOSBox on the table of tests/support/scrplay_cases.h, the table
-// SCRPLAY passes on the simulated PC too.
+// SCRPLAY.COM in DOSBox on the table of tests/support/scrplay_cases.h,
+// the table SCRPLAY passes on the simulated PC too.
 #include "tests/support/dosbox_table_case.h"
 #include "tests/support/scrplay_cases.h"
 

@@ -1,8 +1,8 @@
-// The programs on QEMU and Bochs with the boot-disk monitor on a DOS
-// kernel's ways (Job::dos_kernel): the result line where it is on DOSBox's
-// ways, and on a write-protected disk and with devices' names one line and
-// the failed step's status, nothing asked of the user; a replaced file
-// never lost, whatever fails or Ctrl-Break stops.
+// The programs on QEMU and Bochs, the boot-disk monitor on a DOS kernel's
+// ways (Job::dos_kernel): the result line where DOSBox's ways put it; on a
+// write-protected disk or given a device's name, one line and the failed
+// step's status, nothing asked of the user; a replaced file never lost,
+// whatever fails and whenever Ctrl-Break comes.
 #include "runtime/sysexits.h"
 #include "machine/bios.h"
 #include "tests/firmware/firmware_session.h"
@@ -116,9 +116,9 @@ TEST_P(KernelOnFirmware, NoDeviceOpenedAsAFile)
 const std::string OLD = "an old capture";
 constexpr size_t CAPTURE_BYTES = 65664;
 
-// VPCAPT's writes to the disk: the temporary's create, its header and four
-// ROM chunks, the old file's rename aside, the temporary's rename into
-// place, the old file's delete.
+// The rename into place is VPCAPT's eighth write to the disk, after the
+// temporary's create, its header, its four ROM chunks and the old file's
+// rename aside; the old file's delete comes last.
 constexpr int RENAME_INTO_PLACE = 8;
 
 struct Faulted {
@@ -128,9 +128,9 @@ struct Faulted {
     int break_at;
     int break_function;
     int status;
-    std::string line;              // on the screen, from standard error ("" none)
+    std::string line;               // on the screen, from standard error ("" none)
     std::vector<std::string> names; // the files on the disk afterwards, but the program
-    bool old_kept;                 // OLD.CAP is the old file; else the capture
+    bool old_kept;                  // OLD.CAP is the old file; else the capture
 };
 
 // VPCAPT's replacement of a file: a disk that fails at the rename that puts

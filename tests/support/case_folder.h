@@ -1,7 +1,8 @@
 // The folder a table case of a DOS program runs in, the same for the host
 // build and for DOSBox: text files, read-only files, subfolders, links, and
-// a disk with little room; and the check that afterwards every one of them
-// is as it was made, but the file the program was asked to write.
+// a disk with little room; the check that afterwards every one of them is
+// as it was made, but the file the program was asked to write; and a
+// file's bytes, as every test reads them.
 #ifndef VIDPROBE_TESTS_CASE_FOLDER_H
 #define VIDPROBE_TESTS_CASE_FOLDER_H
 
@@ -123,7 +124,8 @@ inline void expect_lines_fit_the_screen(const std::string& text)
     }
 }
 
-inline std::string file_contents(const std::filesystem::path& path)
+// A file's bytes, or "" when it is missing.
+inline std::string read_file(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -147,7 +149,7 @@ inline void expect_entries_kept(const Case& c, const std::filesystem::path& fold
             EXPECT_TRUE(fs::is_symlink(status) && fs::read_symlink(path) == e.text) << e.name << " is no longer the link";
         } else {
             EXPECT_TRUE(fs::is_regular_file(status)) << e.name << " is gone";
-            EXPECT_EQ(file_contents(path), e.text) << e.name << " changed";
+            EXPECT_EQ(read_file(path), e.text) << e.name << " changed";
             bool writable = (status.permissions() & fs::perms::owner_write) != fs::perms::none;
             EXPECT_EQ(writable, e.kind == FolderEntry::TEXT) << e.name << "'s permissions changed";
         }

@@ -6,6 +6,7 @@
 #define VIDPROBE_TESTS_DOSBOX_SESSION_H
 
 #include "sim/sim_pc.h"
+#include "tests/support/case_folder.h"
 
 #include <filesystem>
 #include <string>
@@ -75,8 +76,8 @@ std::string save_errorlevel(const std::string& file);
 // -1 when it prints none.
 long command_number(const std::string& command, int base);
 
-// A file of the session's folder: its bytes, or "" when missing.
-std::string read_file(const std::filesystem::path& path);
+// A file's bytes, or "" when missing (tests/support/case_folder.h).
+using testing_support::read_file;
 // The number a file holds as text, or -1.
 int read_number(const std::filesystem::path& path);
 

@@ -1,6 +1,6 @@
-// A table case of a DOS program's command line (tests/support/vpcapt_cases.h,
-// tests/support/scrplay_cases.h) run in DOSBox, as the host build runs the same
-// table on the simulated PC.
+// A table case of a DOS program's command line
+// (tests/support/vpcapt_cases.h, tests/support/scrplay_cases.h) run in
+// DOSBox, as the host build runs the same table on the simulated PC.
 #ifndef VIDPROBE_TESTS_DOSBOX_TABLE_CASE_H
 #define VIDPROBE_TESTS_DOSBOX_TABLE_CASE_H
 

@@ -61,7 +61,7 @@ inline std::vector<ScrplayCase> scrplay_cases()
          "SCRPLAY: cannot open the script LONGSCRI.SCR: file not found"},
         {"MissingFolder", {}, {"NONE\\S.SCR"}, EXIT_NO_INPUT, "SCRPLAY: cannot open the script NONE\\S.SCR: path not found"},
         {"FolderAsScript", {subfolder("D")}, {"D"}, EXIT_NO_INPUT, "SCRPLAY: cannot open the script D: access denied"},
-        // A device is no script: it reads for ever (NUL) or waits for a key (CON).
+        // A device is no script, NUL no more than CON, which waits for a key.
         {"DeviceAsScript", {}, {"NUL"}, EXIT_USAGE, "SCRPLAY: the script NUL is a DOS device, not a file"},
         {"NulByteInALine", {script("scr_clear_screen\nscr_cl\0ear 1\nscr_clear_screen\n"s)}, {"S.SCR"}, EXIT_DATA_ERROR,
          "SCRPLAY: line 2: a NUL byte, which a script line cannot hold"},
@@ -118,10 +118,10 @@ inline std::vector<ScrplayCase> scrplay_cases()
 inline void expect_files(const ScrplayCase& c, const std::filesystem::path& folder)
 {
     if (!c.kept.empty()) {
-        EXPECT_EQ(file_contents(folder / c.kept), entry_text(c, c.kept)) << c.kept << " changed";
+        EXPECT_EQ(read_file(folder / c.kept), entry_text(c, c.kept)) << c.kept << " changed";
     }
     if (!c.made.empty()) {
-        EXPECT_EQ(file_contents(folder / c.made).size(), 8004u) << c.made;
+        EXPECT_EQ(read_file(folder / c.made).size(), 8004u) << c.made;
     }
     expect_entries_kept(c, folder, c.made);
 }

@@ -38,7 +38,8 @@ inline sim::MachineConfig mga_machine()
 }
 
 // A real machine kept under tests/machines/: what VPCAPT captured on one of
-// DOSBox's machine types (tested_dosbox_types(), tests/support/machine_list.h).
+// DOSBox's machine types (tested_dosbox_types(),
+// tests/support/machine_list.h).
 inline std::string recorded_machine_path(const std::string& name)
 {
     return std::string(VIDPROBE_SOURCE_DIR) + "/tests/machines/" + name + ".cap";

@@ -1,6 +1,7 @@
-// A table case of a DOS program's command line (tests/support/vpcapt_cases.h,
-// tests/support/scrplay_cases.h) run on the simulated PC, as DOSBox runs the same
-// table (tests/support/dosbox_table_case.h): the program gets the case's words as
+// A table case of a DOS program's command line
+// (tests/support/vpcapt_cases.h, tests/support/scrplay_cases.h) run on the
+// simulated PC, as DOSBox runs the same table
+// (tests/support/dosbox_table_case.h): the program gets the case's words as
 // a DOS command tail, and its status and lines are expected as the case
 // says, on DOS 5 and on DOS 2, which has no "create new" call.
 #ifndef VIDPROBE_TESTS_SIM_TABLE_CASE_H

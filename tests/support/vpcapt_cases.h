@@ -93,7 +93,7 @@ inline std::vector<VpcaptCase> vpcapt_cases()
 // The files of the folder after the run, as the case says.
 inline void expect_files(const VpcaptCase& c, const std::filesystem::path& folder)
 {
-    auto text = [&](const std::string& name) { return file_contents(folder / with_host_slashes(name)); };
+    auto text = [&](const std::string& name) { return read_file(folder / with_host_slashes(name)); };
     if (!c.made.empty()) {
         std::string bytes = text(c.made);
         EXPECT_EQ(bytes.size(), 65664u) << c.made;
