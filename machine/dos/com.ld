@@ -33,7 +33,7 @@ SECTIONS
         KEEP(*(.init_array))
         __init_array_end = .;
     }
-    __image_end = .;
+    /* The end of the stored image, where a packed part begins. */
     __packed_start = .;
     __on_demand_start = ALIGN(__packed_start + (DEFINED(__on_demand_packed) ? SIZEOF(.on_demand) + __packing_slack : 0), 4);
     __on_demand_end = __on_demand_start + SIZEOF(.on_demand);
