@@ -130,10 +130,18 @@ dos_program(BENCH dos_crt0 dos_interrupt dos_screen ${DOS_RUNTIME} dos_bench)
 # it, as small as a budget of unpacking instructions allows (`make
 # bench-start` counts a run's).
 set(UNPACK_MOST_INSTRUCTIONS 12000)
+# The packed part must fit the room the link left it between
+# __packed_start and __on_demand_start: compack's MOST_BYTES_OVER no more
+# than com.ld's __packing_slack.
+string(CONCAT packed_room_check
+  [[at() { nm "$0.elf" | sed -n "s/ . $1\$//p"; }; ]]
+  [[room=$((0x$(at __on_demand_start) - 0x$(at __packed_start))); ]]
+  [[[ $(wc -c <"$0.lz") -le $room ] || { echo "$0.lz: longer than the $room bytes the link left it" >&2; exit 1; }]])
 add_custom_command(OUTPUT ${DOS_DIR}/VIDPROBE.COM
   COMMAND ${OBJCOPY} -O binary -R .on_demand ${DOS_DIR}/VIDPROBE.elf ${DOS_DIR}/VIDPROBE.IMG
   COMMAND ${OBJCOPY} -O binary -j .on_demand ${DOS_DIR}/VIDPROBE.elf ${DOS_DIR}/VIDPROBE.OND
   COMMAND compack --most-instructions ${UNPACK_MOST_INSTRUCTIONS} ${DOS_DIR}/VIDPROBE.OND ${DOS_DIR}/VIDPROBE.lz
+  COMMAND sh -c "${packed_room_check}" ${DOS_DIR}/VIDPROBE
   COMMAND sh -c [[cat "$0.IMG" "$0.lz" >"$0.COM"]] ${DOS_DIR}/VIDPROBE
   DEPENDS VIDPROBE.elf compack
   BYPRODUCTS ${DOS_DIR}/VIDPROBE.IMG ${DOS_DIR}/VIDPROBE.OND ${DOS_DIR}/VIDPROBE.lz

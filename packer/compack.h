@@ -45,7 +45,7 @@ struct Options {
 // The most that compack lets a packed form exceed the bytes it packs: a run
 // of literals and the end take a few bytes more.  The link leaves this
 // much room beyond the part's own size (machine/dos/com.ld's
-// __packing_slack).
+// __packing_slack), and the build checks that the packed part fits it.
 constexpr unsigned MOST_BYTES_OVER = 16;
 
 // The smallest encoding of `image` that the parse finds at that trade.

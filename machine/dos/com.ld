@@ -55,7 +55,8 @@ SECTIONS
 }
 
 /* What a packed form may take beyond the bytes it packs (compack's
-   MOST_BYTES_OVER, packer/compack.h). */
+   MOST_BYTES_OVER, packer/compack.h; cmake/dos.cmake checks that the
+   packed part fits). */
 __packing_slack = 16;
 
 ASSERT(SIZEOF(.program_not_dos) == 0,
