@@ -110,22 +110,6 @@ bool write_capture(int handle)
     return true;
 }
 
-char* put_text(char* to, const char* text)
-{
-    while (*text != '\0')
-        *to++ = *text++;
-    *to = '\0';
-    return to;
-}
-
-// The line it writes when it is done, on standard output.
-void say_captured()
-{
-    static char done[sizeof "Captured this PC in ." + NAME_MAX];
-    put_text(put_text(put_text(done, "Captured this PC in "), file_name), ".");
-    console_put_line(done);
-}
-
 // The name as DOS keeps it, or nullptr; otherwise what is wrong with it.
 const char* take_name(const char* arg)
 {
@@ -178,6 +162,6 @@ int vpcapt_main(int argc, char** argv)
     default:
         return whole ? fail_file(EXIT_CANT_CREATE, "cannot create ") : fail_file(EXIT_IO_ERROR, "cannot write ");
     }
-    say_captured();
+    console_print("Captured this PC in %s.\n", file_name);
     return 0;
 }
