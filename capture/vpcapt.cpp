@@ -135,7 +135,7 @@ int vpcapt_main(int argc, char** argv)
         error_text(problem);
         return error_end_with_usage(USAGE);
     }
-    if (is_dos_device_name(file_name) || dos_names_device(real_address_of(file_name)))
+    if (dos_names_device(file_name))
         return fail(EXIT_USAGE, "", " is the name of a DOS device, not of a file");
     ask_the_machine(); // before anything is written, as VIDPROBE asks
     // Into a temporary file first: a full disk leaves an old capture whole.

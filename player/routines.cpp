@@ -49,7 +49,7 @@ int dump(const char* name, uint32_t line_number)
     // As DOS keeps it, in upper case; the same name on every system.
     for (int i = 0; i <= n; ++i)
         dump_file_name[i] = upper_case(name[i]);
-    if (is_dos_device_name(dump_file_name) || dos_names_device(real_address_of(dump_file_name))) {
+    if (dos_names_device(dump_file_name)) {
         report_line_error(line_number, "dump: '%s' is the name of a DOS device", name);
         return EXIT_DATA_ERROR;
     }
