@@ -12,11 +12,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // The word is `name` (upper case) in any letter case.
 bool word_is(const char* word, const char* name)
 {
-    for (; *name != '\0'; ++word, ++name) {
-        if (upper_case(*word) != *name)
-            return false;
-    }
-    return *word == '\0';
+    return begins_in_any_case(word, name) && word[text_length(name)] == '\0';
 }
 
 bool is_switch(const char* word) { return word[0] == '/' || word[0] == '-'; }

@@ -110,20 +110,10 @@ void put_number(char* to, unsigned n)
     *to = '\0';
 }
 
-// The first letters of `part` are `name` (upper case), in any letter case.
-bool begins_with(const char* part, const char* name)
-{
-    for (; *name != '\0'; ++part, ++name) {
-        if (upper_case(*part) != *name)
-            return false;
-    }
-    return true;
-}
-
 // The name of `part`, up to its extension, is `name`.
 bool part_is(const char* part, const char* name)
 {
-    if (!begins_with(part, name))
+    if (!begins_in_any_case(part, name))
         return false;
     char after = part[text_length(name)];
     return after == '\0' || after == '.';
@@ -139,7 +129,7 @@ bool is_dos_device_name(const char* path)
             return true;
     }
     // COM1-COM9, LPT1-LPT9
-    bool port = begins_with(part, "COM") || begins_with(part, "LPT");
+    bool port = begins_in_any_case(part, "COM") || begins_in_any_case(part, "LPT");
     return port && part[3] >= '1' && part[3] <= '9' && (part[4] == '\0' || part[4] == '.');
 }
 
