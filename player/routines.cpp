@@ -117,19 +117,6 @@ void shown(long value)
 int16_t s16(const Arg& a) { return static_cast<int16_t>(a.number); }
 uint16_t u16(const Arg& a) { return static_cast<uint16_t>(a.number); }
 
-// The class of a byte of the script's text: a position past its end would
-// read the player's own memory, so it is an error of the line.
-void text_byte_class(const Arg& text, const Arg& pos)
-{
-    if (u16(pos) >= text.length) {
-        report_line_error(playing_line, "scr_text_byte_class: position %u is outside the %d-byte text",
-                          static_cast<unsigned>(u16(pos)), text.length);
-        call_status = EXIT_DATA_ERROR;
-        return;
-    }
-    shown(scr_text_byte_class(text.address, u16(pos)));
-}
-
 // Whether the argument name at p is `word`.
 bool arg_name_is(const char* p, const char* word)
 {
@@ -168,13 +155,20 @@ int arg_index(const char* args, const char* word)
     return -1;
 }
 
-// The bytes a call reads of its text, a length or a block of rows, must be
-// in the text: past its end lie the player's own memory and the next lines.
+// The bytes a call reads of its text, a length, a block of rows or the byte
+// at a position, must be in the text: past its end lie the player's own
+// memory and the next lines.
 bool text_holds_reach(const Routine& routine, const Arg* args, uint32_t line_number)
 {
     int text = arg_index(routine.args, "text");
     int length = arg_index(routine.args, "length");
     int width = arg_index(routine.args, "width"), rows = arg_index(routine.args, "rows");
+    int pos = arg_index(routine.args, "pos");
+    if (text >= 0 && pos >= 0 && u16(args[pos]) >= args[text].length) {
+        report_line_error(line_number, "%s: position %u is outside the %d-byte text", routine.name,
+                          static_cast<unsigned>(u16(args[pos])), args[text].length);
+        return false;
+    }
     if (text < 0 || (length < 0 && width < 0))
         return true;
     unsigned long reach = length >= 0 ? u16(args[length]) : static_cast<unsigned long>(u16(args[width])) * u16(args[rows]);
@@ -263,7 +257,8 @@ const Routine ROUTINES[] = {
     {"scr_cursor_hide", "", [](const Arg*) { scr_cursor_hide(); }},
     {"scr_cursor_move", "row col", [](const Arg* a) { scr_cursor_move(s16(a[0]), s16(a[1])); }},
     {"scr_high_bit", "byte", [](const Arg* a) { shown(scr_high_bit(u16(a[0]))); }},
-    {"scr_text_byte_class", "text pos", [](const Arg* a) { text_byte_class(a[0], a[1]); }},
+    {"scr_text_byte_class", "text pos",
+     [](const Arg* a) { shown(scr_text_byte_class(a[0].address, u16(a[1]))); }},
     {"scr_cell_class", "row col", [](const Arg* a) { shown(scr_cell_class(s16(a[0]), s16(a[1]))); }},
     {"scr_get_attr_probe", "", [](const Arg*) { shown(scr_get_attr_probe()); }},
     {"scr_set_attr_probe", "value", [](const Arg* a) { shown(scr_set_attr_probe(s16(a[0]))); }},
