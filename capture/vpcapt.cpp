@@ -130,11 +130,8 @@ int vpcapt_main(int argc, char** argv)
     const char* problem = argc < 2   ? "no file named"
                           : argc > 2 ? "one file at a time"
                                      : take_name(argv[1]);
-    if (problem != nullptr) {
-        error_begin(PROGRAM);
-        error_text(problem);
-        return error_end_with_usage(USAGE);
-    }
+    if (problem != nullptr)
+        return error_usage(PROGRAM, problem, USAGE);
     if (dos_names_device(file_name))
         return fail(EXIT_USAGE, "", " is the name of a DOS device, not of a file");
     ask_the_machine(); // before anything is written, as VIDPROBE asks

@@ -35,7 +35,7 @@ PROGRAM_DATA uint8_t dump_cursor[4];
 // The dump's error line, with DOS's words for why.
 int dump_failed(uint32_t line_number, const char* what)
 {
-    report_line_error(line_number, "dump: cannot %s %s: %s", what, dump_file_name, dos_failure_words());
+    report_error(line_number, "dump: cannot %s %s: %s", what, dump_file_name, dos_failure_words());
     return EXIT_CANT_CREATE;
 }
 
@@ -43,14 +43,14 @@ int dump(const char* name, uint32_t line_number)
 {
     int n = text_length(name);
     if (n > DUMP_NAME_MAX) {
-        report_line_error(line_number, "dump: '%s' is longer than 8 characters", name);
+        report_error(line_number, "dump: '%s' is longer than 8 characters", name);
         return EXIT_DATA_ERROR;
     }
     // As DOS keeps it, in upper case; the same name on every system.
     for (int i = 0; i <= n; ++i)
         dump_file_name[i] = upper_case(name[i]);
     if (dos_names_device(dump_file_name)) {
-        report_line_error(line_number, "dump: '%s' is the name of a DOS device", name);
+        report_error(line_number, "dump: '%s' is the name of a DOS device", name);
         return EXIT_DATA_ERROR;
     }
     const char* extension = ".BIN";
@@ -68,11 +68,11 @@ int dump(const char* name, uint32_t line_number)
     // Into a temporary file first: a full disk leaves an old dump whole.
     int handle = dos_create_replacement(dump_file_name);
     if (handle == DOS_REPLACEMENT_READ_ONLY) {
-        report_line_error(line_number, "dump: %s is read-only", dump_file_name);
+        report_error(line_number, "dump: %s is read-only", dump_file_name);
         return EXIT_CANT_CREATE;
     }
     if (handle == DOS_REPLACEMENT_IN_USE) {
-        report_line_error(line_number, "dump: %s is %s", dump_file_name, dos_replacement_in_use());
+        report_error(line_number, "dump: %s is %s", dump_file_name, dos_replacement_in_use());
         return EXIT_CANT_CREATE;
     }
     if (handle < 0)
@@ -86,11 +86,11 @@ int dump(const char* name, uint32_t line_number)
     case DOS_REPLACED:
         return 0;
     case DOS_REPLACEMENT_BROKEN:
-        report_line_error(line_number, "dump: Ctrl-Break: %s left as it was", dump_file_name);
+        report_error(line_number, "dump: Ctrl-Break: %s left as it was", dump_file_name);
         return EXIT_INTERRUPTED;
     case DOS_REPLACEMENT_STRANDED:
-        report_line_error(line_number, "dump: the old %s is in %s, the dump in %s", dump_file_name,
-                          dos_replacement_aside(), dos_replacement_temporary());
+        report_error(line_number, "dump: the old %s is in %s, the dump in %s", dump_file_name,
+                     dos_replacement_aside(), dos_replacement_temporary());
         return EXIT_CANT_CREATE;
     default:
         return dump_failed(line_number, written ? "create" : "write");
@@ -165,8 +165,8 @@ bool text_holds_reach(const Routine& routine, const Arg* args, uint32_t line_num
     int width = arg_index(routine.args, "width"), rows = arg_index(routine.args, "rows");
     int pos = arg_index(routine.args, "pos");
     if (text >= 0 && pos >= 0 && u16(args[pos]) >= args[text].length) {
-        report_line_error(line_number, "%s: position %u is outside the %d-byte text", routine.name,
-                          static_cast<unsigned>(u16(args[pos])), args[text].length);
+        report_error(line_number, "%s: position %u is outside the %d-byte text", routine.name,
+                     static_cast<unsigned>(u16(args[pos])), args[text].length);
         return false;
     }
     if (text < 0 || (length < 0 && width < 0))
@@ -175,12 +175,12 @@ bool text_holds_reach(const Routine& routine, const Arg* args, uint32_t line_num
     if (reach <= static_cast<unsigned long>(args[text].length))
         return true;
     if (length >= 0)
-        report_line_error(line_number, "%s: length %u is longer than the %d-byte text", routine.name,
-                          static_cast<unsigned>(u16(args[length])), args[text].length);
+        report_error(line_number, "%s: length %u is longer than the %d-byte text", routine.name,
+                     static_cast<unsigned>(u16(args[length])), args[text].length);
     else
-        report_line_error(line_number, "%s: %u by %u is more than the %d-byte text", routine.name,
-                          static_cast<unsigned>(u16(args[width])), static_cast<unsigned>(u16(args[rows])),
-                          args[text].length);
+        report_error(line_number, "%s: %u by %u is more than the %d-byte text", routine.name,
+                     static_cast<unsigned>(u16(args[width])), static_cast<unsigned>(u16(args[rows])),
+                     args[text].length);
     return false;
 }
 
@@ -279,29 +279,29 @@ int play_line(char* line, uint32_t line_number)
     const char* problem = parse_script_line(line, parsed);
     if (problem != nullptr) {
         if (parsed.bad_token != nullptr)
-            report_line_error(line_number, "'%s' %s", parsed.bad_token, problem);
+            report_error(line_number, "'%s' %s", parsed.bad_token, problem);
         else
-            report_line_error(line_number, "%s", problem);
+            report_error(line_number, "%s", problem);
         return EXIT_DATA_ERROR;
     }
     if (parsed.name == nullptr)
         return 0;
     const Routine* routine = find_routine(parsed.name);
     if (routine == nullptr) {
-        report_line_error(line_number, "unknown routine '%s'", parsed.name);
+        report_error(line_number, "unknown routine '%s'", parsed.name);
         return EXIT_DATA_ERROR;
     }
     int wanted = arg_count(routine->args);
     if (parsed.arg_count != wanted) {
-        report_line_error(line_number, "%s takes %d argument%s, not %d", parsed.name, wanted,
-                          wanted == 1 ? "" : "s", parsed.arg_count);
+        report_error(line_number, "%s takes %d argument%s, not %d", parsed.name, wanted,
+                     wanted == 1 ? "" : "s", parsed.arg_count);
         return EXIT_DATA_ERROR;
     }
     const char* arg = routine->args;
     for (int i = 0; i < wanted; ++i, arg = next_arg_name(arg)) {
         ArgKind kind = routine_arg_kind(arg);
         if (parsed.args[i].kind != kind) {
-            report_line_error(line_number, "argument %d of %s must be %s", i + 1, parsed.name, kind_name(kind));
+            report_error(line_number, "argument %d of %s must be %s", i + 1, parsed.name, kind_name(kind));
             return EXIT_DATA_ERROR;
         }
     }

@@ -63,8 +63,5 @@ int runtime_internal::answer_switches(int argc, char** argv, const char* program
         console_put_line(usage);
         return 0;
     }
-    error_begin(program);
-    error_text("invalid switch ");
-    error_text(word);
-    return error_end_with_usage(usage);
+    return error_usage(program, "invalid switch ", usage, word);
 }
