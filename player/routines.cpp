@@ -5,6 +5,7 @@
 #include "runtime/text.h"
 #include "machine/bios.h"
 #include "runtime/dos_file.h"
+#include "runtime/error_line.h"
 #include "player/player.h"
 #include "player/script_line.h"
 #include "screen/scr.h"
@@ -32,11 +33,15 @@ constexpr int DUMP_NAME_MAX = 8;
 PROGRAM_DATA char dump_file_name[DUMP_NAME_MAX + 5];
 PROGRAM_DATA uint8_t dump_cursor[4];
 
-// The dump's error line, with DOS's words for why.
-int dump_failed(uint32_t line_number, const char* what)
+// The dump's error line for a replacement of its file that failed:
+// `result` is what dos_create_replacement or dos_finish_replacement gave.
+int dump_failed(uint32_t line_number, int result)
 {
-    report_error(line_number, "dump: cannot %s %s: %s", what, dump_file_name, dos_failure_words());
-    return EXIT_CANT_CREATE;
+    report_begin(line_number);
+    error_text("dump: ");
+    error_replacement(dump_file_name, result, "dump");
+    error_line_end();
+    return result == DOS_REPLACEMENT_BROKEN ? EXIT_INTERRUPTED : EXIT_CANT_CREATE;
 }
 
 int dump(const char* name, uint32_t line_number)
@@ -67,34 +72,15 @@ int dump(const char* name, uint32_t line_number)
 
     // Into a temporary file first: a full disk leaves an old dump whole.
     int handle = dos_create_replacement(dump_file_name);
-    if (handle == DOS_REPLACEMENT_READ_ONLY) {
-        report_error(line_number, "dump: %s is read-only", dump_file_name);
-        return EXIT_CANT_CREATE;
-    }
-    if (handle == DOS_REPLACEMENT_IN_USE) {
-        report_error(line_number, "dump: %s is %s", dump_file_name, dos_replacement_in_use());
-        return EXIT_CANT_CREATE;
-    }
     if (handle < 0)
-        return dump_failed(line_number, "create");
+        return dump_failed(line_number, handle);
     // The close writes the last bytes: it can fail on a full disk too.
     bool written = dos_write_whole(handle, real_address(shown_text_segment(), 0), SCREEN_BYTES) &&
                    dos_write_whole(handle, scr_shadow_buffer(), SCREEN_BYTES) &&
                    dos_write_whole(handle, real_address_of(dump_cursor), 4);
     written = dos_close(handle) == 0 && written;
-    switch (dos_finish_replacement(dump_file_name, written)) {
-    case DOS_REPLACED:
-        return 0;
-    case DOS_REPLACEMENT_BROKEN:
-        report_error(line_number, "dump: Ctrl-Break: %s left as it was", dump_file_name);
-        return EXIT_INTERRUPTED;
-    case DOS_REPLACEMENT_STRANDED:
-        report_error(line_number, "dump: the old %s is in %s, the dump in %s", dump_file_name,
-                     dos_replacement_aside(), dos_replacement_temporary());
-        return EXIT_CANT_CREATE;
-    default:
-        return dump_failed(line_number, written ? "create" : "write");
-    }
+    DosReplaced replaced = dos_finish_replacement(dump_file_name, written);
+    return replaced == DOS_REPLACED ? 0 : dump_failed(line_number, replaced);
 }
 
 // ---- calls -----------------------------------------------------------------

@@ -120,11 +120,16 @@ void player_take_host_words(const char* tool_name, const char* tool_usage)
     error_lines_unbroken();
 }
 
-void report_error(uint32_t line_number, const char* format, ...)
+void report_begin(uint32_t line_number)
 {
     error_begin(program_name);
     if (line_number != NO_LINE)
         error_format("line %lu: ", static_cast<unsigned long>(line_number));
+}
+
+void report_error(uint32_t line_number, const char* format, ...)
+{
+    report_begin(line_number);
     va_list args;
     va_start(args, format);
     format_to(error_put, format, args);

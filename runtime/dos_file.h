@@ -90,7 +90,8 @@ int dos_create_replacement(const char* name);
 
 enum DosReplaced {
     DOS_REPLACED,              // the new file has the name
-    DOS_REPLACEMENT_UNDONE,    // not written, or a step failed: the old file as it was, if any
+    DOS_REPLACEMENT_UNWRITTEN, // not written: the old file as it was, if any
+    DOS_REPLACEMENT_UNDONE,    // a step failed: the old file as it was, if any
     DOS_REPLACEMENT_BROKEN,    // Ctrl-Break: the old file as it was, if any
     DOS_REPLACEMENT_STRANDED,  // the old file aside, the new one in the temporary
 };

@@ -26,6 +26,14 @@ void error_line_end();
 // it: "invalid switch /X"), then the usage line.  Gives EXIT_USAGE.
 int error_usage(const char* program, const char* problem, const char* usage, const char* subject = "");
 
+// After a line's beginning, what went wrong in replacing the file `name`
+// (runtime/dos_file.h; runtime/dos_replace.cpp, which keeps the names it
+// tells of, writes it): `result` is a failure that dos_create_replacement
+// gave or what dos_finish_replacement gave, and `made` names the new file
+// ("the old X is in X.$$0, the capture in X.$$$").  "X is read-only",
+// "cannot write X: insufficient disk space", ...
+void error_replacement(const char* name, int result, const char* made);
+
 // From now on lines are written as long as they are, for a host tool: a
 // terminal wraps a long line without an empty one after it.
 void error_lines_unbroken();
@@ -36,6 +44,7 @@ using runtime_internal::error_begin;
 using runtime_internal::error_line_end;
 using runtime_internal::error_lines_unbroken;
 using runtime_internal::error_put;
+using runtime_internal::error_replacement;
 using runtime_internal::error_text;
 using runtime_internal::error_usage;
 
