@@ -78,6 +78,21 @@ void SimDos::call(RegisterSet& r)
         fail(r, DOS_ERROR_INVALID_FUNCTION);
         break;
     }
+    end_after_critical_error();
+}
+
+// A critical error that ends the program ends it here, where the call's
+// frames have unwound.
+void SimDos::end_after_critical_error()
+{
+    switch (devices_.take_ending()) {
+    case DosDevices::Ending::aborted:
+        pc_.exit_program(0);
+    case DosDevices::Ending::waiting:
+        pc_.exit_program_waiting();
+    case DosDevices::Ending::none:
+        break;
+    }
 }
 
 // AL the vector, DS:DX the handler.

@@ -30,6 +30,7 @@ private:
     void set_vector(const RegisterSet& r);
     void get_vector(RegisterSet& r) const;
     void ctrl_break();
+    void end_after_critical_error();
 
     SimPC& pc_;
     DosDevices devices_;

@@ -123,8 +123,11 @@ void DosDevices::transfer(const Device& device, RegisterSet& r, bool write)
     bool kernel = pc_.config().dos == Dos::kernel;
     bool clock = is(device, DEVICE_CLOCK);
     bool other = !is(device, DEVICE_CONSOLE) && !is(device, DEVICE_NUL) && !clock;
-    if (clock && !write)
+    if (clock && !write) {
         critical_error(CRITICAL_DEVICE, CRITICAL_BAD_LENGTH);
+        if (ending_ != Ending::none)
+            return;
+    }
     if (clock ? write && r.cx != CLOCK_RECORD_BYTES : other && kernel) {
         uint8_t code = clock ? CRITICAL_BAD_LENGTH : CRITICAL_NOT_READY;
         fail_critically(r, CRITICAL_DEVICE, code, kernel ? DOS_ERROR_INVALID_ACCESS : DOS_ERROR_ACCESS_DENIED);
@@ -157,15 +160,18 @@ bool DosDevices::critical_error(uint8_t ah, uint8_t code)
         r.ah = ah;
         r.al = (ah & CRITICAL_NOT_A_DISK) ? 0 : DRIVE_C;
         r.di = code;
-        if (!pc_.call_routine(handler, r))
+        if (!pc_.call_routine(handler, r)) {
             ask_user(ah, code);
+            return true;
+        }
         switch (r.al) {
         case CRITICAL_IGNORE:
             return false;
         case CRITICAL_RETRY:
             continue;
         case CRITICAL_ABORT:
-            pc_.exit_program(0);
+            ending_ = Ending::aborted;
+            return true;
         default:
             return true;
         }
@@ -188,7 +194,14 @@ void DosDevices::ask_user(uint8_t ah, uint8_t code)
     pc_.asked_user = question(ah, code);
     for (char c : "\r\n" + pc_.asked_user)
         kernel_console_write(uint8_t(c));
-    pc_.exit_program_waiting();
+    ending_ = Ending::waiting;
+}
+
+DosDevices::Ending DosDevices::take_ending()
+{
+    Ending ending = ending_;
+    ending_ = Ending::none;
+    return ending;
 }
 
 } // namespace sim

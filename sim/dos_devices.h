@@ -49,17 +49,28 @@ public:
 
     // A critical error: AH as int 24h takes it, the drive's error code.
     // True when the call is to fail; false when it is to go on as if it had
-    // worked (the handler answered "ignore").
+    // worked (the handler answered "ignore").  An "abort", or DOS's own
+    // handler asking the user, fails it and leaves the program's end to
+    // the call's dispatch (take_ending), once the call has unwound.
     bool critical_error(uint8_t ah, uint8_t code);
     // The same, and the call's answer: `error` when it fails.
     void fail_critically(RegisterSet& r, uint8_t ah, uint8_t code, uint16_t error);
 
+    // How the program ends after the call that met a critical error.
+    enum class Ending {
+        none,    // it goes on
+        aborted, // the handler answered "abort": status 0
+        waiting, // DOS waits for the user's answer (SimPC::asked_user)
+    };
+    Ending take_ending();
+
 private:
     void kernel_console_write(uint8_t ch);
-    [[noreturn]] void ask_user(uint8_t ah, uint8_t code);
+    void ask_user(uint8_t ah, uint8_t code);
 
     SimPC& pc_;
     uint8_t console_column_ = 0; // a kernel's count
+    Ending ending_ = Ending::none;
 };
 
 } // namespace sim
