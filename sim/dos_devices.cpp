@@ -34,16 +34,16 @@ std::string reduced(const std::string& name, bool kernel)
 }
 
 template <size_t N>
-Device listed(const DosDevice (&devices)[N], const std::string& part)
+uint16_t listed(const DosDevice (&devices)[N], const std::string& part)
 {
     for (const DosDevice& d : devices) {
         if (part == d.name)
-            return {part, d.word};
+            return d.word;
     }
-    return {};
+    return 0;
 }
 
-bool is(const Device& device, uint16_t kind) { return (device.word & kind) == kind; }
+bool is(uint16_t device, uint16_t kind) { return (device & kind) == kind; }
 
 // What DOS's own handler shows before it waits for a key.
 std::string question(uint8_t ah, uint8_t code)
@@ -59,22 +59,22 @@ std::string question(uint8_t ah, uint8_t code)
 
 } // namespace
 
-Device device_named(const MachineConfig& config, const std::string& dos_name)
+uint16_t device_named(const MachineConfig& config, const std::string& dos_name)
 {
     bool kernel = config.dos == Dos::kernel;
     std::string part = reduced(dos_name, kernel);
     if (part.empty() || part.size() > DEVICE_NAME_MAX)
-        return {};
+        return 0;
     if (!kernel)
         return listed(DOSBOX_DEVICES, part);
-    Device device = listed(KERNEL_DEVICES, part);
-    if (!device.name.empty())
+    uint16_t device = listed(KERNEL_DEVICES, part);
+    if (device != 0)
         return device;
     for (const std::string& driver : config.drivers) {
         if (part == reduced(driver, true))
-            return {part, DEVICE_WORD};
+            return DEVICE_WORD;
     }
-    return {};
+    return 0;
 }
 
 // ---- the console -----------------------------------------------------------
@@ -118,7 +118,7 @@ void DosDevices::kernel_console_write(uint8_t ch)
 // count, then gives the count; the kernel's other devices are not ready.
 // DOSBox's take every write (the printer's and the ports' bytes kept in
 // SimPC::device_output) and read as their end.
-void DosDevices::transfer(const Device& device, RegisterSet& r, bool write)
+void DosDevices::transfer(uint16_t device, RegisterSet& r, bool write)
 {
     bool kernel = pc_.config().dos == Dos::kernel;
     bool clock = is(device, DEVICE_CLOCK);

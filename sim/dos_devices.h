@@ -28,15 +28,9 @@
 
 namespace sim {
 
-// A device DOS knows by name: its name in upper case and its device word;
-// no name when a file name names none.
-struct Device {
-    std::string name;
-    uint16_t word = 0;
-};
-
-// The device that a DOS file name names.
-Device device_named(const MachineConfig& config, const std::string& dos_name);
+// The device word of the device that a DOS file name names; 0 when it
+// names none.
+uint16_t device_named(const MachineConfig& config, const std::string& dos_name);
 
 class DosDevices {
 public:
@@ -44,8 +38,9 @@ public:
 
     // One byte to the console, through the BIOS teletype.
     void console_write(uint8_t ch);
-    // A read or write (DOS_READ, DOS_WRITE) on a handle of the device.
-    void transfer(const Device& device, RegisterSet& r, bool write);
+    // A read or write (DOS_READ, DOS_WRITE) on a handle of the device of
+    // that device word.
+    void transfer(uint16_t device, RegisterSet& r, bool write);
 
     // A critical error: AH as int 24h takes it, the drive's error code.
     // True when the call is to fail; false when it is to go on as if it had

@@ -21,7 +21,7 @@ void DosFiles::open_stdout(const std::string& name)
 {
     Handle& out = handles_[1];
     out.device = device_named(pc_.config(), name);
-    if (!out.device.name.empty())
+    if (out.device != 0)
         out.kind = Kind::device;
     else if (disk_.shell_create(name, out.fd).error == 0)
         out.kind = Kind::file;
@@ -73,11 +73,11 @@ void DosFiles::answer(RegisterSet& r, const DiskResult& result, uint16_t ax)
 }
 
 // Open and create of a name DOS takes for a device: a handle on it.
-bool DosFiles::opened_device(RegisterSet& r)
+bool DosFiles::opened_device(RegisterSet& r, const std::string& name)
 {
     Handle opened;
-    opened.device = device_named(pc_.config(), name_at_ds_dx(pc_, r));
-    if (opened.device.name.empty())
+    opened.device = device_named(pc_.config(), name);
+    if (opened.device == 0)
         return false;
     opened.kind = Kind::device;
     take_handle(r, opened);
@@ -97,9 +97,9 @@ void DosFiles::create(RegisterSet& r, bool new_only) { open_name(r, true, new_on
 
 void DosFiles::open_name(RegisterSet& r, bool create, bool new_only)
 {
-    if (opened_device(r))
-        return;
     std::string name = name_at_ds_dx(pc_, r);
+    if (opened_device(r, name))
+        return;
     if (kernel_refuses_name(name))
         return fail(r, DOS_ERROR_FILE_NOT_FOUND);
     Handle opened;
@@ -172,7 +172,7 @@ void DosFiles::write_standard(const Handle& handle, const std::string& bytes)
 void DosFiles::remove(RegisterSet& r)
 {
     std::string name = name_at_ds_dx(pc_, r);
-    if (!device_named(pc_.config(), name).name.empty())
+    if (device_named(pc_.config(), name) != 0)
         return fail(r, DOS_ERROR_ACCESS_DENIED);
     answer(r, disk_.remove(name), 0);
 }
@@ -207,7 +207,7 @@ void DosFiles::ioctl(RegisterSet& r)
         return fail(r, DOS_ERROR_INVALID_HANDLE);
     switch (h->kind) {
     case Kind::device:
-        r.dx = h->device.word;
+        r.dx = h->device;
         break;
     case Kind::output_file:
     case Kind::file:

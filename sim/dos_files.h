@@ -49,7 +49,7 @@ private:
     };
     struct Handle {
         Kind kind = Kind::closed;
-        Device device;
+        uint16_t device = 0; // a device's device word
         int fd = -1;
     };
 
@@ -62,7 +62,7 @@ private:
     void open_stdout(const std::string& name);
     // Open and create: a device's name opens the device, a file's the file.
     void open_name(RegisterSet& r, bool create, bool new_only);
-    bool opened_device(RegisterSet& r);
+    bool opened_device(RegisterSet& r, const std::string& name);
     bool kernel_refuses_name(const std::string& name) const;
     void answer(RegisterSet& r, const DiskResult& result, uint16_t ax);
     void write_standard(const Handle& handle, const std::string& bytes);
