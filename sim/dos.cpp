@@ -123,8 +123,6 @@ void SimDos::ctrl_break()
         pc_.exit_program(0);
 }
 
-constexpr uint8_t KEPT_VECTORS[] = {BREAK_VECTOR, CRITICAL_ERROR_VECTOR};
-
 void SimDos::program_starts()
 {
     calls_ = 0;

@@ -32,11 +32,13 @@ private:
     void ctrl_break();
     void end_after_critical_error();
 
+    static constexpr uint8_t KEPT_VECTORS[] = {BREAK_VECTOR, CRITICAL_ERROR_VECTOR};
+
     SimPC& pc_;
     DosDevices devices_;
     DosFiles files_;
-    uint32_t kept_vectors_[2] = {}; // int 23h's and int 24h's: segment, offset
-    int calls_ = 0;                 // the program's calls, for MachineConfig::break_at
+    uint32_t kept_vectors_[sizeof KEPT_VECTORS] = {}; // each segment, offset
+    int calls_ = 0; // the program's calls, for MachineConfig::break_at
 };
 
 } // namespace sim
