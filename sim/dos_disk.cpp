@@ -56,8 +56,8 @@ std::string DosDisk::host_path(const std::string& name) const
     return config_.directory + "/" + name;
 }
 
-// Every write a write-protected disk refuses, and the one a failing disk
-// fails at.
+// Every write a write-protected disk refuses, and those a failing disk
+// fails: disk_write_faults of them from disk_fails_at on.
 DiskResult DosDisk::refused_write()
 {
     if (config_.write_protected)

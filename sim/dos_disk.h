@@ -2,8 +2,8 @@
 // a host file, so that every failure shows as DOS shows it (a missing file
 // or folder, a name taken, a full disk that takes fewer bytes than asked).
 // A write-protected disk refuses every write as its driver would, with a
-// critical error; a failing one (MachineConfig::disk_fails_at) refuses the
-// one write it fails at with a write fault.
+// critical error; a failing one refuses the write it fails at and the
+// disk_write_faults - 1 after it with write faults (MachineConfig).
 #ifndef VIDPROBE_SIM_DOS_DISK_H
 #define VIDPROBE_SIM_DOS_DISK_H
 

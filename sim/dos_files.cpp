@@ -220,10 +220,6 @@ void DosFiles::ioctl(RegisterSet& r)
     succeed(r, r.dx);
 }
 
-} // namespace sim
-
-namespace sim {
-
 // AL from where (SEEK_FROM_*), CX:DX how far; DX:AX the new position.
 void DosFiles::seek(RegisterSet& r)
 {
