@@ -122,16 +122,26 @@ DiskResult DosDisk::read(int fd, std::string& bytes)
     return {};
 }
 
+// No bytes cut the file at the position, as DOS does.  A full disk (or a
+// host file at its size limit, as the tests make a full disk) takes fewer
+// bytes than asked; any other failure of the host's is access denied.
 DiskResult DosDisk::write(int fd, const std::string& bytes, uint16_t& written)
 {
     DiskResult refused = refused_write();
     if (refused.error != 0)
         return refused;
+    written = 0;
+    if (bytes.empty()) {
+        off_t at = ::lseek(fd, 0, SEEK_CUR);
+        return at >= 0 && ::ftruncate(fd, at) == 0 ? DiskResult{} : failed(DOS_ERROR_ACCESS_DENIED);
+    }
     size_t put = 0;
     while (put < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno != ENOSPC && errno != EDQUOT && errno != EFBIG)
+            return failed(DOS_ERROR_ACCESS_DENIED);
         if (n <= 0)
             break;
         put += size_t(n);

@@ -37,7 +37,8 @@ public:
     DiskResult close(int fd);
     // All of `bytes` unless the file ends first: `bytes` keeps what was read.
     DiskResult read(int fd, std::string& bytes);
-    // The bytes the disk took in `written`: fewer than given when it is full.
+    // The bytes the disk took in `written`: fewer than given when it is
+    // full.  No bytes cut the file at the position.
     DiskResult write(int fd, const std::string& bytes, uint16_t& written);
     DiskResult remove(const std::string& name);
     DiskResult rename(const std::string& from, const std::string& to);

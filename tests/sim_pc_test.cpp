@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -112,6 +114,36 @@ TEST(SimDos, HandlesFiveToNineteenThenTooMany)
     RegisterSet past = dos_call_on(DOS_CLOSE, 20);
     EXPECT_TRUE(past.carry);
     EXPECT_EQ(past.ax, DOS_ERROR_INVALID_HANDLE);
+}
+
+// A write of no bytes cuts the file at the handle's position, as DOS does;
+// a write to a handle opened for reading fails as access denied, not as
+// a disk that took nothing.
+TEST(SimDos, AWriteOfNothingCutsTheFile)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("vidprobe-cut-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    sim::MachineConfig c = vga_machine();
+    c.directory = folder.string();
+    sim::SimPC pc(c);
+    int handle = open_by_name("CUT", true);
+    ASSERT_GE(handle, 5);
+    EXPECT_EQ(dos_write(handle, real_address_of(text), 6), 6);
+    RegisterSet at = registers_cleared();
+    at.ax = function_ax(DOS_SEEK, SEEK_FROM_START);
+    at.bx = uint16_t(handle);
+    at.dx = 2;
+    dos_call(at);
+    EXPECT_EQ(dos_write(handle, real_address_of(text), 0), 0);
+    EXPECT_EQ(dos_close(handle), 0);
+    EXPECT_EQ(fs::file_size(folder / "CUT"), 2u);
+    int reading = open_by_name("CUT", false);
+    RegisterSet refused = dos_call_on(DOS_WRITE, uint16_t(reading));
+    EXPECT_TRUE(refused.carry);
+    EXPECT_EQ(refused.ax, DOS_ERROR_ACCESS_DENIED);
+    fs::remove_all(folder);
 }
 
 TEST(SimPc, WithoutTheRecordOutputFlowsOnAndNothingCollects)
