@@ -51,6 +51,9 @@ void SimDos::call(RegisterSet& r)
     case DOS_CLOSE:
         files_.close(r);
         break;
+    case DOS_DUPLICATE_HANDLE:
+        files_.duplicate(r);
+        break;
     case DOS_READ:
         files_.read(r);
         break;

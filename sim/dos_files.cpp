@@ -29,10 +29,8 @@ void DosFiles::open_stdout(const std::string& name)
 
 DosFiles::~DosFiles()
 {
-    for (const Handle& h : handles_) {
-        if (h.kind == Kind::file)
-            disk_.close(h.fd);
-    }
+    for (Handle& h : handles_)
+        release(h);
 }
 
 DosFiles::Handle* DosFiles::open_handle(uint16_t number)
@@ -59,6 +57,24 @@ bool DosFiles::take_handle(RegisterSet& r, const Handle& opened)
         }
     }
     fail(r, DOS_ERROR_TOO_MANY_FILES);
+    return false;
+}
+
+DiskResult DosFiles::release(Handle& handle)
+{
+    Handle released = handle;
+    handle = Handle();
+    if (released.kind != Kind::file)
+        return {};
+    return file_open(released.fd) ? disk_.commit(released.fd) : disk_.close(released.fd);
+}
+
+bool DosFiles::file_open(int fd) const
+{
+    for (const Handle& h : handles_) {
+        if (h.kind == Kind::file && h.fd == fd)
+            return true;
+    }
     return false;
 }
 
@@ -114,13 +130,19 @@ void DosFiles::open_name(RegisterSet& r, bool create, bool new_only)
 void DosFiles::close(RegisterSet& r)
 {
     Handle* h = open_handle(r.bx);
-    if (h == nullptr || (h->kind != Kind::device && h->kind != Kind::file))
+    bool standard = r.bx < FIRST_FILE_HANDLE && h != nullptr && h->kind != Kind::device && h->kind != Kind::file;
+    if (h == nullptr || standard)
         return fail(r, DOS_ERROR_INVALID_HANDLE);
-    Handle closed = *h;
-    *h = Handle();
-    if (closed.kind == Kind::device)
-        return succeed(r, 0);
-    answer(r, disk_.close(closed.fd), 0);
+    answer(r, release(*h), 0);
+}
+
+// BX the handle; AX the new one.
+void DosFiles::duplicate(RegisterSet& r)
+{
+    Handle* h = open_handle(r.bx);
+    if (h == nullptr)
+        return fail(r, DOS_ERROR_INVALID_HANDLE);
+    take_handle(r, *h);
 }
 
 void DosFiles::read(RegisterSet& r)
