@@ -100,6 +100,7 @@ constexpr uint8_t DOS_READ = 0x3F;
 constexpr uint8_t DOS_WRITE = 0x40;
 constexpr uint8_t DOS_DELETE = 0x41;
 constexpr uint8_t DOS_IOCTL = 0x44; // AL = 0: device information
+constexpr uint8_t DOS_DUPLICATE_HANDLE = 0x45; // AX a new handle on BX's file, sharing its position
 constexpr uint8_t DOS_SEEK = 0x42;  // AL: SEEK_FROM_*, CX:DX the distance; gives DX:AX the position
 constexpr uint8_t DOS_FILE_TIME = 0x57; // AL = 0: a handle's file's time in CX, date in DX
 constexpr uint8_t DOS_EXIT = 0x4C;

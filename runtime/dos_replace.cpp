@@ -139,9 +139,25 @@ bool handle_has(int handle, const FileMark& target)
     return mark_of(handle, mark) && same_mark(mark, target);
 }
 
+// A kernel keeps the size of a file being written in the handle's own
+// entry until a handle on the file is closed: closing a duplicate (45h,
+// 3Eh) writes it to the directory entry, as DOS 2 commits a file.
+void commit(int handle)
+{
+    RegisterSet r = handle_call(function_ax(DOS_DUPLICATE_HANDLE), handle);
+    if (!r.carry)
+        dos_close(r.ax);
+}
+
 // The words for the open handle that `name` is the file of, or nullptr.
+// The program's handles are committed first, so that an open of the name
+// reads the size their writes gave the file.
 const char* open_as(const char* name)
 {
+    commit(DOS_STDOUT);
+    commit(DOS_STDERR);
+    if (kept_handle >= 0)
+        commit(kept_handle);
     int handle = dos_open_read(real_address_of(const_cast<char*>(name)));
     if (handle < 0)
         return nullptr; // no such file: nothing has it open

@@ -19,12 +19,6 @@ constexpr uint8_t EGA_INFO_USUAL = 0x60;     // 256 KiB, adapter active, no curs
 constexpr uint8_t EGA_SWITCHES_USUAL = 0xF9; // switch settings of an enhanced colour display
 constexpr uint8_t VGA_FLAGS_USUAL = 0x11;    // 400 lines, VGA active
 
-void poke_word(SimPC& pc, uint16_t field, uint16_t value)
-{
-    pc.poke(bda(field), low_byte(value));
-    pc.poke(bda(field) + 1, high_byte(value));
-}
-
 } // namespace
 
 void write_bios_data_area(SimPC& pc)
@@ -33,11 +27,11 @@ void write_bios_data_area(SimPC& pc)
     bool mono = pc.text_mode() == MONO_TEXT_MODE; // an EGA or VGA in mode 7 too
     pc.poke(bda(BDA_EQUIPMENT), mono ? EQUIPMENT_MONO : EQUIPMENT_COLOUR_80);
     pc.poke(bda(BDA_VIDEO_MODE), static_cast<uint8_t>(pc.text_mode()));
-    poke_word(pc, BDA_COLUMNS, TEXT_COLUMNS);
-    poke_word(pc, BDA_PAGE_SIZE, page_size(c.rows));
+    pc.poke_word(bda(BDA_COLUMNS), TEXT_COLUMNS);
+    pc.poke_word(bda(BDA_PAGE_SIZE), page_size(c.rows));
     uint16_t shape = c.cursor_shape >= 0 ? static_cast<uint16_t>(c.cursor_shape) : mono ? CURSOR_MONO : CURSOR_COLOUR;
-    poke_word(pc, BDA_CURSOR_TYPE, shape);
-    poke_word(pc, BDA_CRTC_PORT, mono ? CRTC_MONO : CRTC_COLOUR);
+    pc.poke_word(bda(BDA_CURSOR_TYPE), shape);
+    pc.poke_word(bda(BDA_CRTC_PORT), mono ? CRTC_MONO : CRTC_COLOUR);
     if (c.ega_info_byte >= 0)
         pc.poke(bda(BDA_EGA_INFO), static_cast<uint8_t>(c.ega_info_byte));
     if (c.adapter == Adapter::mga)

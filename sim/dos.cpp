@@ -51,6 +51,9 @@ void SimDos::call(RegisterSet& r)
     case DOS_CLOSE:
         files_.close(r);
         break;
+    case DOS_DUPLICATE_HANDLE:
+        files_.duplicate(r);
+        break;
     case DOS_READ:
         files_.read(r);
         break;
@@ -76,6 +79,21 @@ void SimDos::call(RegisterSet& r)
         pc_.exit_program(r.al);
     default:
         fail(r, DOS_ERROR_INVALID_FUNCTION);
+        break;
+    }
+    end_after_critical_error();
+}
+
+// A critical error that ends the program ends it here, where the call's
+// frames have unwound.
+void SimDos::end_after_critical_error()
+{
+    switch (devices_.take_ending()) {
+    case DosDevices::Ending::aborted:
+        pc_.exit_program(0);
+    case DosDevices::Ending::waiting:
+        pc_.exit_program_waiting();
+    case DosDevices::Ending::none:
         break;
     }
 }
@@ -107,8 +125,6 @@ void SimDos::ctrl_break()
     if (!pc_.call_routine(handler, r) || r.carry)
         pc_.exit_program(0);
 }
-
-constexpr uint8_t KEPT_VECTORS[] = {BREAK_VECTOR, CRITICAL_ERROR_VECTOR};
 
 void SimDos::program_starts()
 {

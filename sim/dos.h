@@ -30,12 +30,15 @@ private:
     void set_vector(const RegisterSet& r);
     void get_vector(RegisterSet& r) const;
     void ctrl_break();
+    void end_after_critical_error();
+
+    static constexpr uint8_t KEPT_VECTORS[] = {BREAK_VECTOR, CRITICAL_ERROR_VECTOR};
 
     SimPC& pc_;
     DosDevices devices_;
     DosFiles files_;
-    uint32_t kept_vectors_[2] = {}; // int 23h's and int 24h's: segment, offset
-    int calls_ = 0;                 // the program's calls, for MachineConfig::break_at
+    uint32_t kept_vectors_[sizeof KEPT_VECTORS] = {}; // each segment, offset
+    int calls_ = 0; // the program's calls, for MachineConfig::break_at
 };
 
 } // namespace sim

@@ -34,16 +34,16 @@ std::string reduced(const std::string& name, bool kernel)
 }
 
 template <size_t N>
-Device listed(const DosDevice (&devices)[N], const std::string& part)
+uint16_t listed(const DosDevice (&devices)[N], const std::string& part)
 {
     for (const DosDevice& d : devices) {
         if (part == d.name)
-            return {part, d.word};
+            return d.word;
     }
-    return {};
+    return 0;
 }
 
-bool is(const Device& device, uint16_t kind) { return (device.word & kind) == kind; }
+bool is(uint16_t device, uint16_t kind) { return (device & kind) == kind; }
 
 // What DOS's own handler shows before it waits for a key.
 std::string question(uint8_t ah, uint8_t code)
@@ -59,22 +59,22 @@ std::string question(uint8_t ah, uint8_t code)
 
 } // namespace
 
-Device device_named(const MachineConfig& config, const std::string& dos_name)
+uint16_t device_named(const MachineConfig& config, const std::string& dos_name)
 {
     bool kernel = config.dos == Dos::kernel;
     std::string part = reduced(dos_name, kernel);
     if (part.empty() || part.size() > DEVICE_NAME_MAX)
-        return {};
+        return 0;
     if (!kernel)
         return listed(DOSBOX_DEVICES, part);
-    Device device = listed(KERNEL_DEVICES, part);
-    if (!device.name.empty())
+    uint16_t device = listed(KERNEL_DEVICES, part);
+    if (device != 0)
         return device;
     for (const std::string& driver : config.drivers) {
         if (part == reduced(driver, true))
-            return {part, DEVICE_WORD};
+            return DEVICE_WORD;
     }
-    return {};
+    return 0;
 }
 
 // ---- the console -----------------------------------------------------------
@@ -118,13 +118,16 @@ void DosDevices::kernel_console_write(uint8_t ch)
 // count, then gives the count; the kernel's other devices are not ready.
 // DOSBox's take every write (the printer's and the ports' bytes kept in
 // SimPC::device_output) and read as their end.
-void DosDevices::transfer(const Device& device, RegisterSet& r, bool write)
+void DosDevices::transfer(uint16_t device, RegisterSet& r, bool write)
 {
     bool kernel = pc_.config().dos == Dos::kernel;
     bool clock = is(device, DEVICE_CLOCK);
     bool other = !is(device, DEVICE_CONSOLE) && !is(device, DEVICE_NUL) && !clock;
-    if (clock && !write)
+    if (clock && !write) {
         critical_error(CRITICAL_DEVICE, CRITICAL_BAD_LENGTH);
+        if (ending_ != Ending::none)
+            return;
+    }
     if (clock ? write && r.cx != CLOCK_RECORD_BYTES : other && kernel) {
         uint8_t code = clock ? CRITICAL_BAD_LENGTH : CRITICAL_NOT_READY;
         fail_critically(r, CRITICAL_DEVICE, code, kernel ? DOS_ERROR_INVALID_ACCESS : DOS_ERROR_ACCESS_DENIED);
@@ -157,15 +160,18 @@ bool DosDevices::critical_error(uint8_t ah, uint8_t code)
         r.ah = ah;
         r.al = (ah & CRITICAL_NOT_A_DISK) ? 0 : DRIVE_C;
         r.di = code;
-        if (!pc_.call_routine(handler, r))
+        if (!pc_.call_routine(handler, r)) {
             ask_user(ah, code);
+            return true;
+        }
         switch (r.al) {
         case CRITICAL_IGNORE:
             return false;
         case CRITICAL_RETRY:
             continue;
         case CRITICAL_ABORT:
-            pc_.exit_program(0);
+            ending_ = Ending::aborted;
+            return true;
         default:
             return true;
         }
@@ -188,7 +194,14 @@ void DosDevices::ask_user(uint8_t ah, uint8_t code)
     pc_.asked_user = question(ah, code);
     for (char c : "\r\n" + pc_.asked_user)
         kernel_console_write(uint8_t(c));
-    pc_.exit_program_waiting();
+    ending_ = Ending::waiting;
+}
+
+DosDevices::Ending DosDevices::take_ending()
+{
+    Ending ending = ending_;
+    ending_ = Ending::none;
+    return ending;
 }
 
 } // namespace sim

@@ -28,15 +28,9 @@
 
 namespace sim {
 
-// A device DOS knows by name: its name in upper case and its device word;
-// no name when a file name names none.
-struct Device {
-    std::string name;
-    uint16_t word = 0;
-};
-
-// The device that a DOS file name names.
-Device device_named(const MachineConfig& config, const std::string& dos_name);
+// The device word of the device that a DOS file name names; 0 when it
+// names none.
+uint16_t device_named(const MachineConfig& config, const std::string& dos_name);
 
 class DosDevices {
 public:
@@ -44,22 +38,34 @@ public:
 
     // One byte to the console, through the BIOS teletype.
     void console_write(uint8_t ch);
-    // A read or write (DOS_READ, DOS_WRITE) on a handle of the device.
-    void transfer(const Device& device, RegisterSet& r, bool write);
+    // A read or write (DOS_READ, DOS_WRITE) on a handle of the device of
+    // that device word.
+    void transfer(uint16_t device, RegisterSet& r, bool write);
 
     // A critical error: AH as int 24h takes it, the drive's error code.
     // True when the call is to fail; false when it is to go on as if it had
-    // worked (the handler answered "ignore").
+    // worked (the handler answered "ignore").  An "abort", or DOS's own
+    // handler asking the user, fails it and leaves the program's end to
+    // the call's dispatch (take_ending), once the call has unwound.
     bool critical_error(uint8_t ah, uint8_t code);
     // The same, and the call's answer: `error` when it fails.
     void fail_critically(RegisterSet& r, uint8_t ah, uint8_t code, uint16_t error);
 
+    // How the program ends after the call that met a critical error.
+    enum class Ending {
+        none,    // it goes on
+        aborted, // the handler answered "abort": status 0
+        waiting, // DOS waits for the user's answer (SimPC::asked_user)
+    };
+    Ending take_ending();
+
 private:
     void kernel_console_write(uint8_t ch);
-    [[noreturn]] void ask_user(uint8_t ah, uint8_t code);
+    void ask_user(uint8_t ah, uint8_t code);
 
     SimPC& pc_;
     uint8_t console_column_ = 0; // a kernel's count
+    Ending ending_ = Ending::none;
 };
 
 } // namespace sim

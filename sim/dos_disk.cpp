@@ -1,6 +1,7 @@
 // Drive C: of the simulated DOS, on the host's files.
 #include "sim/dos_disk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <ctime>
@@ -47,6 +48,18 @@ bool is_folder(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The open file's host file, and its size.
+std::pair<dev_t, ino_t> host_file(int fd, uint32_t* size = nullptr)
+{
+    struct stat st = {};
+    ::fstat(fd, &st);
+    if (size != nullptr)
+        *size = uint32_t(st.st_size);
+    return {st.st_dev, st.st_ino};
+}
+
+uint32_t offset_of(int fd) { return uint32_t(std::max<off_t>(::lseek(fd, 0, SEEK_CUR), 0)); }
+
 } // namespace
 
 std::string DosDisk::host_path(const std::string& name) const
@@ -56,8 +69,8 @@ std::string DosDisk::host_path(const std::string& name) const
     return config_.directory + "/" + name;
 }
 
-// Every write a write-protected disk refuses, and the one a failing disk
-// fails at.
+// Every write a write-protected disk refuses, and those a failing disk
+// fails: disk_write_faults of them from disk_fails_at on.
 DiskResult DosDisk::refused_write()
 {
     if (config_.write_protected)
@@ -84,29 +97,87 @@ DiskResult DosDisk::open_host(const std::string& name, int flags, int& fd)
     return {};
 }
 
+// ---- a kernel's directory entries ----------------------------------------------
+
+// Before the open file's write: its directory entry keeps the size it has.
+void DosDisk::entry_goes_stale(int fd)
+{
+    if (!kernel())
+        return;
+    uint32_t size = 0;
+    HostFile file = host_file(fd, &size);
+    entry_sizes_.emplace(file, size);
+}
+
+// A fresh open reads the directory entry.
+void DosDisk::open_sees_entry(int fd)
+{
+    auto entry = entry_sizes_.find(host_file(fd));
+    if (entry != entry_sizes_.end())
+        seen_sizes_[fd] = entry->second;
+}
+
+// After a write, one that saw an old size has the size it wrote up to, or
+// cut the file at.
+void DosDisk::open_file_wrote(int fd, bool cut)
+{
+    auto seen = seen_sizes_.find(fd);
+    if (seen != seen_sizes_.end())
+        seen->second = cut ? offset_of(fd) : std::max(seen->second, offset_of(fd));
+}
+
+DiskResult DosDisk::commit(int fd)
+{
+    entry_sizes_.erase(host_file(fd));
+    return {};
+}
+
+// ---- the calls --------------------------------------------------------------------
+
 DiskResult DosDisk::open(const std::string& name, uint8_t access, int& fd)
 {
     static const int FLAGS[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
-    return open_host(name, FLAGS[access & 3], fd);
+    DiskResult result = open_host(name, FLAGS[access & 3], fd);
+    if (result.error == 0)
+        open_sees_entry(fd);
+    return result;
 }
 
+// A create writes the directory entry afresh.
 DiskResult DosDisk::create(const std::string& name, bool new_only, int& fd)
 {
     DiskResult refused = refused_write();
     if (refused.error != 0)
         return refused;
-    return open_host(name, O_RDWR | O_CREAT | (new_only ? O_EXCL : O_TRUNC), fd);
+    DiskResult result = open_host(name, O_RDWR | O_CREAT | (new_only ? O_EXCL : O_TRUNC), fd);
+    if (result.error == 0)
+        commit(fd);
+    return result;
 }
 
 DiskResult DosDisk::shell_create(const std::string& name, int& fd)
 {
-    return open_host(name, O_RDWR | O_CREAT | O_TRUNC, fd);
+    DiskResult result = open_host(name, O_RDWR | O_CREAT | O_TRUNC, fd);
+    if (result.error == 0)
+        commit(fd);
+    return result;
 }
 
-DiskResult DosDisk::close(int fd) { return ::close(fd) == 0 ? DiskResult{} : failed(DOS_ERROR_ACCESS_DENIED); }
+DiskResult DosDisk::close(int fd)
+{
+    commit(fd);
+    seen_sizes_.erase(fd);
+    return ::close(fd) == 0 ? DiskResult{} : failed(DOS_ERROR_ACCESS_DENIED);
+}
 
+// An open file that saw an old size reads up to it.
 DiskResult DosDisk::read(int fd, std::string& bytes)
 {
+    auto seen = seen_sizes_.find(fd);
+    if (seen != seen_sizes_.end()) {
+        uint32_t at = offset_of(fd);
+        bytes.resize(at < seen->second ? std::min<size_t>(bytes.size(), seen->second - at) : 0);
+    }
     size_t got = 0;
     while (got < bytes.size()) {
         ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
@@ -122,21 +193,36 @@ DiskResult DosDisk::read(int fd, std::string& bytes)
     return {};
 }
 
+// No bytes cut the file at the position, as DOS does.  A full disk (or a
+// host file at its size limit, as the tests make a full disk) takes fewer
+// bytes than asked; any other failure of the host's is access denied.
 DiskResult DosDisk::write(int fd, const std::string& bytes, uint16_t& written)
 {
     DiskResult refused = refused_write();
     if (refused.error != 0)
         return refused;
+    written = 0;
+    entry_goes_stale(fd);
+    if (bytes.empty()) {
+        off_t at = ::lseek(fd, 0, SEEK_CUR);
+        if (at < 0 || ::ftruncate(fd, at) != 0)
+            return failed(DOS_ERROR_ACCESS_DENIED);
+        open_file_wrote(fd, true);
+        return {};
+    }
     size_t put = 0;
     while (put < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno != ENOSPC && errno != EDQUOT && errno != EFBIG)
+            return failed(DOS_ERROR_ACCESS_DENIED);
         if (n <= 0)
             break;
         put += size_t(n);
     }
     written = uint16_t(put);
+    open_file_wrote(fd, false);
     return {};
 }
 
@@ -186,10 +272,14 @@ DiskResult DosDisk::attributes(const std::string& name, uint16_t& attributes)
     return {};
 }
 
+// From the end of the size an open file saw, when it saw an old one.
 DiskResult DosDisk::seek(int fd, uint8_t from, int32_t distance, uint32_t& position)
 {
     static const int WHENCE[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    off_t at = ::lseek(fd, distance, WHENCE[from]);
+    auto seen = seen_sizes_.find(fd);
+    off_t at = from == SEEK_FROM_END && seen != seen_sizes_.end()
+                   ? ::lseek(fd, off_t(seen->second) + distance, SEEK_SET)
+                   : ::lseek(fd, distance, WHENCE[from]);
     if (at < 0)
         return failed(DOS_ERROR_ACCESS_DENIED);
     position = uint32_t(at);

@@ -2,8 +2,16 @@
 // a host file, so that every failure shows as DOS shows it (a missing file
 // or folder, a name taken, a full disk that takes fewer bytes than asked).
 // A write-protected disk refuses every write as its driver would, with a
-// critical error; a failing one (MachineConfig::disk_fails_at) refuses the
-// one write it fails at with a write fault.
+// critical error; a failing one refuses the write it fails at and the
+// disk_write_faults - 1 after it with write faults (MachineConfig).
+//
+// A DOS kernel keeps the size of a file that is being written in the open
+// file's own entry, and writes it to the directory entry only when a
+// handle on the file is closed or committed; an open of the name reads the
+// directory entry.  On a kernel, so, a file opened while another open of
+// it has written since its last close or commit sees the size it had then,
+// for its seeks from the end and its reads.  DOSBox's DOS opens the host
+// file as it is.
 #ifndef VIDPROBE_SIM_DOS_DISK_H
 #define VIDPROBE_SIM_DOS_DISK_H
 
@@ -11,7 +19,10 @@
 #include "sim/sim_pc.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 
 namespace sim {
 
@@ -35,9 +46,13 @@ public:
     // As the shell creates the file of "> NAME": none of the program's writes.
     DiskResult shell_create(const std::string& name, int& fd);
     DiskResult close(int fd);
+    // The file's size written to its directory entry, as closing one of
+    // several handles on it does.
+    DiskResult commit(int fd);
     // All of `bytes` unless the file ends first: `bytes` keeps what was read.
     DiskResult read(int fd, std::string& bytes);
-    // The bytes the disk took in `written`: fewer than given when it is full.
+    // The bytes the disk took in `written`: fewer than given when it is
+    // full.  No bytes cut the file at the position.
     DiskResult write(int fd, const std::string& bytes, uint16_t& written);
     DiskResult remove(const std::string& name);
     DiskResult rename(const std::string& from, const std::string& to);
@@ -52,9 +67,17 @@ private:
     std::string host_path(const std::string& name) const;
     DiskResult open_host(const std::string& name, int flags, int& fd);
     DiskResult refused_write();
+    // A kernel's directory entries, as above.
+    using HostFile = std::pair<dev_t, ino_t>;
+    bool kernel() const { return config_.dos == Dos::kernel; }
+    void entry_goes_stale(int fd);
+    void open_sees_entry(int fd);
+    void open_file_wrote(int fd, bool cut);
 
     const MachineConfig& config_;
-    int writes_ = 0; // for MachineConfig::disk_fails_at
+    int writes_ = 0;                           // for MachineConfig::disk_fails_at
+    std::map<HostFile, uint32_t> entry_sizes_; // files written since their last close or commit: the entry's size
+    std::map<int, uint32_t> seen_sizes_;       // open files that read such an entry: the size they see
 };
 
 } // namespace sim

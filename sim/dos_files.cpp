@@ -21,7 +21,7 @@ void DosFiles::open_stdout(const std::string& name)
 {
     Handle& out = handles_[1];
     out.device = device_named(pc_.config(), name);
-    if (!out.device.name.empty())
+    if (out.device != 0)
         out.kind = Kind::device;
     else if (disk_.shell_create(name, out.fd).error == 0)
         out.kind = Kind::file;
@@ -29,10 +29,8 @@ void DosFiles::open_stdout(const std::string& name)
 
 DosFiles::~DosFiles()
 {
-    for (const Handle& h : handles_) {
-        if (h.kind == Kind::file)
-            disk_.close(h.fd);
-    }
+    for (Handle& h : handles_)
+        release(h);
 }
 
 DosFiles::Handle* DosFiles::open_handle(uint16_t number)
@@ -62,6 +60,24 @@ bool DosFiles::take_handle(RegisterSet& r, const Handle& opened)
     return false;
 }
 
+DiskResult DosFiles::release(Handle& handle)
+{
+    Handle released = handle;
+    handle = Handle();
+    if (released.kind != Kind::file)
+        return {};
+    return file_open(released.fd) ? disk_.commit(released.fd) : disk_.close(released.fd);
+}
+
+bool DosFiles::file_open(int fd) const
+{
+    for (const Handle& h : handles_) {
+        if (h.kind == Kind::file && h.fd == fd)
+            return true;
+    }
+    return false;
+}
+
 void DosFiles::answer(RegisterSet& r, const DiskResult& result, uint16_t ax)
 {
     if (result.critical_ah != 0)
@@ -73,11 +89,11 @@ void DosFiles::answer(RegisterSet& r, const DiskResult& result, uint16_t ax)
 }
 
 // Open and create of a name DOS takes for a device: a handle on it.
-bool DosFiles::opened_device(RegisterSet& r)
+bool DosFiles::opened_device(RegisterSet& r, const std::string& name)
 {
     Handle opened;
-    opened.device = device_named(pc_.config(), name_at_ds_dx(pc_, r));
-    if (opened.device.name.empty())
+    opened.device = device_named(pc_.config(), name);
+    if (opened.device == 0)
         return false;
     opened.kind = Kind::device;
     take_handle(r, opened);
@@ -97,9 +113,9 @@ void DosFiles::create(RegisterSet& r, bool new_only) { open_name(r, true, new_on
 
 void DosFiles::open_name(RegisterSet& r, bool create, bool new_only)
 {
-    if (opened_device(r))
-        return;
     std::string name = name_at_ds_dx(pc_, r);
+    if (opened_device(r, name))
+        return;
     if (kernel_refuses_name(name))
         return fail(r, DOS_ERROR_FILE_NOT_FOUND);
     Handle opened;
@@ -114,13 +130,19 @@ void DosFiles::open_name(RegisterSet& r, bool create, bool new_only)
 void DosFiles::close(RegisterSet& r)
 {
     Handle* h = open_handle(r.bx);
-    if (h == nullptr || (h->kind != Kind::device && h->kind != Kind::file))
+    bool standard = r.bx < FIRST_FILE_HANDLE && h != nullptr && h->kind != Kind::device && h->kind != Kind::file;
+    if (h == nullptr || standard)
         return fail(r, DOS_ERROR_INVALID_HANDLE);
-    Handle closed = *h;
-    *h = Handle();
-    if (closed.kind == Kind::device)
-        return succeed(r, 0);
-    answer(r, disk_.close(closed.fd), 0);
+    answer(r, release(*h), 0);
+}
+
+// BX the handle; AX the new one.
+void DosFiles::duplicate(RegisterSet& r)
+{
+    Handle* h = open_handle(r.bx);
+    if (h == nullptr)
+        return fail(r, DOS_ERROR_INVALID_HANDLE);
+    take_handle(r, *h);
 }
 
 void DosFiles::read(RegisterSet& r)
@@ -172,7 +194,7 @@ void DosFiles::write_standard(const Handle& handle, const std::string& bytes)
 void DosFiles::remove(RegisterSet& r)
 {
     std::string name = name_at_ds_dx(pc_, r);
-    if (!device_named(pc_.config(), name).name.empty())
+    if (device_named(pc_.config(), name) != 0)
         return fail(r, DOS_ERROR_ACCESS_DENIED);
     answer(r, disk_.remove(name), 0);
 }
@@ -207,7 +229,7 @@ void DosFiles::ioctl(RegisterSet& r)
         return fail(r, DOS_ERROR_INVALID_HANDLE);
     switch (h->kind) {
     case Kind::device:
-        r.dx = h->device.word;
+        r.dx = h->device;
         break;
     case Kind::output_file:
     case Kind::file:
@@ -219,10 +241,6 @@ void DosFiles::ioctl(RegisterSet& r)
     }
     succeed(r, r.dx);
 }
-
-} // namespace sim
-
-namespace sim {
 
 // AL from where (SEEK_FROM_*), CX:DX how far; DX:AX the new position.
 void DosFiles::seek(RegisterSet& r)

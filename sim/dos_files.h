@@ -1,12 +1,15 @@
 // The simulated DOS's handles and its file functions: open, create, create
-// new, read, write, close, delete, rename, attributes and device words.
+// new, read, write, close, duplicate, delete, rename, attributes and device
+// words.
 //
 // A process's handles: 0 to 2 its standard input, output and error, on the
 // console unless the configuration sends output to a file (to be kept for
 // the tests, or on the disk as "> NAME" opens it) or errors to the tests;
-// 3 and 4 closed; from 5 on its files and devices.  The standard
-// handles are only written and asked about: a read or a close of one is
-// refused as a bad handle.
+// 3 and 4 closed; from 5 on its files and devices, and duplicates of any
+// handle, which share its file and position.  The standard handles are
+// only written and asked about: a read or a close of one is refused as a
+// bad handle; a duplicate of one is closed as any handle.  Closing one of
+// several handles on a file commits the file (DosDisk::commit).
 #ifndef VIDPROBE_SIM_DOS_FILES_H
 #define VIDPROBE_SIM_DOS_FILES_H
 
@@ -29,6 +32,7 @@ public:
     void open(RegisterSet& r);
     void create(RegisterSet& r, bool new_only);
     void close(RegisterSet& r);
+    void duplicate(RegisterSet& r);
     void read(RegisterSet& r);
     void write(RegisterSet& r);
     void remove(RegisterSet& r);
@@ -49,7 +53,7 @@ private:
     };
     struct Handle {
         Kind kind = Kind::closed;
-        Device device;
+        uint16_t device = 0; // a device's device word
         int fd = -1;
     };
 
@@ -59,10 +63,14 @@ private:
     // The first free handle from FIRST_FILE_HANDLE on, given to `opened`, AX
     // its number; false when none is free (the call failed so).
     bool take_handle(RegisterSet& r, const Handle& opened);
+    // Takes the handle off its file, which is closed when no other handle
+    // has it, and committed otherwise.
+    DiskResult release(Handle& handle);
+    bool file_open(int fd) const;
     void open_stdout(const std::string& name);
     // Open and create: a device's name opens the device, a file's the file.
     void open_name(RegisterSet& r, bool create, bool new_only);
-    bool opened_device(RegisterSet& r);
+    bool opened_device(RegisterSet& r, const std::string& name);
     bool kernel_refuses_name(const std::string& name) const;
     void answer(RegisterSet& r, const DiskResult& result, uint16_t ax);
     void write_standard(const Handle& handle, const std::string& bytes);

@@ -18,11 +18,16 @@ constexpr uint16_t FILE_HANDLES_MAX = HANDLES_MAX - FIRST_FILE_HANDLE;
 // The one disk, drive C: (0 is A:).
 constexpr uint8_t DRIVE_C = 2;
 
-// IOCTL 4400h's device word.  A file's gives its drive; a device's is
-// 80C0h (a character device, not at its end) with its kind's bits.
-constexpr uint16_t DEVICE_WORD_FILE = DRIVE_C;
-constexpr uint16_t DEVICE_WORD = 0x80C0;
-constexpr uint16_t DEVICE_CONSOLE = 0x13; // input, output and int 29h output
+// IOCTL 4400h's device word.  A file's gives its drive; a device's says
+// it is one, a character device (its driver's attribute) not at its end,
+// with its kind's bits.
+constexpr uint16_t DEVICE_WORD_FILE = DRIVE_C & DEVICE_INFO_DRIVE;
+constexpr uint16_t DEVICE_CHARACTER = 0x8000;
+constexpr uint16_t DEVICE_NOT_AT_END = 0x0040;
+constexpr uint16_t DEVICE_WORD = DEVICE_CHARACTER | DEVICE_INFO_IS_DEVICE | DEVICE_NOT_AT_END;
+constexpr uint16_t DEVICE_CONSOLE_IN = 0x01;
+constexpr uint16_t DEVICE_INT29_OUT = 0x10;
+constexpr uint16_t DEVICE_CONSOLE = DEVICE_CONSOLE_IN | DEVICE_INFO_CONSOLE_OUT | DEVICE_INT29_OUT;
 constexpr uint16_t DEVICE_NUL = 0x04;
 constexpr uint16_t DEVICE_CLOCK = 0x08;
 

@@ -7,6 +7,7 @@
 #include "machine/bios.h"
 #include "player/player.h"
 #include "runtime/sysexits.h"
+#include "sim/dos_tables.h"
 #include "tools/host_start.h"
 #include "tests/support/sim_machines.h"
 
@@ -150,39 +151,68 @@ INSTANTIATE_TEST_SUITE_P(
                                          "SCRPLAY: line 2: dump: cannot create X.BIN: drive C: is write-protected"}),
     [](const ::testing::TestParamInfo<WriteProtectedCase>& p) { return std::string(p.param.name); });
 
-// Without a handler of its own a program leaves the user DOS's question,
-// which a batch file never answers: the model asks it.
-TEST(KernelCriticalError, DosAsksTheUserWhenNoHandlerAnswers)
+// A handler at 0060:0000 that answers `answer` and keeps what DOS told it.
+void answer_critical_errors(sim::SimPC& pc, std::vector<RegisterSet>& seen, uint8_t answer = CRITICAL_FAIL)
 {
-    DosFolder folder("ask");
-    sim::MachineConfig m = kernel_machine();
-    m.directory = folder.path().string();
-    m.write_protected = true;
-    sim::SimPC pc(m);
-    const char name[] = "NEW";
-    for (uint32_t i = 0; i < sizeof name; ++i)
-        pc.poke(0x500 + i, static_cast<uint8_t>(name[i]));
-    EXPECT_EQ(pc.run([](int, char**) {
-        RegisterSet c = registers_cleared();
-        c.ax = function_ax(DOS_CREATE);
-        c.ds = 0x50;
-        dos_call(c);
-        return 0;
-    }, {"X"}), -1);
-    EXPECT_NE(pc.asked_user.find("Abort, Retry, Ignore, Fail?"), std::string::npos);
-}
-
-// A handler at 0060:0000 that answers "fail" and keeps what DOS told it.
-void fail_critical_errors(sim::SimPC& pc, std::vector<RegisterSet>& seen)
-{
-    pc.set_routine(real_address(0x60, 0), [&seen](RegisterSet& r) {
+    pc.set_routine(real_address(0x60, 0), [&seen, answer](RegisterSet& r) {
         seen.push_back(r);
-        r.al = CRITICAL_FAIL;
+        r.al = answer;
         return true;
     });
     const uint8_t vector[] = {0x00, 0x00, 0x60, 0x00};
     for (uint32_t i = 0; i < 4; ++i)
         pc.poke(CRITICAL_ERROR_VECTOR * 4 + i, vector[i]);
+}
+
+// Creates NEW (its name at 0050:0000), then writes 64 bytes to it.
+int create_and_write(int, char**)
+{
+    RegisterSet c = registers_cleared();
+    c.ax = function_ax(DOS_CREATE);
+    c.ds = 0x50;
+    dos_call(c);
+    RegisterSet w = registers_cleared();
+    w.ax = function_ax(DOS_WRITE);
+    w.bx = c.ax;
+    w.cx = 64;
+    w.ds = 0x50;
+    dos_call(w);
+    return 1;
+}
+
+// Without a handler of its own a program leaves the user DOS's question,
+// which a batch file never answers: the model asks it, and the run ends
+// waiting (-1).  A handler's "abort" ends the program with status 0.  The
+// call ends first, so nothing it held is lost (the sanitized build would
+// find a leak).
+TEST(KernelCriticalError, DosAsksTheUserWhenNoHandlerAnswers)
+{
+    struct Case {
+        const char* name;
+        bool write_protected;
+        int disk_fails_at;
+        bool abort_handler;
+        int status;
+    };
+    for (const Case& c : {Case{"the create on a write-protected disk", true, 0, false, -1},
+                          Case{"a write of 64 bytes that fails", false, 2, false, -1},
+                          Case{"the same, the handler aborting", false, 2, true, 0}}) {
+        DosFolder folder("ask");
+        sim::MachineConfig m = kernel_machine();
+        m.directory = folder.path().string();
+        m.write_protected = c.write_protected;
+        m.disk_fails_at = c.disk_fails_at;
+        sim::SimPC pc(m);
+        std::vector<RegisterSet> seen;
+        if (c.abort_handler)
+            answer_critical_errors(pc, seen, CRITICAL_ABORT);
+        const char name[] = "NEW";
+        for (uint32_t i = 0; i < sizeof name; ++i)
+            pc.poke(0x500 + i, static_cast<uint8_t>(name[i]));
+        EXPECT_EQ(pc.run(create_and_write, {"X"}), c.status) << c.name;
+        EXPECT_EQ(pc.asked_user.find("Abort, Retry, Ignore, Fail?") != std::string::npos, !c.abort_handler) << c.name;
+        EXPECT_EQ(seen.size(), c.abort_handler ? 1u : 0u) << c.name;
+    }
 }
 
 // A DOS call with BX and CX, DS:DX a buffer at 0050:0000 that holds `name`.
@@ -210,7 +240,7 @@ TEST(KernelCriticalError, FailedCreateGivesTheCallsOwnError)
     m.write_protected = true;
     sim::SimPC pc(m);
     std::vector<RegisterSet> seen;
-    fail_critical_errors(pc, seen);
+    answer_critical_errors(pc, seen);
     RegisterSet c = call_dos(pc, function_ax(DOS_CREATE), "N");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].ax, 0x3902);
@@ -228,7 +258,7 @@ TEST(KernelDevices, TheClockAsFreeDosAnswersIt)
 {
     sim::SimPC pc(kernel_machine());
     std::vector<RegisterSet> seen;
-    fail_critical_errors(pc, seen);
+    answer_critical_errors(pc, seen);
     RegisterSet open = call_dos(pc, function_ax(DOS_OPEN, 2), "CLOCK$");
     ASSERT_FALSE(open.carry);
     struct Step {

@@ -334,6 +334,17 @@ std::vector<OpenCase> open_cases()
     Writer own_script = {"SCRPLAY", scrplay_program, {"X.BIN"}, {{"X.BIN", "dump x\r\n"}}, "X.BIN", DUMP_BYTES};
     Writer dump_d = {"SCRPLAY", scrplay_program, {"S.SCR"}, {{"S.SCR", "dump d\r\n"}}, "D.BIN", DUMP_BYTES};
     Writer capt_other = {"VPCAPT", vpcapt_program, {"NEW.CAP"}, {}, "NEW.CAP", CAPTURE_BYTES};
+    // More lines than standard output's buffer holds, so that some are
+    // written to the file before the dump (a kernel has not yet put the
+    // file's new size in its directory entry then).
+    std::string segment = "scr_video_segment\r\n", shown = "scr_video_segment -> 47104\r\n";
+    std::string lines, six;
+    for (int i = 0; i < 6; ++i) {
+        lines += segment;
+        six += shown;
+    }
+    Writer lines_then_dump = {"SCRPLAY", scrplay_program, {"S.SCR"}, {{"S.SCR", lines + "dump d\r\n"}}, "D.BIN",
+                              DUMP_BYTES};
     return {
         {"CaptureOntoItsOwnOutput", w[0], "OLD.CAP", EXIT_CANT_CREATE,
          "VPCAPT: OLD.CAP is this program's standard output", {{"OLD.CAP", ""}}},
@@ -343,6 +354,8 @@ std::vector<OpenCase> open_cases()
          {{"OUT.TXT", "Captured this PC in NEW.CAP.\r\n"}}},
         {"DumpOntoItsOwnOutput", dump_d, "D.BIN", EXIT_CANT_CREATE,
          "SCRPLAY: line 1: dump: D.BIN is this program's standard output", {{"D.BIN", ""}}},
+        {"DumpOntoItsOwnWrittenOutput", lines_then_dump, "D.BIN", EXIT_CANT_CREATE,
+         "SCRPLAY: line 7: dump: D.BIN is this program's standard output", {{"D.BIN", six}}},
         {"DumpOntoItsOwnScript", own_script, "", EXIT_CANT_CREATE,
          "SCRPLAY: line 1: dump: X.BIN is the script being played", {{"X.BIN", "dump x\r\n"}}},
     };

@@ -5,11 +5,14 @@
 #include "machine/machine.h"
 #include "runtime/dos_file.h"
 #include "tools/host_start.h"
+#include "tests/support/case_folder.h"
 #include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -112,6 +115,68 @@ TEST(SimDos, HandlesFiveToNineteenThenTooMany)
     RegisterSet past = dos_call_on(DOS_CLOSE, 20);
     EXPECT_TRUE(past.carry);
     EXPECT_EQ(past.ax, DOS_ERROR_INVALID_HANDLE);
+}
+
+namespace fs = std::filesystem;
+
+// A fresh host folder for DOS's files.
+fs::path fresh_folder(const std::string& name)
+{
+    fs::path folder = fs::temp_directory_path() / ("vidprobe-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+sim::MachineConfig on_folder(const fs::path& folder)
+{
+    sim::MachineConfig c = vga_machine();
+    c.directory = folder.string();
+    return c;
+}
+
+// A write of no bytes cuts the file at the handle's position, as DOS does;
+// a write to a handle opened for reading fails as access denied, not as
+// a disk that took nothing.
+TEST(SimDos, AWriteOfNothingCutsTheFile)
+{
+    fs::path folder = fresh_folder("cut");
+    sim::SimPC pc(on_folder(folder));
+    int handle = open_by_name("CUT", true);
+    ASSERT_GE(handle, 5);
+    EXPECT_EQ(dos_write(handle, real_address_of(text), 6), 6);
+    RegisterSet at = registers_cleared();
+    at.ax = function_ax(DOS_SEEK, SEEK_FROM_START);
+    at.bx = uint16_t(handle);
+    at.dx = 2;
+    dos_call(at);
+    EXPECT_EQ(dos_write(handle, real_address_of(text), 0), 0);
+    EXPECT_EQ(dos_close(handle), 0);
+    EXPECT_EQ(fs::file_size(folder / "CUT"), 2u);
+    int reading = open_by_name("CUT", false);
+    RegisterSet refused = dos_call_on(DOS_WRITE, uint16_t(reading));
+    EXPECT_TRUE(refused.carry);
+    EXPECT_EQ(refused.ax, DOS_ERROR_ACCESS_DENIED);
+    fs::remove_all(folder);
+}
+
+// A duplicate is a second handle on the same file: a write through either
+// moves the one position, and closing it leaves the file open.
+TEST(SimDos, ADuplicateSharesTheFileAndItsPosition)
+{
+    fs::path folder = fresh_folder("dup");
+    sim::SimPC pc(on_folder(folder));
+    int first = open_by_name("DUP", true);
+    RegisterSet dup = dos_call_on(DOS_DUPLICATE_HANDLE, uint16_t(first));
+    ASSERT_FALSE(dup.carry);
+    EXPECT_NE(dup.ax, first);
+    EXPECT_EQ(dos_write(dup.ax, real_address_of(text), 2), 2);    // "AB"
+    EXPECT_EQ(dos_write(first, real_address_of(text + 3), 1), 1); // "C"
+    EXPECT_EQ(dos_close(dup.ax), 0);
+    EXPECT_EQ(dos_write(first, real_address_of(text + 5), 1), 1); // "D"
+    EXPECT_EQ(dos_close(first), 0);
+    EXPECT_EQ(read_file(folder / "DUP"), "ABCD");
+    fs::remove_all(folder);
 }
 
 TEST(SimPc, WithoutTheRecordOutputFlowsOnAndNothingCollects)

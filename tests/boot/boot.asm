@@ -56,5 +56,5 @@ fault_record:   db "VPR{", RECORD_FAULT
 fault_record_end:
 shutdown:       db "Shutdown"
 
-        times 510 - ($ - $$) db 0
+        times SECTOR_BYTES - 2 - ($ - $$) db 0
         dw      0AA55h

@@ -14,6 +14,7 @@
         cpu     486
         org     0
 
+%use ifunc
 %include "layout_facts.inc"
 %include "monitor_facts.inc"
 
@@ -57,7 +58,7 @@ start:
 ; Reads the header, then the whole job, to JOB_SEGMENT; the created files
 ; go above it.
 load_job:
-        mov     word [dap_count], JOB_HEADER_BYTES / 512
+        mov     word [dap_count], JOB_HEADER_BYTES / SECTOR_BYTES
         call    read_job_sectors
         push    JOB_SEGMENT
         pop     fs
@@ -66,9 +67,9 @@ load_job:
         cmp     word [fs:JOB_MAGIC + 4], 'B1'
         jne     .bad
         mov     ecx, [fs:JOB_BYTES]
-        add     ecx, 511
-        shr     ecx, 9
-        cmp     ecx, (0A0000h - JOB_SEGMENT * 16) / 512
+        add     ecx, SECTOR_BYTES - 1
+        shr     ecx, ilog2e(SECTOR_BYTES)
+        cmp     ecx, (0A0000h - JOB_SEGMENT * 16) / SECTOR_BYTES
         ja      .bad
 .next:  mov     ax, 64
         cmp     ecx, 64
@@ -81,7 +82,7 @@ load_job:
         movzx   eax, word [dap_count]
         sub     ecx, eax
         add     [dap_lba], eax
-        shl     ax, 5                   ; sectors to paragraphs
+        shl     ax, ilog2e(SECTOR_BYTES / 16) ; sectors to paragraphs
         add     [dap_segment], ax
         test    ecx, ecx
         jnz     .next
@@ -161,16 +162,16 @@ run_commands:
 run_command:
         imul    si, [command_index], COMMAND_BYTES
         add     si, JOB_COMMANDS
+        push    si                      ; the command in the job
         push    JOB_SEGMENT
         pop     fs
         mov     di, name_buffer
-        mov     cx, 16
+        mov     cx, NAME_BYTES
 .name:  mov     al, [fs:si]
         mov     [di], al
         inc     si
         inc     di
         loop    .name
-        push    si                      ; the command tail in the job
         mov     si, name_buffer
         call    find_file
         jc      .missing
@@ -186,6 +187,7 @@ run_command:
         shr     eax, 4
         mov     [es:2], ax
         pop     si
+        add     si, COMMAND_TAIL
         mov     di, 80h
         mov     cx, 128
 .tail:  mov     al, [fs:si]
@@ -357,4 +359,4 @@ memory_top:     dd 0
 name_buffer:    times 17 db 0
 
 ; Padded to its place on the disk (an error when it outgrows it).
-        times MONITOR_SECTORS * 512 - ($ - $$) db 0
+        times MONITOR_SECTORS * SECTOR_BYTES - ($ - $$) db 0

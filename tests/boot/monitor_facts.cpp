@@ -10,6 +10,15 @@ namespace {
 
 constexpr unsigned KERNEL_DEVICE_COUNT = sizeof KERNEL_DEVICES / sizeof KERNEL_DEVICES[0];
 
+// The console's line of the table.
+constexpr unsigned console_index()
+{
+    unsigned i = 0;
+    while (KERNEL_DEVICES[i].word != (DEVICE_WORD | DEVICE_CONSOLE))
+        ++i;
+    return i;
+}
+
 // Four bytes of a device's name from `at` on, NUL padded, little-endian.
 constexpr long name_dword(const char* name, unsigned at)
 {
@@ -44,6 +53,7 @@ void monitor_facts()
     ASM_FACT(DOS_CREATE, DOS_CREATE);
     ASM_FACT(DOS_OPEN, DOS_OPEN);
     ASM_FACT(DOS_CLOSE, DOS_CLOSE);
+    ASM_FACT(DOS_DUPLICATE_HANDLE, DOS_DUPLICATE_HANDLE);
     ASM_FACT(DOS_READ, DOS_READ);
     ASM_FACT(DOS_WRITE, DOS_WRITE);
     ASM_FACT(DOS_DELETE, DOS_DELETE);
@@ -97,5 +107,6 @@ void monitor_facts()
     ASM_FACT(DEVICE_NAME_MAX, DEVICE_NAME_MAX);
     ASM_FACT(CLOCK_RECORD_BYTES, CLOCK_RECORD_BYTES);
     ASM_FACT(KERNEL_DEVICE_COUNT, KERNEL_DEVICE_COUNT);
+    ASM_FACT(KERNEL_CONSOLE_INDEX, console_index());
     kernel_device_facts<0>();
 }
