@@ -9,6 +9,7 @@
 #include "player/player.h"
 #include "runtime/sysexits.h"
 #include "tools/host_start.h"
+#include "tests/support/case_folder.h"
 #include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 namespace {
 
@@ -92,36 +92,20 @@ int last_disk_write(const Outcome& r, uint8_t ah)
     return last;
 }
 
-class Folder {
-public:
-    explicit Folder(const std::map<std::string, std::string>& files)
-        : path_(fs::temp_directory_path() / ("vidprobe-replace-" + std::to_string(::getpid())))
-    {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        for (const auto& [name, text] : files)
-            std::ofstream(path_ / name, std::ios::binary) << text;
-    }
-    ~Folder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-    std::map<std::string, std::string> files() const
-    {
-        std::map<std::string, std::string> found;
-        for (const fs::directory_entry& e : fs::directory_iterator(path_)) {
-            std::ifstream in(e.path(), std::ios::binary);
-            found[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return found;
-    }
-
-private:
-    fs::path path_;
-};
+// Every file of the folder, by name.
+std::map<std::string, std::string> files_in(const fs::path& folder)
+{
+    std::map<std::string, std::string> found;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        found[e.path().filename().string()] = testing_support::read_file(e.path());
+    return found;
+}
 
 Outcome run(const Writer& w, sim::MachineConfig m, const std::map<std::string, std::string>& files)
 {
-    Folder folder(files);
+    testing_support::DosFolder folder("replace");
+    for (const auto& [name, text] : files)
+        std::ofstream(folder.path() / name, std::ios::binary) << text;
     m.directory = folder.path().string();
     m.stderr_captured = true;
     if (m.stdout_file.empty())
@@ -134,7 +118,7 @@ Outcome run(const Writer& w, sim::MachineConfig m, const std::map<std::string, s
         for (const sim::InterruptCall& c : pc.calls_to(0x21))
             r.calls.push_back({c.in.ah, c.in.bx});
     }
-    r.files = folder.files();
+    r.files = files_in(folder.path());
     return r;
 }
 

@@ -18,26 +18,12 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <unistd.h>
 
 using namespace testing_support;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class Folder {
-public:
-    Folder() : path_(fs::temp_directory_path() / ("vidprobe-capture-" + std::to_string(::getpid())))
-    {
-        fs::create_directories(path_);
-    }
-    ~Folder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct Captured {
     int status;
@@ -49,7 +35,7 @@ struct Captured {
 // VPCAPT PC.CAP on the machine, standard output and error taken aside.
 Captured capture(sim::MachineConfig c)
 {
-    Folder folder;
+    DosFolder folder("capture");
     c.directory = folder.path().string();
     c.stdout_redirected = true;
     c.stderr_captured = true;
@@ -189,7 +175,7 @@ TEST_P(CaptureOf, AsksAsVidprobeAsksAndNeverSendsTheRequest)
     VidprobeRun v = vidprobe(GetParam().config, {"nomsg"});
     sim::MachineConfig c = GetParam().config;
     c.stdout_redirected = true;
-    Folder folder;
+    DosFolder folder("capture");
     c.directory = folder.path().string();
     sim::SimPC pc(c);
     std::vector<uint8_t> before;
