@@ -25,9 +25,7 @@ class ScrplayTable : public ::testing::TestWithParam<ScrplayCase> {};
 TEST_P(ScrplayTable, GivesTheStatusAndTheLines)
 {
     const ScrplayCase& c = GetParam();
-    testing_support::expect_table_case_on_sim(c, scrplay_program, c.output, [](const auto& run, const fs::path& folder) {
-        testing_support::expect_files(run, folder);
-    });
+    testing_support::expect_table_case_on_sim(c, scrplay_program, c.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ScrplayTable, ::testing::ValuesIn(testing_support::scrplay_cases()),

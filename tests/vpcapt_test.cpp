@@ -17,13 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <filesystem>
 
 using namespace testing_support;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Captured {
     int status;
@@ -231,8 +228,7 @@ class VpcaptTable : public ::testing::TestWithParam<testing_support::VpcaptCase>
 TEST_P(VpcaptTable, GivesTheStatusTheLinesAndTheFiles)
 {
     const testing_support::VpcaptCase& c = GetParam();
-    testing_support::expect_table_case_on_sim(c, vpcapt_program, testing_support::expected_output(c),
-                                              [](const auto& run, const fs::path& folder) { expect_files(run, folder); });
+    testing_support::expect_table_case_on_sim(c, vpcapt_program, testing_support::expected_output(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, VpcaptTable, ::testing::ValuesIn(testing_support::vpcapt_cases()),

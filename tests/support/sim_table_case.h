@@ -49,12 +49,12 @@ private:
 };
 
 // The case run in a fresh folder on both DOS versions, `output` expected
-// on standard output; `expect_files` checks the folder after each run,
-// which a failure keeps.
+// on standard output; the table's `expect_files` checks the folder after
+// each run, which a failure keeps.
 // The simulated DOS keeps its files in a host folder, whose folders only
 // / parts: the case's \ is given to it, and expected from it, as /.
-template <typename Case, typename Check>
-void expect_table_case_on_sim(const Case& c, ProgramMain program, const std::string& output, Check expect_files)
+template <typename Case>
+void expect_table_case_on_sim(const Case& c, ProgramMain program, const std::string& output)
 {
     std::string tail;
     for (const std::string& arg : c.args)
