@@ -4,12 +4,14 @@
 // when the file is the program's own standard output or SCRPLAY's script.
 // Each run ends with the old file, the new one, or (when the disk failed
 // twice over) both under names that the one error line gives.
+#include "capture/capture_format.h"
 #include "capture/vpcapt.h"
 #include "machine/bios.h"
 #include "player/player.h"
 #include "runtime/sysexits.h"
 #include "tools/host_start.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/scrplay_cases.h"
 #include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +26,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DUMP_BYTES;
 using testing_support::vga_machine;
 
 const std::string OLD = "an old file, kept until the new one is whole";
-constexpr size_t CAPTURE_BYTES = 65664;
-constexpr size_t DUMP_BYTES = 8004;
 
 // A program and the file it replaces, in a folder that holds the old one.
 struct Writer {
@@ -43,7 +44,7 @@ struct Writer {
 std::vector<Writer> writers()
 {
     return {
-        {"VPCAPT", vpcapt_program, {"OLD.CAP"}, {{"OLD.CAP", OLD}}, "OLD.CAP", CAPTURE_BYTES},
+        {"VPCAPT", vpcapt_program, {"OLD.CAP"}, {{"OLD.CAP", OLD}}, "OLD.CAP", CAPTURE_FILE_BYTES},
         {"SCRPLAY", scrplay_program, {"S.SCR"}, {{"S.SCR", "dump old\r\n"}, {"OLD.BIN", OLD}}, "OLD.BIN",
          DUMP_BYTES},
     };
@@ -314,10 +315,10 @@ struct OpenCase {
 std::vector<OpenCase> open_cases()
 {
     std::vector<Writer> w = writers();
-    Writer capt_new = {"VPCAPT", vpcapt_program, {"NEW.CAP"}, {}, "NEW.CAP", CAPTURE_BYTES};
+    Writer capt_new = {"VPCAPT", vpcapt_program, {"NEW.CAP"}, {}, "NEW.CAP", CAPTURE_FILE_BYTES};
     Writer own_script = {"SCRPLAY", scrplay_program, {"X.BIN"}, {{"X.BIN", "dump x\r\n"}}, "X.BIN", DUMP_BYTES};
     Writer dump_d = {"SCRPLAY", scrplay_program, {"S.SCR"}, {{"S.SCR", "dump d\r\n"}}, "D.BIN", DUMP_BYTES};
-    Writer capt_other = {"VPCAPT", vpcapt_program, {"NEW.CAP"}, {}, "NEW.CAP", CAPTURE_BYTES};
+    Writer capt_other = {"VPCAPT", vpcapt_program, {"NEW.CAP"}, {}, "NEW.CAP", CAPTURE_FILE_BYTES};
     return {
         {"CaptureOntoItsOwnOutput", w[0], "OLD.CAP", EXIT_CANT_CREATE,
          "VPCAPT: OLD.CAP is this program's standard output", {{"OLD.CAP", ""}}},

@@ -41,7 +41,7 @@ TEST(ScrplayOutput, ADumpNeverReplacesTheToolsStandardOutput)
     std::string command = "cd '" + folder.string() + "' && '" SCRPLAY_TOOL "' --color=never S.SCR >D.BIN 2>err.txt";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 73);
+    EXPECT_EQ(WEXITSTATUS(status), EXIT_CANT_CREATE);
     EXPECT_EQ(read_file(folder / "err.txt"), "scrplay: line 1: dump: D.BIN is this program's standard output\n");
     EXPECT_EQ(read_file(folder / "D.BIN"), "");
 }

@@ -7,6 +7,8 @@
 //
 // VIDPROBE_RECORD_MACHINES=DIR writes the plain captures into DIR instead
 // of comparing them (make record-machines).
+#include "capture/capture_format.h"
+#include "runtime/sysexits.h"
 #include "tests/support/dos_batch.h"
 #include "tests/support/dosbox_session.h"
 #include "tests/support/dosbox_table_case.h"
@@ -102,10 +104,10 @@ TEST(CaptureOnDosbox, NeverReplacesTheFileItsOutputGoesTo)
         std::string error;
     };
     const Run runs[] = {
-        {"VPCAPT.COM OLD.CAP", "OLD.CAP", 73, "VPCAPT: OLD.CAP is this program's standard output"},
-        {"VPCAPT.COM new.cap", "NEW.CAP", 73, "VPCAPT: NEW.CAP is this program's standard output"},
-        {"VPCAPT.COM C:\\PATH.CAP", "PATH.CAP", 73, "VPCAPT: C:\\PATH.CAP is this program's standard output"},
-        {"SCRPLAY.COM S.SCR", "D.BIN", 73, "SCRPLAY: line 1: dump: D.BIN is this program's standard output"},
+        {"VPCAPT.COM OLD.CAP", "OLD.CAP", EXIT_CANT_CREATE, "VPCAPT: OLD.CAP is this program's standard output"},
+        {"VPCAPT.COM new.cap", "NEW.CAP", EXIT_CANT_CREATE, "VPCAPT: NEW.CAP is this program's standard output"},
+        {"VPCAPT.COM C:\\PATH.CAP", "PATH.CAP", EXIT_CANT_CREATE, "VPCAPT: C:\\PATH.CAP is this program's standard output"},
+        {"SCRPLAY.COM S.SCR", "D.BIN", EXIT_CANT_CREATE, "SCRPLAY: line 1: dump: D.BIN is this program's standard output"},
         {"VPCAPT.COM BESIDE.CAP", "OUT.TXT", 0, ""},
     };
     dosbox::Session s;
@@ -128,7 +130,7 @@ TEST(CaptureOnDosbox, NeverReplacesTheFileItsOutputGoesTo)
         EXPECT_EQ(dosbox::read_file(s.folder / dosbox::numbered("E", i, ".TXT")), r.error.empty() ? "" : r.error + "\r\n");
         EXPECT_EQ(dosbox::read_file(s.folder / r.output), r.status == 0 ? "Captured this PC in BESIDE.CAP.\r\n" : "");
     }
-    EXPECT_EQ(dosbox::read_file(s.folder / "BESIDE.CAP").size(), 65664u);
+    EXPECT_EQ(dosbox::read_file(s.folder / "BESIDE.CAP").size(), CAPTURE_FILE_BYTES);
     for (const fs::directory_entry& e : fs::directory_iterator(s.folder))
         EXPECT_NE(e.path().extension().string().substr(0, 2), ".$") << e.path().filename() << " left behind";
     if (!HasFailure())

@@ -3,6 +3,7 @@
 // write-protected disk or given a device's name, one line and the failed
 // step's status, nothing asked of the user; a replaced file never lost,
 // whatever fails and whenever Ctrl-Break comes.
+#include "capture/capture_format.h"
 #include "runtime/sysexits.h"
 #include "machine/bios.h"
 #include "tests/firmware/firmware_session.h"
@@ -114,7 +115,6 @@ TEST_P(KernelOnFirmware, NoDeviceOpenedAsAFile)
 }
 
 const std::string OLD = "an old capture";
-constexpr size_t CAPTURE_BYTES = 65664;
 
 // The rename into place is VPCAPT's eighth write to the disk, after the
 // temporary's create, its header, its four ROM chunks and the old file's
@@ -140,11 +140,11 @@ struct Faulted {
 TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
 {
     const Faulted cases[] = {
-        {"a write fault at the rename into place", RENAME_INTO_PLACE, 1, 0, 0, 73,
+        {"a write fault at the rename into place", RENAME_INTO_PLACE, 1, 0, 0, EXIT_CANT_CREATE,
          "VPCAPT: cannot create OLD.CAP: drive C: had a write fault", {"OLD.CAP"}, true},
-        {"a disk that fails from there on", RENAME_INTO_PLACE, 0xFFFF, 0, 0, 73,
+        {"a disk that fails from there on", RENAME_INTO_PLACE, 0xFFFF, 0, 0, EXIT_CANT_CREATE,
          "VPCAPT: the old OLD.CAP is in OLD.$$0, the capture in OLD.$$$", {"OLD.$$$", "OLD.$$0"}, false},
-        {"Ctrl-Break at the capture's second write", 0, 1, 2, DOS_WRITE, 75,
+        {"Ctrl-Break at the capture's second write", 0, 1, 2, DOS_WRITE, EXIT_INTERRUPTED,
          "VPCAPT: Ctrl-Break: OLD.CAP left as it was", {"OLD.CAP"}, true},
         {"Ctrl-Break at the rename into place, too late to undo", 0, 1, 2, DOS_RENAME, 0, "", {"OLD.CAP"},
          false},
@@ -177,11 +177,11 @@ TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
         auto contents = [&](const std::string& name) { return r.files.count(name) ? r.files[name] : job.files[name]; };
         if (c.names.size() == 2) {
             EXPECT_EQ(contents("OLD.$$0"), OLD);
-            EXPECT_EQ(contents("OLD.$$$").size(), CAPTURE_BYTES);
+            EXPECT_EQ(contents("OLD.$$$").size(), CAPTURE_FILE_BYTES);
         } else if (c.old_kept) {
             EXPECT_EQ(contents("OLD.CAP"), OLD);
         } else {
-            EXPECT_EQ(contents("OLD.CAP").size(), CAPTURE_BYTES);
+            EXPECT_EQ(contents("OLD.CAP").size(), CAPTURE_FILE_BYTES);
         }
     }
 }
@@ -203,8 +203,8 @@ TEST_P(KernelOnFirmware, NoFileReplacedThatTheProgramHasOpen)
     ASSERT_TRUE(run(GetParam(), job, r, problem)) << problem;
     EXPECT_TRUE(r.faults.empty()) << r.faults[0];
     ASSERT_EQ(r.exits.size(), 2u);
-    EXPECT_EQ(r.exits[0].status, 73);
-    EXPECT_EQ(r.exits[1].status, 73);
+    EXPECT_EQ(r.exits[0].status, EXIT_CANT_CREATE);
+    EXPECT_EQ(r.exits[1].status, EXIT_CANT_CREATE);
     EXPECT_TRUE(page_has(r, "VPCAPT: OUT.CAP is this program's standard output"));
     EXPECT_TRUE(page_has(r, "SCRPLAY: line 1: dump: X.BIN is the script being played"));
     EXPECT_EQ(r.files["OUT.CAP"], "");
