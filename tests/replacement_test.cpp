@@ -11,6 +11,7 @@
 #include "runtime/sysexits.h"
 #include "tools/host_start.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/disk_writes.h"
 #include "tests/support/scrplay_cases.h"
 #include "tests/support/sim_machines.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::DUMP_BYTES;
+using testing_support::last_disk_write;
+using testing_support::writes_to_disk;
 using testing_support::vga_machine;
 
 const std::string OLD = "an old file, kept until the new one is whole";
@@ -50,24 +53,12 @@ std::vector<Writer> writers()
     };
 }
 
-struct Call {
-    uint8_t ah;
-    uint16_t bx;
-};
-
 struct Outcome {
     int status = -1;
     std::string errors;
     std::map<std::string, std::string> files; // the folder afterwards
-    std::vector<Call> calls;                  // the program's DOS calls
+    std::vector<sim::InterruptCall> calls;    // the program's int 21h calls
 };
-
-// A call that writes to the disk, as the simulated disk counts them.
-bool writes_to_disk(const Call& c)
-{
-    return c.ah == DOS_CREATE || c.ah == DOS_CREATE_NEW || c.ah == DOS_DELETE || c.ah == DOS_RENAME ||
-           (c.ah == DOS_WRITE && c.bx >= 5);
-}
 
 int disk_writes(const Outcome& r) { return int(std::count_if(r.calls.begin(), r.calls.end(), writes_to_disk)); }
 
@@ -75,22 +66,10 @@ int disk_writes(const Outcome& r) { return int(std::count_if(r.calls.begin(), r.
 int first_call(const Outcome& r, uint8_t ah)
 {
     for (size_t i = 0; i < r.calls.size(); ++i) {
-        if (r.calls[i].ah == ah)
+        if (r.calls[i].in.ah == ah)
             return int(i + 1);
     }
     return 0;
-}
-
-// The number of the disk write that the last call of that function was, or 0.
-int last_disk_write(const Outcome& r, uint8_t ah)
-{
-    int n = 0, last = 0;
-    for (const Call& c : r.calls) {
-        n += writes_to_disk(c);
-        if (c.ah == ah)
-            last = n;
-    }
-    return last;
 }
 
 // Every file of the folder, by name.
@@ -116,8 +95,7 @@ Outcome run(const Writer& w, sim::MachineConfig m, const std::map<std::string, s
         sim::SimPC pc(m);
         r.status = host_start(pc, w.program, w.args);
         r.errors = pc.error_output;
-        for (const sim::InterruptCall& c : pc.calls_to(0x21))
-            r.calls.push_back({c.in.ah, c.in.bx});
+        r.calls = pc.calls_to(0x21);
     }
     r.files = files_in(folder.path());
     return r;
@@ -273,7 +251,7 @@ TEST(Replacement, SaysWhatEachCauseLeft)
          "VPCAPT: the old OLD.CAP is in OLD.$$0, the capture in OLD.$$$\r\n"},
     };
     // The last rename puts the new file in place; the old one is aside then.
-    int into_place = last_disk_write(run(capt, on(sim::Dos::kernel)), DOS_RENAME);
+    int into_place = last_disk_write(run(capt, on(sim::Dos::kernel)).calls, DOS_RENAME);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim::MachineConfig m = on(c.dos);

@@ -4,13 +4,19 @@
 // step's status, nothing asked of the user; a replaced file never lost,
 // whatever fails and whenever Ctrl-Break comes.
 #include "capture/capture_format.h"
+#include "capture/vpcapt.h"
 #include "runtime/sysexits.h"
 #include "machine/bios.h"
+#include "tools/host_start.h"
 #include "tests/firmware/firmware_session.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/disk_writes.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -116,10 +122,21 @@ TEST_P(KernelOnFirmware, NoDeviceOpenedAsAFile)
 
 const std::string OLD = "an old capture";
 
-// The rename into place is VPCAPT's eighth write to the disk, after the
-// temporary's create, its header, its four ROM chunks and the old file's
-// rename aside; the old file's delete comes last.
-constexpr int RENAME_INTO_PLACE = 8;
+// The disk write that puts VPCAPT's new file in place, as the simulated
+// PC's DOS kernel counts them: the last rename, the old file aside then.
+int rename_into_place()
+{
+    testing_support::DosFolder folder("rename-into-place");
+    std::ofstream(folder.path() / "OLD.CAP", std::ios::binary) << OLD;
+    sim::MachineConfig m = testing_support::vga_machine();
+    m.dos = sim::Dos::kernel;
+    m.directory = folder.path().string();
+    m.stdout_redirected = true;
+    m.stderr_captured = true;
+    sim::SimPC pc(m);
+    host_start(pc, vpcapt_program, {"OLD.CAP"});
+    return testing_support::last_disk_write(pc.calls_to(0x21), DOS_RENAME);
+}
 
 struct Faulted {
     const char* name;
@@ -139,10 +156,12 @@ struct Faulted {
 // both named by the one error line.
 TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
 {
+    const int into_place = rename_into_place();
+    ASSERT_GT(into_place, 0);
     const Faulted cases[] = {
-        {"a write fault at the rename into place", RENAME_INTO_PLACE, 1, 0, 0, EXIT_CANT_CREATE,
+        {"a write fault at the rename into place", into_place, 1, 0, 0, EXIT_CANT_CREATE,
          "VPCAPT: cannot create OLD.CAP: drive C: had a write fault", {"OLD.CAP"}, true},
-        {"a disk that fails from there on", RENAME_INTO_PLACE, 0xFFFF, 0, 0, EXIT_CANT_CREATE,
+        {"a disk that fails from there on", into_place, 0xFFFF, 0, 0, EXIT_CANT_CREATE,
          "VPCAPT: the old OLD.CAP is in OLD.$$0, the capture in OLD.$$$", {"OLD.$$$", "OLD.$$0"}, false},
         {"Ctrl-Break at the capture's second write", 0, 1, 2, DOS_WRITE, EXIT_INTERRUPTED,
          "VPCAPT: Ctrl-Break: OLD.CAP left as it was", {"OLD.CAP"}, true},
