@@ -12,6 +12,7 @@
 #include "tools/host_start.h"
 #include "tests/support/case_folder.h"
 #include "tests/support/disk_writes.h"
+#include "tests/support/open_file_cases.h"
 #include "tests/support/scrplay_cases.h"
 #include "tests/support/sim_machines.h"
 
@@ -29,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::DUMP_BYTES;
 using testing_support::last_disk_write;
+using testing_support::OpenFileCase;
 using testing_support::writes_to_disk;
 using testing_support::vga_machine;
 
@@ -279,70 +281,38 @@ TEST(Replacement, CtrlBreakWhileWritingKeepsTheOldFileAndSaysSo)
     }
 }
 
-// ---- the file a program has open -------------------------------------------
+// ---- the file a program has open (tests/support/open_file_cases.h) ---------
 
-struct OpenCase {
-    const char* name;
-    Writer writer;
-    std::string stdout_file; // "> NAME"
-    int status;
-    std::string error;
-    std::map<std::string, std::string> after; // files that must be so afterwards
-};
-
-std::vector<OpenCase> open_cases()
+// All but the cases that name a drive, which the simulated DOS has not.
+std::vector<OpenFileCase> open_file_cases_on_sim()
 {
-    std::vector<Writer> w = writers();
-    Writer capt_new = {"VPCAPT", vpcapt_program, {"NEW.CAP"}, {}, "NEW.CAP", CAPTURE_FILE_BYTES};
-    Writer own_script = {"SCRPLAY", scrplay_program, {"X.BIN"}, {{"X.BIN", "dump x\r\n"}}, "X.BIN", DUMP_BYTES};
-    Writer dump_d = {"SCRPLAY", scrplay_program, {"S.SCR"}, {{"S.SCR", "dump d\r\n"}}, "D.BIN", DUMP_BYTES};
-    Writer capt_other = {"VPCAPT", vpcapt_program, {"NEW.CAP"}, {}, "NEW.CAP", CAPTURE_FILE_BYTES};
-    return {
-        {"CaptureOntoItsOwnOutput", w[0], "OLD.CAP", EXIT_CANT_CREATE,
-         "VPCAPT: OLD.CAP is this program's standard output", {{"OLD.CAP", ""}}},
-        {"CaptureOntoItsOwnNewOutput", capt_new, "NEW.CAP", EXIT_CANT_CREATE,
-         "VPCAPT: NEW.CAP is this program's standard output", {{"NEW.CAP", ""}}},
-        {"CaptureBesideItsOutput", capt_other, "OUT.TXT", 0, "",
-         {{"OUT.TXT", "Captured this PC in NEW.CAP.\r\n"}}},
-        {"DumpOntoItsOwnOutput", dump_d, "D.BIN", EXIT_CANT_CREATE,
-         "SCRPLAY: line 1: dump: D.BIN is this program's standard output", {{"D.BIN", ""}}},
-        {"DumpOntoItsOwnScript", own_script, "", EXIT_CANT_CREATE,
-         "SCRPLAY: line 1: dump: X.BIN is the script being played", {{"X.BIN", "dump x\r\n"}}},
-    };
-}
-
-// A folder's files for a failure message: a long one by its size.
-std::map<std::string, std::string> shown(std::map<std::string, std::string> files)
-{
-    for (auto& [name, text] : files) {
-        if (text.size() > 64)
-            text = std::to_string(text.size()) + " bytes";
+    std::vector<OpenFileCase> cases;
+    for (const OpenFileCase& c : testing_support::open_file_cases()) {
+        if (!c.drive)
+            cases.push_back(c);
     }
-    return files;
+    return cases;
 }
 
-class OpenFile : public ::testing::TestWithParam<OpenCase> {};
+class OpenFile : public ::testing::TestWithParam<OpenFileCase> {};
 
 TEST_P(OpenFile, IsNeverReplaced)
 {
-    const OpenCase& c = GetParam();
+    const OpenFileCase& c = GetParam();
+    ProgramMain program = std::string(c.program) == "VPCAPT" ? vpcapt_program : scrplay_program;
+    const Writer w = {c.program, program, {c.word}, c.files, c.made, c.made_bytes};
     for (sim::Dos dos : {sim::Dos::kernel, sim::Dos::dosbox}) {
         sim::MachineConfig m = on(dos);
-        m.stdout_file = c.stdout_file;
-        Outcome r = run(c.writer, m);
+        m.stdout_file = c.output;
+        Outcome r = run(w, m);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.errors, c.error.empty() ? "" : c.error + "\r\n");
-        expect_one_line(c.writer, r.errors);
-        std::map<std::string, std::string> expected = c.writer.files;
-        for (const auto& [name, text] : c.after)
-            expected[name] = text;
-        if (c.status == 0)
-            expected[c.writer.target] = r.files[c.writer.target];
-        EXPECT_EQ(shown(r.files), shown(expected));
+        expect_one_line(w, r.errors);
+        testing_support::expect_left(c, r.files);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenFile, ::testing::ValuesIn(open_cases()),
-                         [](const ::testing::TestParamInfo<OpenCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFile, ::testing::ValuesIn(open_file_cases_on_sim()),
+                         [](const ::testing::TestParamInfo<OpenFileCase>& i) { return std::string(i.param.name); });
 
 } // namespace

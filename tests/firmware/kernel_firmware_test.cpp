@@ -11,6 +11,7 @@
 #include "tests/firmware/firmware_session.h"
 #include "tests/support/case_folder.h"
 #include "tests/support/disk_writes.h"
+#include "tests/support/open_file_cases.h"
 #include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace firmware;
+using testing_support::OpenFileCase;
 
 // One machine of each emulator.
 std::vector<Machine> one_of_each()
@@ -205,30 +207,41 @@ TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
     }
 }
 
-// Standard output on the target, and a dump onto its own script: refused
-// before anything is written, the file as it was.
+// The files VPCAPT and SCRPLAY have open, which they never replace
+// (tests/support/open_file_cases.h), each case a boot.  A file the monitor
+// does not send is the job's as it was; one that must be so was never
+// written.
 TEST_P(KernelOnFirmware, NoFileReplacedThatTheProgramHasOpen)
 {
-    Job job;
-    job.dos_kernel = true;
-    for (const char* program : {"VPCAPT.COM", "SCRPLAY.COM"})
+    for (const OpenFileCase& c : testing_support::open_file_cases()) {
+        SCOPED_TRACE(c.name);
+        std::string program = std::string(c.program) + ".COM";
+        Job job;
+        job.dos_kernel = true;
+        job.files = c.files;
         job.files[program] = built_file(program);
-    job.files["X.BIN"] = "dump x\r\n";
-    job.stdout_name = "OUT.CAP";
-    job.commands.push_back({"VPCAPT.COM", " OUT.CAP", true});
-    job.commands.push_back({"SCRPLAY.COM", " X.BIN"});
-    Report r;
-    std::string problem;
-    ASSERT_TRUE(run(GetParam(), job, r, problem)) << problem;
-    EXPECT_TRUE(r.faults.empty()) << r.faults[0];
-    ASSERT_EQ(r.exits.size(), 2u);
-    EXPECT_EQ(r.exits[0].status, EXIT_CANT_CREATE);
-    EXPECT_EQ(r.exits[1].status, EXIT_CANT_CREATE);
-    EXPECT_TRUE(page_has(r, "VPCAPT: OUT.CAP is this program's standard output"));
-    EXPECT_TRUE(page_has(r, "SCRPLAY: line 1: dump: X.BIN is the script being played"));
-    EXPECT_EQ(r.files["OUT.CAP"], "");
-    EXPECT_EQ(r.files.count("X.BIN"), 0u) << "the script was touched";
-    EXPECT_NE(std::find(r.names.begin(), r.names.end(), "X.BIN"), r.names.end());
+        job.stdout_name = c.output;
+        job.commands.push_back({program, " " + c.word, !c.output.empty()});
+        Report r;
+        std::string problem;
+        ASSERT_TRUE(run(GetParam(), job, r, problem)) << problem;
+        EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+        ASSERT_EQ(r.exits.size(), 1u);
+        EXPECT_EQ(r.exits[0].status, c.status);
+        if (!c.error.empty()) {
+            EXPECT_TRUE(page_has(r, c.error)) << c.error;
+        }
+        testing_support::Files left;
+        for (const std::string& name : r.names) {
+            if (name != program)
+                left[name] = r.files.count(name) ? r.files[name] : job.files[name];
+        }
+        testing_support::expect_left(c, left);
+        testing_support::Files after = files_after(c);
+        for (const auto& [name, bytes] : c.files) {
+            EXPECT_FALSE(after[name] == bytes && r.files.count(name)) << name << " was written";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, KernelOnFirmware, ::testing::ValuesIn(one_of_each()),
