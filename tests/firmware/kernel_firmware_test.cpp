@@ -122,6 +122,20 @@ TEST_P(KernelOnFirmware, NoDeviceOpenedAsAFile)
                              "VPCAPT: CON: is the name of a DOS device, not of a file"}});
 }
 
+// The job booted, its one command ending with `status` and, unless it is
+// "", `line` on the screen; no fault.
+void expect_one_run(const Machine& m, const Job& job, Report& r, int status, const std::string& line)
+{
+    std::string problem;
+    ASSERT_TRUE(run(m, job, r, problem)) << problem;
+    EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+    ASSERT_EQ(r.exits.size(), 1u);
+    EXPECT_EQ(r.exits[0].status, status);
+    if (!line.empty()) {
+        EXPECT_TRUE(page_has(r, line)) << line;
+    }
+}
+
 const std::string OLD = "an old capture";
 
 // The disk write that puts VPCAPT's new file in place, as the simulated
@@ -182,14 +196,7 @@ TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
         job.files["OLD.CAP"] = OLD;
         job.commands.push_back({"VPCAPT.COM", " OLD.CAP"});
         Report r;
-        std::string problem;
-        ASSERT_TRUE(run(GetParam(), job, r, problem)) << problem;
-        EXPECT_TRUE(r.faults.empty()) << r.faults[0];
-        ASSERT_EQ(r.exits.size(), 1u);
-        EXPECT_EQ(r.exits[0].status, c.status);
-        if (!c.line.empty()) {
-            EXPECT_TRUE(page_has(r, c.line)) << c.line;
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_one_run(GetParam(), job, r, c.status, c.line));
         std::vector<std::string> names = r.names;
         names.erase(std::remove(names.begin(), names.end(), "VPCAPT.COM"), names.end());
         std::sort(names.begin(), names.end());
@@ -223,14 +230,7 @@ TEST_P(KernelOnFirmware, NoFileReplacedThatTheProgramHasOpen)
         job.stdout_name = c.output;
         job.commands.push_back({program, " " + c.word, !c.output.empty()});
         Report r;
-        std::string problem;
-        ASSERT_TRUE(run(GetParam(), job, r, problem)) << problem;
-        EXPECT_TRUE(r.faults.empty()) << r.faults[0];
-        ASSERT_EQ(r.exits.size(), 1u);
-        EXPECT_EQ(r.exits[0].status, c.status);
-        if (!c.error.empty()) {
-            EXPECT_TRUE(page_has(r, c.error)) << c.error;
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_one_run(GetParam(), job, r, c.status, c.error));
         testing_support::Files left;
         for (const std::string& name : r.names) {
             if (name != program)
