@@ -169,7 +169,6 @@ pictures: $(BUILD)/CMakeCache.txt
 # sample scripts, the licence and the sources.  In a git checkout it is the
 # last commit's, made in an export of it, and dated by it; a checkout with
 # changes is refused.  scripts/dist.sh says how, and what each setting does.
-DIST := $(BUILD)/dist
 DIST_SITE  ?=
 DIST_TEST  ?=
 DIST_DATE  ?=

@@ -33,43 +33,28 @@ PROGRAM_DATA char file_name[NAME_MAX + 1];
 
 // ---- the one line it writes ------------------------------------------------
 
-// Begins its error line on standard error, which DOS shows on the screen
-// even when standard output goes to a file: "VPCAPT: ", `before`, the
-// file's name, `after`.
-void say(const char* before, const char* after)
+// Its error line on standard error, which DOS shows on the screen even
+// when standard output goes to a file: "VPCAPT: ", the file's name and
+// `after`.
+int fail(int status, const char* after)
 {
     error_begin(PROGRAM);
-    error_text(before);
     error_text(file_name);
     error_text(after);
-}
-
-int fail(int status, const char* before, const char* after)
-{
-    say(before, after);
     error_line_end();
     return status;
 }
 
-// A failure of the file, with DOS's words for why.
-int fail_file(int status, const char* before)
+// The line for a replacement of the file that failed: `result` is what
+// dos_create_replacement or dos_finish_replacement gave.
+int fail_replacement(int result)
 {
-    const char* why = dos_failure_words(); // before the line's own writes
-    say(before, ": ");
-    error_text(why);
+    error_begin(PROGRAM);
+    error_replacement(file_name, result, "capture");
     error_line_end();
-    return status;
-}
-
-// Both files kept, as the disk failed to put the old one back: where each is.
-int stranded()
-{
-    say("the old ", " is in ");
-    error_text(dos_replacement_aside());
-    error_text(", the capture in ");
-    error_text(dos_replacement_temporary());
-    error_line_end();
-    return EXIT_CANT_CREATE;
+    return result == DOS_REPLACEMENT_BROKEN      ? EXIT_INTERRUPTED
+           : result == DOS_REPLACEMENT_UNWRITTEN ? EXIT_IO_ERROR
+                                                 : EXIT_CANT_CREATE;
 }
 
 // ---- asking the machine ----------------------------------------------------
@@ -110,22 +95,6 @@ bool write_capture(int handle)
     return true;
 }
 
-char* put_text(char* to, const char* text)
-{
-    while (*text != '\0')
-        *to++ = *text++;
-    *to = '\0';
-    return to;
-}
-
-// The line it writes when it is done, on standard output.
-void say_captured()
-{
-    static char done[sizeof "Captured this PC in ." + NAME_MAX];
-    put_text(put_text(put_text(done, "Captured this PC in "), file_name), ".");
-    console_put_line(done);
-}
-
 // The name as DOS keeps it, or nullptr; otherwise what is wrong with it.
 const char* take_name(const char* arg)
 {
@@ -146,38 +115,20 @@ int vpcapt_main(int argc, char** argv)
     const char* problem = argc < 2   ? "no file named"
                           : argc > 2 ? "one file at a time"
                                      : take_name(argv[1]);
-    if (problem != nullptr) {
-        error_begin(PROGRAM);
-        error_text(problem);
-        return error_end_with_usage(USAGE);
-    }
-    if (is_dos_device_name(file_name) || dos_names_device(real_address_of(file_name)))
-        return fail(EXIT_USAGE, "", " is the name of a DOS device, not of a file");
+    if (problem != nullptr)
+        return error_usage(PROGRAM, problem, USAGE);
+    if (dos_names_device(file_name))
+        return fail(EXIT_USAGE, " is the name of a DOS device, not of a file");
     ask_the_machine(); // before anything is written, as VIDPROBE asks
     // Into a temporary file first: a full disk leaves an old capture whole.
     int handle = dos_create_replacement(file_name);
-    if (handle == DOS_REPLACEMENT_READ_ONLY)
-        return fail(EXIT_CANT_CREATE, "", " is read-only");
-    if (handle == DOS_REPLACEMENT_IN_USE) {
-        say("", " is ");
-        error_text(dos_replacement_in_use());
-        error_line_end();
-        return EXIT_CANT_CREATE;
-    }
     if (handle < 0)
-        return fail_file(EXIT_CANT_CREATE, "cannot create ");
+        return fail_replacement(handle);
     bool whole = write_capture(handle);
     whole = dos_close(handle) == 0 && whole;
-    switch (dos_finish_replacement(file_name, whole)) {
-    case DOS_REPLACED:
-        break;
-    case DOS_REPLACEMENT_BROKEN:
-        return fail(EXIT_INTERRUPTED, "Ctrl-Break: ", " left as it was");
-    case DOS_REPLACEMENT_STRANDED:
-        return stranded();
-    default:
-        return whole ? fail_file(EXIT_CANT_CREATE, "cannot create ") : fail_file(EXIT_IO_ERROR, "cannot write ");
-    }
-    say_captured();
+    DosReplaced replaced = dos_finish_replacement(file_name, whole);
+    if (replaced != DOS_REPLACED)
+        return fail_replacement(replaced);
+    console_print("Captured this PC in %s.\n", file_name);
     return 0;
 }

@@ -44,33 +44,37 @@ dos_facts(runtime/dos/start)
 dos_facts(app/vidprobe_8086)
 dos_facts(machine/dos/interrupt)
 
-# dos_nasm_objects(NAME SOURCE FACTS INCLUDED...): SOURCE assembled by nasm
-# into an ELF object, with its own folder and the facts' (made by the
-# target FACTS) to include from.  INCLUDED lists the files it includes, as
-# nasm's -MD leaves them out.
-function(dos_nasm_objects name source facts)
+# dos_nasm_objects(NAME SOURCE [FACTS TARGET] INCLUDED...): SOURCE assembled
+# by nasm into an ELF object, with its own folder to include from and, when
+# it includes facts, their folder (made by the target TARGET).  INCLUDED
+# lists the files it includes, as nasm's -MD leaves them out.
+function(dos_nasm_objects name source)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "FACTS" "")
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
   get_filename_component(folder ${CMAKE_SOURCE_DIR}/${source} DIRECTORY)
-  target_compile_options(${name} PRIVATE -g -Fdwarf -I${folder}/ -I${DOS_FACTS_DIR}/)
-  add_dependencies(${name} ${facts})
-  set_property(SOURCE ${source} APPEND PROPERTY OBJECT_DEPENDS ${ARGN})
+  target_compile_options(${name} PRIVATE -g -Fdwarf -I${folder}/)
+  if(arg_FACTS)
+    target_compile_options(${name} PRIVATE -I${DOS_FACTS_DIR}/)
+    add_dependencies(${name} ${arg_FACTS})
+  endif()
+  set_property(SOURCE ${source} APPEND PROPERTY OBJECT_DEPENDS ${arg_UNPARSED_ARGUMENTS})
 endfunction()
 set(START_INCLUDES ${CMAKE_SOURCE_DIR}/runtime/dos/guard.inc ${DOS_FACTS_DIR}/start_facts.inc)
 
-dos_nasm_objects(dos_crt0 runtime/dos/crt0.asm start_facts ${START_INCLUDES})
+dos_nasm_objects(dos_crt0 runtime/dos/crt0.asm FACTS start_facts ${START_INCLUDES})
 # VIDPROBE.COM's start-up: its own guard (the start-up guard's macros, and
 # the 8086 path on an older processor), then the start-up code without one.
-dos_nasm_objects(dos_vidprobe_start app/vidprobe_start.asm start_facts ${START_INCLUDES})
+dos_nasm_objects(dos_vidprobe_start app/vidprobe_start.asm FACTS start_facts ${START_INCLUDES})
 target_compile_options(dos_vidprobe_start PRIVATE -I${CMAKE_SOURCE_DIR}/runtime/dos/)
-dos_nasm_objects(dos_crt0_guarded runtime/dos/crt0.asm start_facts ${START_INCLUDES})
+dos_nasm_objects(dos_crt0_guarded runtime/dos/crt0.asm FACTS start_facts ${START_INCLUDES})
 target_compile_definitions(dos_crt0_guarded PRIVATE OWN_GUARD)
 # VIDPROBE's 8086 path, which its guard starts on a processor before the 386.
-dos_nasm_objects(dos_vidprobe_8086 app/vidprobe_8086.asm vidprobe_8086_facts
+dos_nasm_objects(dos_vidprobe_8086 app/vidprobe_8086.asm FACTS vidprobe_8086_facts
   ${DOS_FACTS_DIR}/vidprobe_8086_facts.inc ${CMAKE_SOURCE_DIR}/app/vidprobe_8086_messages.inc)
 # The interrupt thunks and the int 24h handler.
-dos_nasm_objects(dos_interrupt machine/dos/interrupt.asm interrupt_facts ${DOS_FACTS_DIR}/interrupt_facts.inc)
+dos_nasm_objects(dos_interrupt machine/dos/interrupt.asm FACTS interrupt_facts ${DOS_FACTS_DIR}/interrupt_facts.inc)
 # The unpacker of VIDPROBE's on-demand part, in its image.
-dos_nasm_objects(dos_unpack packer/unpack.asm start_facts)
+dos_nasm_objects(dos_unpack packer/unpack.asm)
 dos_objects(dos_app ${APP_SRC})
 # The Chinese system's presence query, a probe that the kit's library has too.
 set(dos_probe_src ${PROBE_SRC})
@@ -126,10 +130,18 @@ dos_program(BENCH dos_crt0 dos_interrupt dos_screen ${DOS_RUNTIME} dos_bench)
 # it, as small as a budget of unpacking instructions allows (`make
 # bench-start` counts a run's).
 set(UNPACK_MOST_INSTRUCTIONS 12000)
+# The packed part must fit the room the link left it between
+# __packed_start and __on_demand_start: compack's MOST_BYTES_OVER no more
+# than com.ld's __packing_slack.
+string(CONCAT packed_room_check
+  [[at() { nm "$0.elf" | sed -n "s/ . $1\$//p"; }; ]]
+  [[room=$((0x$(at __on_demand_start) - 0x$(at __packed_start))); ]]
+  [[[ $(wc -c <"$0.lz") -le $room ] || { echo "$0.lz: longer than the $room bytes the link left it" >&2; exit 1; }]])
 add_custom_command(OUTPUT ${DOS_DIR}/VIDPROBE.COM
   COMMAND ${OBJCOPY} -O binary -R .on_demand ${DOS_DIR}/VIDPROBE.elf ${DOS_DIR}/VIDPROBE.IMG
   COMMAND ${OBJCOPY} -O binary -j .on_demand ${DOS_DIR}/VIDPROBE.elf ${DOS_DIR}/VIDPROBE.OND
   COMMAND compack --most-instructions ${UNPACK_MOST_INSTRUCTIONS} ${DOS_DIR}/VIDPROBE.OND ${DOS_DIR}/VIDPROBE.lz
+  COMMAND sh -c "${packed_room_check}" ${DOS_DIR}/VIDPROBE
   COMMAND sh -c [[cat "$0.IMG" "$0.lz" >"$0.COM"]] ${DOS_DIR}/VIDPROBE
   DEPENDS VIDPROBE.elf compack
   BYPRODUCTS ${DOS_DIR}/VIDPROBE.IMG ${DOS_DIR}/VIDPROBE.OND ${DOS_DIR}/VIDPROBE.lz

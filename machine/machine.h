@@ -142,6 +142,25 @@ inline uint16_t shown_text_segment()
     return text_segment_of_mode(read_real_byte(real_address(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE)));
 }
 
+// DOS functions 35h and 25h: the handler an interrupt vector points at,
+// and the vector pointed at `handler`.
+inline RealAddress dos_get_vector(uint8_t vector)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(DOS_GET_VECTOR, vector);
+    dos_call(r);
+    return real_address(r.es, r.bx);
+}
+
+inline void dos_set_vector(uint8_t vector, RealAddress handler)
+{
+    RegisterSet r = registers_cleared();
+    r.ax = function_ax(DOS_SET_VECTOR, vector);
+    r.ds = handler.segment;
+    r.dx = handler.offset;
+    dos_call(r);
+}
+
 // Block copy of `count` words (rep movsw) or bytes (rep movsb), ascending.
 void copy_real_words(RealAddress dest, RealAddress src, uint16_t count);
 void copy_real_bytes(RealAddress dest, RealAddress src, uint16_t count);

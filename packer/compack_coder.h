@@ -13,11 +13,11 @@ namespace compack {
 // The packed data of `image` parsed into `items`, the end included.
 std::vector<unsigned char> encode(const std::vector<unsigned char>& image, const std::vector<Item>& items);
 
-// The stub's instructions for unpacking `image` parsed into `items`, as
+// The unpacker's instructions for unpacking `image` parsed into `items`, as
 // the format's model counts them.
-uint64_t stub_instructions(const std::vector<unsigned char>& image, const std::vector<Item>& items);
+uint64_t unpacker_instructions(const std::vector<unsigned char>& image, const std::vector<Item>& items);
 
-// What the stub reads and runs for a part of the data: bits of the
+// What the unpacker reads and runs for a part of the data: bits of the
 // stream, and its instructions in 1/16 (a word of bits read every 16 bits).
 struct PricingSink {
     uint64_t bits = 0;
@@ -27,7 +27,7 @@ struct PricingSink {
     void steps(unsigned n) { sixteenths += 16 * n; }
 };
 
-// A price in 1/4096 of a bit: the bits, and each of the stub's
+// A price in 1/4096 of a bit: the bits, and each of the unpacker's
 // instructions at `per_instruction` 1/256 bit.
 inline uint64_t price(const Options& options, const PricingSink& s)
 {

@@ -1,5 +1,5 @@
 // The packed format's coder (packer/compack.h): the stream of bytes and
-// words of bits that the stub reads.
+// words of bits that the unpacker reads.
 #include "packer/compack_coder.h"
 
 #include <cstddef>
@@ -8,7 +8,7 @@ namespace compack {
 
 namespace {
 
-// Bytes in turn, and a word of bits put where the stub takes it: when a
+// Bytes in turn, and a word of bits put where the unpacker takes it: when a
 // bit is needed and the last word has none left.
 class StreamWriter {
 public:
@@ -71,7 +71,7 @@ std::vector<unsigned char> encode(const std::vector<unsigned char>& image, const
     return out.take();
 }
 
-uint64_t stub_instructions(const std::vector<unsigned char>& image, const std::vector<Item>& items)
+uint64_t unpacker_instructions(const std::vector<unsigned char>& image, const std::vector<Item>& items)
 {
     PricingSink sink;
     code_items(sink, image, items);

@@ -1,8 +1,8 @@
 // Inside the packer: the packed format (compack.h) as the coding of each
 // item, shared by the encoder and the prices that steer the parse.  Each
-// coding step below is the unpacking stub's reading of one item, written
+// coding step below is the unpacker's reading of one item, written
 // as what it reads: a Sink receives bits (sink.bit), bytes (sink.byte) and
-// the stub's instructions for them (sink.steps, as packer/unpack.asm runs
+// the unpacker's instructions for them (sink.steps, as packer/unpack.asm runs
 // them, each iteration of a rep string instruction counted as one).
 #ifndef VIDPROBE_PACKER_COMPACK_MODEL_H
 #define VIDPROBE_PACKER_COMPACK_MODEL_H
@@ -17,7 +17,7 @@ constexpr unsigned MAX_DISTANCE = 255 * 256; // the high part 255 is the end
 constexpr unsigned END_HIGH = 255;
 constexpr unsigned FIRST_DISTANCE = 1;   // the last distance before any match
 
-// The stub's instructions (packer/unpack.asm), for the parse's prices:
+// The unpacker's instructions (packer/unpack.asm), for the parse's prices:
 constexpr unsigned STEPS_DECISION = 3;      // getbit, and a jump on it
 constexpr unsigned STEPS_NUMBER = 6;        // a number's call, start, stop bit, return
 constexpr unsigned STEPS_NUMBER_LEVEL = 6;  // each bit below its top

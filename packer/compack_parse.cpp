@@ -1,5 +1,5 @@
 // The compressor (packer/compack.h): the cheapest parse under the format's
-// prices (bits, and the stub's instructions at the trade asked for), found
+// prices (bits, and the unpacker's instructions at the trade asked for), found
 // front to back.
 #include "packer/compack.h"
 
@@ -203,7 +203,7 @@ std::vector<unsigned char> compress(const std::vector<unsigned char>& image, con
 {
     MatchTable matches(image);
     std::vector<Item> items = cheapest_parse(image, matches, options.per_instruction);
-    if (options.most_instructions != 0 && stub_instructions(image, items) > options.most_instructions) {
+    if (options.most_instructions != 0 && unpacker_instructions(image, items) > options.most_instructions) {
         // Fewer instructions cost more bytes: the least worth that keeps
         // within the count, between one that does not and one that does.
         unsigned low = options.per_instruction, high = MOST_WORTH;
@@ -211,7 +211,7 @@ std::vector<unsigned char> compress(const std::vector<unsigned char>& image, con
         while (high - low > 1) {
             unsigned middle = low + (high - low) / 2;
             std::vector<Item> tried = cheapest_parse(image, matches, middle);
-            if (stub_instructions(image, tried) <= options.most_instructions) {
+            if (unpacker_instructions(image, tried) <= options.most_instructions) {
                 high = middle;
                 fast = tried;
             } else {

@@ -44,10 +44,13 @@ int scrplay_main(int argc, char** argv);
 // at the DOS screen's width.
 void player_take_host_words(const char* tool_name, const char* usage);
 
-// One error line on standard error (runtime/error_line.h):
-// "SCRPLAY: ..." and "SCRPLAY: line N: ...".
-void report_error(const char* format, ...);
-void report_line_error(uint32_t line_number, const char* format, ...);
+// One error line on standard error (runtime/error_line.h), formatted:
+// "SCRPLAY: line N: ..." for line N of the script, "SCRPLAY: ..." for
+// NO_LINE.  report_begin writes its beginning alone, for a line that
+// error_text and error_line_end go on with.
+constexpr uint32_t NO_LINE = 0;
+void report_error(uint32_t line_number, const char* format, ...);
+void report_begin(uint32_t line_number);
 
 // The entry routine that calls it (player/program_entry.cpp; scrplay_program
 // in the host build).

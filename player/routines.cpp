@@ -5,6 +5,7 @@
 #include "runtime/text.h"
 #include "machine/bios.h"
 #include "runtime/dos_file.h"
+#include "runtime/error_line.h"
 #include "player/player.h"
 #include "player/script_line.h"
 #include "screen/scr.h"
@@ -32,25 +33,29 @@ constexpr int DUMP_NAME_MAX = 8;
 PROGRAM_DATA char dump_file_name[DUMP_NAME_MAX + 5];
 PROGRAM_DATA uint8_t dump_cursor[4];
 
-// The dump's error line, with DOS's words for why.
-int dump_failed(uint32_t line_number, const char* what)
+// The dump's error line for a replacement of its file that failed:
+// `result` is what dos_create_replacement or dos_finish_replacement gave.
+int dump_failed(uint32_t line_number, int result)
 {
-    report_line_error(line_number, "dump: cannot %s %s: %s", what, dump_file_name, dos_failure_words());
-    return EXIT_CANT_CREATE;
+    report_begin(line_number);
+    error_text("dump: ");
+    error_replacement(dump_file_name, result, "dump");
+    error_line_end();
+    return result == DOS_REPLACEMENT_BROKEN ? EXIT_INTERRUPTED : EXIT_CANT_CREATE;
 }
 
 int dump(const char* name, uint32_t line_number)
 {
     int n = text_length(name);
     if (n > DUMP_NAME_MAX) {
-        report_line_error(line_number, "dump: '%s' is longer than 8 characters", name);
+        report_error(line_number, "dump: '%s' is longer than 8 characters", name);
         return EXIT_DATA_ERROR;
     }
     // As DOS keeps it, in upper case; the same name on every system.
     for (int i = 0; i <= n; ++i)
         dump_file_name[i] = upper_case(name[i]);
-    if (is_dos_device_name(dump_file_name) || dos_names_device(real_address_of(dump_file_name))) {
-        report_line_error(line_number, "dump: '%s' is the name of a DOS device", name);
+    if (dos_names_device(dump_file_name)) {
+        report_error(line_number, "dump: '%s' is the name of a DOS device", name);
         return EXIT_DATA_ERROR;
     }
     const char* extension = ".BIN";
@@ -67,34 +72,15 @@ int dump(const char* name, uint32_t line_number)
 
     // Into a temporary file first: a full disk leaves an old dump whole.
     int handle = dos_create_replacement(dump_file_name);
-    if (handle == DOS_REPLACEMENT_READ_ONLY) {
-        report_line_error(line_number, "dump: %s is read-only", dump_file_name);
-        return EXIT_CANT_CREATE;
-    }
-    if (handle == DOS_REPLACEMENT_IN_USE) {
-        report_line_error(line_number, "dump: %s is %s", dump_file_name, dos_replacement_in_use());
-        return EXIT_CANT_CREATE;
-    }
     if (handle < 0)
-        return dump_failed(line_number, "create");
+        return dump_failed(line_number, handle);
     // The close writes the last bytes: it can fail on a full disk too.
     bool written = dos_write_whole(handle, real_address(shown_text_segment(), 0), SCREEN_BYTES) &&
                    dos_write_whole(handle, scr_shadow_buffer(), SCREEN_BYTES) &&
                    dos_write_whole(handle, real_address_of(dump_cursor), 4);
     written = dos_close(handle) == 0 && written;
-    switch (dos_finish_replacement(dump_file_name, written)) {
-    case DOS_REPLACED:
-        return 0;
-    case DOS_REPLACEMENT_BROKEN:
-        report_line_error(line_number, "dump: Ctrl-Break: %s left as it was", dump_file_name);
-        return EXIT_INTERRUPTED;
-    case DOS_REPLACEMENT_STRANDED:
-        report_line_error(line_number, "dump: the old %s is in %s, the dump in %s", dump_file_name,
-                          dos_replacement_aside(), dos_replacement_temporary());
-        return EXIT_CANT_CREATE;
-    default:
-        return dump_failed(line_number, written ? "create" : "write");
-    }
+    DosReplaced replaced = dos_finish_replacement(dump_file_name, written);
+    return replaced == DOS_REPLACED ? 0 : dump_failed(line_number, replaced);
 }
 
 // ---- calls -----------------------------------------------------------------
@@ -116,19 +102,6 @@ void shown(long value)
 
 int16_t s16(const Arg& a) { return static_cast<int16_t>(a.number); }
 uint16_t u16(const Arg& a) { return static_cast<uint16_t>(a.number); }
-
-// The class of a byte of the script's text: a position past its end would
-// read the player's own memory, so it is an error of the line.
-void text_byte_class(const Arg& text, const Arg& pos)
-{
-    if (u16(pos) >= text.length) {
-        report_line_error(playing_line, "scr_text_byte_class: position %u is outside the %d-byte text",
-                          static_cast<unsigned>(u16(pos)), text.length);
-        call_status = EXIT_DATA_ERROR;
-        return;
-    }
-    shown(scr_text_byte_class(text.address, u16(pos)));
-}
 
 // Whether the argument name at p is `word`.
 bool arg_name_is(const char* p, const char* word)
@@ -168,25 +141,32 @@ int arg_index(const char* args, const char* word)
     return -1;
 }
 
-// The bytes a call reads of its text, a length or a block of rows, must be
-// in the text: past its end lie the player's own memory and the next lines.
+// The bytes a call reads of its text, a length, a block of rows or the byte
+// at a position, must be in the text: past its end lie the player's own
+// memory and the next lines.
 bool text_holds_reach(const Routine& routine, const Arg* args, uint32_t line_number)
 {
     int text = arg_index(routine.args, "text");
     int length = arg_index(routine.args, "length");
     int width = arg_index(routine.args, "width"), rows = arg_index(routine.args, "rows");
+    int pos = arg_index(routine.args, "pos");
+    if (text >= 0 && pos >= 0 && u16(args[pos]) >= args[text].length) {
+        report_error(line_number, "%s: position %u is outside the %d-byte text", routine.name,
+                     static_cast<unsigned>(u16(args[pos])), args[text].length);
+        return false;
+    }
     if (text < 0 || (length < 0 && width < 0))
         return true;
     unsigned long reach = length >= 0 ? u16(args[length]) : static_cast<unsigned long>(u16(args[width])) * u16(args[rows]);
     if (reach <= static_cast<unsigned long>(args[text].length))
         return true;
     if (length >= 0)
-        report_line_error(line_number, "%s: length %u is longer than the %d-byte text", routine.name,
-                          static_cast<unsigned>(u16(args[length])), args[text].length);
+        report_error(line_number, "%s: length %u is longer than the %d-byte text", routine.name,
+                     static_cast<unsigned>(u16(args[length])), args[text].length);
     else
-        report_line_error(line_number, "%s: %u by %u is more than the %d-byte text", routine.name,
-                          static_cast<unsigned>(u16(args[width])), static_cast<unsigned>(u16(args[rows])),
-                          args[text].length);
+        report_error(line_number, "%s: %u by %u is more than the %d-byte text", routine.name,
+                     static_cast<unsigned>(u16(args[width])), static_cast<unsigned>(u16(args[rows])),
+                     args[text].length);
     return false;
 }
 
@@ -263,7 +243,8 @@ const Routine ROUTINES[] = {
     {"scr_cursor_hide", "", [](const Arg*) { scr_cursor_hide(); }},
     {"scr_cursor_move", "row col", [](const Arg* a) { scr_cursor_move(s16(a[0]), s16(a[1])); }},
     {"scr_high_bit", "byte", [](const Arg* a) { shown(scr_high_bit(u16(a[0]))); }},
-    {"scr_text_byte_class", "text pos", [](const Arg* a) { text_byte_class(a[0], a[1]); }},
+    {"scr_text_byte_class", "text pos",
+     [](const Arg* a) { shown(scr_text_byte_class(a[0].address, u16(a[1]))); }},
     {"scr_cell_class", "row col", [](const Arg* a) { shown(scr_cell_class(s16(a[0]), s16(a[1]))); }},
     {"scr_get_attr_probe", "", [](const Arg*) { shown(scr_get_attr_probe()); }},
     {"scr_set_attr_probe", "value", [](const Arg* a) { shown(scr_set_attr_probe(s16(a[0]))); }},
@@ -284,29 +265,29 @@ int play_line(char* line, uint32_t line_number)
     const char* problem = parse_script_line(line, parsed);
     if (problem != nullptr) {
         if (parsed.bad_token != nullptr)
-            report_line_error(line_number, "'%s' %s", parsed.bad_token, problem);
+            report_error(line_number, "'%s' %s", parsed.bad_token, problem);
         else
-            report_line_error(line_number, "%s", problem);
+            report_error(line_number, "%s", problem);
         return EXIT_DATA_ERROR;
     }
     if (parsed.name == nullptr)
         return 0;
     const Routine* routine = find_routine(parsed.name);
     if (routine == nullptr) {
-        report_line_error(line_number, "unknown routine '%s'", parsed.name);
+        report_error(line_number, "unknown routine '%s'", parsed.name);
         return EXIT_DATA_ERROR;
     }
     int wanted = arg_count(routine->args);
     if (parsed.arg_count != wanted) {
-        report_line_error(line_number, "%s takes %d argument%s, not %d", parsed.name, wanted,
-                          wanted == 1 ? "" : "s", parsed.arg_count);
+        report_error(line_number, "%s takes %d argument%s, not %d", parsed.name, wanted,
+                     wanted == 1 ? "" : "s", parsed.arg_count);
         return EXIT_DATA_ERROR;
     }
     const char* arg = routine->args;
     for (int i = 0; i < wanted; ++i, arg = next_arg_name(arg)) {
         ArgKind kind = routine_arg_kind(arg);
         if (parsed.args[i].kind != kind) {
-            report_line_error(line_number, "argument %d of %s must be %s", i + 1, parsed.name, kind_name(kind));
+            report_error(line_number, "argument %d of %s must be %s", i + 1, parsed.name, kind_name(kind));
             return EXIT_DATA_ERROR;
         }
     }

@@ -24,19 +24,13 @@ const char* program_name = "SCRPLAY";
 const char* usage = "usage: SCRPLAY SCRIPT  (plays a script of text-screen library calls)";
 bool dos_words = true; // switches, and names as DOS keeps them
 
+// Formatted text on the error line being made.
 void error_format(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     format_to(error_put, format, args);
     va_end(args);
-}
-
-int report_usage_error(const char* problem)
-{
-    error_begin(program_name);
-    error_text(problem);
-    return error_end_with_usage(usage);
 }
 
 // The script's name from the command line, as DOS keeps it; nullptr, or
@@ -56,7 +50,7 @@ const char* take_script_name(int argc, char** argv)
 // Why DOS could not open or read the script, in DOS's words.
 void report_script_failure(const char* what)
 {
-    report_error("cannot %s the script %s: %s", what, script_name, dos_failure_words());
+    report_error(NO_LINE, "cannot %s the script %s: %s", what, script_name, dos_failure_words());
 }
 
 // Plays the script's lines as they are read, so that a script of any
@@ -91,12 +85,12 @@ int play_file(int handle)
             if (after_cr)
                 c = '\n';
             if (c == '\0') {
-                report_line_error(line_number, "a NUL byte, which a script line cannot hold");
+                report_error(line_number, "a NUL byte, which a script line cannot hold");
                 return EXIT_DATA_ERROR;
             }
             if (c != '\n') {
                 if (length == PLAYER_LINE_MAX) {
-                    report_line_error(line_number, "the line is longer than %d characters", PLAYER_LINE_MAX);
+                    report_error(line_number, "the line is longer than %d characters", PLAYER_LINE_MAX);
                     return EXIT_DATA_ERROR;
                 }
                 line[length++] = c;
@@ -126,20 +120,16 @@ void player_take_host_words(const char* tool_name, const char* tool_usage)
     error_lines_unbroken();
 }
 
-void report_error(const char* format, ...)
+void report_begin(uint32_t line_number)
 {
     error_begin(program_name);
-    va_list args;
-    va_start(args, format);
-    format_to(error_put, format, args);
-    va_end(args);
-    error_line_end();
+    if (line_number != NO_LINE)
+        error_format("line %lu: ", static_cast<unsigned long>(line_number));
 }
 
-void report_line_error(uint32_t line_number, const char* format, ...)
+void report_error(uint32_t line_number, const char* format, ...)
 {
-    error_begin(program_name);
-    error_format("line %lu: ", static_cast<unsigned long>(line_number));
+    report_begin(line_number);
     va_list args;
     va_start(args, format);
     format_to(error_put, format, args);
@@ -156,7 +146,7 @@ int scrplay_main(int argc, char** argv)
     }
     const char* problem = take_script_name(argc, argv);
     if (problem != nullptr)
-        return report_usage_error(problem);
+        return error_usage(program_name, problem, usage);
     int handle = dos_open_read(real_address_of(script_name));
     if (handle < 0) {
         report_script_failure("open");
@@ -164,7 +154,7 @@ int scrplay_main(int argc, char** argv)
     }
     if (dos_handle_is_device(handle)) { // a device reads for ever, or waits for a key
         dos_close(handle);
-        report_error("the script %s is a DOS device, not a file", script_name);
+        report_error(NO_LINE, "the script %s is a DOS device, not a file", script_name);
         return EXIT_USAGE;
     }
     dos_keep_open(handle, "the script being played");

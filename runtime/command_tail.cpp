@@ -12,11 +12,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // The word is `name` (upper case) in any letter case.
 bool word_is(const char* word, const char* name)
 {
-    for (; *name != '\0'; ++word, ++name) {
-        if (upper_case(*word) != *name)
-            return false;
-    }
-    return *word == '\0';
+    return begins_in_any_case(word, name) && word[text_length(name)] == '\0';
 }
 
 bool is_switch(const char* word) { return word[0] == '/' || word[0] == '-'; }
@@ -67,8 +63,5 @@ int runtime_internal::answer_switches(int argc, char** argv, const char* program
         console_put_line(usage);
         return 0;
     }
-    error_begin(program);
-    error_text("invalid switch ");
-    error_text(word);
-    return error_end_with_usage(usage);
+    return error_usage(program, "invalid switch ", usage, word);
 }

@@ -110,38 +110,37 @@ void put_number(char* to, unsigned n)
     *to = '\0';
 }
 
-// The first letters of `part` are `name` (upper case), in any letter case.
-bool begins_with(const char* part, const char* name)
-{
-    for (; *name != '\0'; ++part, ++name) {
-        if (upper_case(*part) != *name)
-            return false;
-    }
-    return true;
-}
-
 // The name of `part`, up to its extension, is `name`.
 bool part_is(const char* part, const char* name)
 {
-    if (!begins_with(part, name))
+    if (!begins_in_any_case(part, name))
         return false;
     char after = part[text_length(name)];
     return after == '\0' || after == '.';
 }
 
+// The last part of `path` is one of DOS's own device names.
+bool is_dos_device_name(const char* path)
+{
+    const char* part = path + last_part(path);
+    static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
+    for (const char* device : DEVICES) {
+        if (part_is(part, device))
+            return true;
+    }
+    // COM1-COM9, LPT1-LPT9
+    bool port = begins_in_any_case(part, "COM") || begins_in_any_case(part, "LPT");
+    return port && part[3] >= '1' && part[3] <= '9' && (part[4] == '\0' || part[4] == '.');
+}
+
 // The name to ask DOS about: without a colon at its end, as users write a
 // device ("CON:", "CLOCK$:"), which a DOS kernel takes for no device and no
 // file.  A drive's own colon ("A:") stays.
-RealAddress without_final_colon(RealAddress name)
+RealAddress without_final_colon(const char* name)
 {
-    int n = 0;
-    for (; n <= DOS_PATH_MAX; ++n) {
-        asked_name[n] = static_cast<char>(read_real_byte(real_offset(name, static_cast<uint16_t>(n))));
-        if (asked_name[n] == '\0')
-            break;
-    }
-    if (n > DOS_PATH_MAX || n <= 2 || asked_name[n - 1] != ':')
-        return name;
+    int n = text_copy(asked_name, name, DOS_PATH_MAX);
+    if (n <= 2 || asked_name[n - 1] != ':')
+        return real_address_of(name);
     asked_name[n - 1] = '\0';
     return real_address_of(asked_name);
 }
@@ -261,27 +260,16 @@ int dos_delete(RealAddress name)
     return r.carry ? -1 : 0;
 }
 
-bool is_dos_device_name(const char* path)
-{
-    const char* part = path + last_part(path);
-    static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
-    for (const char* device : DEVICES) {
-        if (part_is(part, device))
-            return true;
-    }
-    // COM1-COM9, LPT1-LPT9
-    bool port = begins_with(part, "COM") || begins_with(part, "LPT");
-    return port && part[3] >= '1' && part[3] <= '9' && (part[4] == '\0' || part[4] == '.');
-}
-
 bool dos_handle_is_device(int handle)
 {
     RegisterSet r = handle_call(function_ax(DOS_IOCTL), handle);
     return !r.carry && (r.dx & DEVICE_INFO_IS_DEVICE);
 }
 
-bool dos_names_device(RealAddress name)
+bool dos_names_device(const char* name)
 {
+    if (is_dos_device_name(name))
+        return true;
     int handle = dos_open_read(without_final_colon(name));
     if (handle < 0)
         return false;

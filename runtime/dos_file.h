@@ -30,19 +30,17 @@ int dos_close(int handle);
 // 0, or -1 when DOS refused (no such file, say).
 int dos_delete(RealAddress name);
 
+// Whether DOS takes a name for a character device, or has a handle on one.
 // DOS opens the device of a device name (CON, PRN, AUX, NUL, COM1-COM9,
 // LPT1-LPT9) in any folder and whatever the extension, so that a file
-// written there goes to the screen, a printer or nowhere.  True when the
-// last part of `path` is one, in any letter case.
-bool is_dos_device_name(const char* path);
-
-// Whether DOS takes a name for a character device, or has a handle on one.
-// No list of names can tell (CLOCK$, the names drivers install, "CON:"), so
-// DOS is asked (IOCTL 4400h, bit 7 of DX).  dos_names_device opens the name
-// for reading and closes it unread; a name DOS cannot open is no device.  A
+// written there goes to the screen, a printer or nowhere: a name whose
+// last part is one, in any letter case, is a device.  No list of names
+// tells the rest (CLOCK$, the names drivers install, "CON:"), so DOS is
+// asked (IOCTL 4400h, bit 7 of DX): dos_names_device opens the name for
+// reading and closes it unread; a name DOS cannot open is no device.  A
 // colon at the end is left out of the question: where DOS takes "CON:" for
-// anything, it is CON.
-bool dos_names_device(RealAddress name);
+// anything, it is CON.  `name` is a PROGRAM_DATA text.
+bool dos_names_device(const char* name);
 bool dos_handle_is_device(int handle);
 
 // Why the last call that failed did, in DOS's words for an error line:
@@ -92,7 +90,8 @@ int dos_create_replacement(const char* name);
 
 enum DosReplaced {
     DOS_REPLACED,              // the new file has the name
-    DOS_REPLACEMENT_UNDONE,    // not written, or a step failed: the old file as it was, if any
+    DOS_REPLACEMENT_UNWRITTEN, // not written: the old file as it was, if any
+    DOS_REPLACEMENT_UNDONE,    // a step failed: the old file as it was, if any
     DOS_REPLACEMENT_BROKEN,    // Ctrl-Break: the old file as it was, if any
     DOS_REPLACEMENT_STRANDED,  // the old file aside, the new one in the temporary
 };

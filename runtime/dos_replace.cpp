@@ -4,6 +4,7 @@
 #include "runtime/dos_file.h"
 #include "machine/bios.h"
 #include "runtime/dos_call.h"
+#include "runtime/error_line.h"
 #include "runtime/text.h"
 
 using namespace dos_file_internal;
@@ -215,7 +216,7 @@ DosReplaced undo(const char* name, bool aside, DosReplaced why)
 DosReplaced finish(const char* name, bool written)
 {
     if (!written)
-        return undo(name, false, DOS_REPLACEMENT_UNDONE);
+        return undo(name, false, DOS_REPLACEMENT_UNWRITTEN);
     if (machine_break_pressed())
         return undo(name, false, DOS_REPLACEMENT_BROKEN);
     bool aside = is_plain_file(name);
@@ -267,3 +268,42 @@ DosReplaced dos_finish_replacement(const char* name, bool written)
 const char* dos_replacement_temporary() { return temporary_name; }
 const char* dos_replacement_aside() { return aside_name; }
 
+// Each line is `before`, the name, `after` and `words`; a stranded one
+// goes on to where the new file is.
+void runtime_internal::error_replacement(const char* name, int result, const char* made)
+{
+    const char* before = "";
+    const char* after = ": ";
+    const char* words = "";
+    switch (result) {
+    case DOS_REPLACEMENT_READ_ONLY:
+        after = " is read-only";
+        break;
+    case DOS_REPLACEMENT_IN_USE:
+        after = " is ";
+        words = in_use_words;
+        break;
+    case DOS_REPLACEMENT_BROKEN:
+        before = "Ctrl-Break: ";
+        after = " left as it was";
+        break;
+    case DOS_REPLACEMENT_STRANDED:
+        before = "the old ";
+        after = " is in ";
+        words = aside_name;
+        break;
+    default: // DOS_REPLACEMENT_FAILED, DOS_REPLACEMENT_UNDONE, DOS_REPLACEMENT_UNWRITTEN
+        before = result == DOS_REPLACEMENT_UNWRITTEN ? "cannot write " : "cannot create ";
+        words = dos_failure_words();
+    }
+    error_text(before);
+    error_text(name);
+    error_text(after);
+    error_text(words);
+    if (result == DOS_REPLACEMENT_STRANDED) {
+        error_text(", the ");
+        error_text(made);
+        error_text(" in ");
+        error_text(temporary_name);
+    }
+}

@@ -84,8 +84,11 @@ void runtime_internal::error_line_end()
     first_column = 0;
 }
 
-int runtime_internal::error_end_with_usage(const char* usage)
+int runtime_internal::error_usage(const char* program, const char* problem, const char* usage, const char* subject)
 {
+    error_begin(program);
+    error_text(problem);
+    error_text(subject);
     error_line_end();
     error_text(usage);
     error_line_end();

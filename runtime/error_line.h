@@ -22,9 +22,17 @@ void error_begin(const char* program);
 void error_put(uint8_t byte); // a FormatSink (runtime/format.h)
 void error_text(const char* text);
 void error_line_end();
-// The end of a bad command line's line, then its usage line under it.
-// Gives EXIT_USAGE.
-int error_end_with_usage(const char* usage);
+// A bad command line's two lines: "PROGRAM: PROBLEM" (with `subject` after
+// it: "invalid switch /X"), then the usage line.  Gives EXIT_USAGE.
+int error_usage(const char* program, const char* problem, const char* usage, const char* subject = "");
+
+// After a line's beginning, what went wrong in replacing the file `name`
+// (runtime/dos_file.h; runtime/dos_replace.cpp, which keeps the names it
+// tells of, writes it): `result` is a failure that dos_create_replacement
+// gave or what dos_finish_replacement gave, and `made` names the new file
+// ("the old X is in X.$$0, the capture in X.$$$").  "X is read-only",
+// "cannot write X: insufficient disk space", ...
+void error_replacement(const char* name, int result, const char* made);
 
 // From now on lines are written as long as they are, for a host tool: a
 // terminal wraps a long line without an empty one after it.
@@ -33,10 +41,11 @@ void error_lines_unbroken();
 } // namespace runtime_internal
 
 using runtime_internal::error_begin;
-using runtime_internal::error_end_with_usage;
 using runtime_internal::error_line_end;
 using runtime_internal::error_lines_unbroken;
 using runtime_internal::error_put;
+using runtime_internal::error_replacement;
 using runtime_internal::error_text;
+using runtime_internal::error_usage;
 
 #endif

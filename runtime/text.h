@@ -47,11 +47,22 @@ inline int text_copy(char* to, const char* from, int limit)
 // A letter in upper case, as DOS keeps file names; any other byte as it is.
 inline char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The first letters of `text` are `upper` (in upper case), in any letter case.
+inline bool begins_in_any_case(const char* text, const char* upper)
+{
+    for (; *upper != '\0'; ++text, ++upper) {
+        if (upper_case(*text) != *upper)
+            return false;
+    }
+    return true;
+}
+
 // `v` brought into low..high.
 inline int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
 } // namespace text_internal
 
+using text_internal::begins_in_any_case;
 using text_internal::clamp;
 using text_internal::text_copy;
 using text_internal::text_length;

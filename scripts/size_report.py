@@ -40,7 +40,7 @@ def main():
     com, elf, objects = sys.argv[1], sys.argv[2], sys.argv[3:]
     stem = os.path.splitext(com)[0]
     at = {f[2]: int(f[0], 16) for f in (l.split() for l in lines("nm", elf)) if len(f) == 3}
-    parts = [("stored", range(0x100, at["__image_end"])),
+    parts = [("stored", range(0x100, at["__packed_start"])),
              ("on demand", range(at["__on_demand_start"], at["__on_demand_end"]))]
 
     # Which object defines each symbol, by its name in the objects.

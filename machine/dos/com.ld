@@ -33,7 +33,7 @@ SECTIONS
         KEEP(*(.init_array))
         __init_array_end = .;
     }
-    __image_end = .;
+    /* The end of the stored image, where a packed part begins. */
     __packed_start = .;
     __on_demand_start = ALIGN(__packed_start + (DEFINED(__on_demand_packed) ? SIZEOF(.on_demand) + __packing_slack : 0), 4);
     __on_demand_end = __on_demand_start + SIZEOF(.on_demand);
@@ -55,7 +55,8 @@ SECTIONS
 }
 
 /* What a packed form may take beyond the bytes it packs (compack's
-   MOST_BYTES_OVER, packer/compack.h). */
+   MOST_BYTES_OVER, packer/compack.h; cmake/dos.cmake checks that the
+   packed part fits). */
 __packing_slack = 16;
 
 ASSERT(SIZEOF(.program_not_dos) == 0,

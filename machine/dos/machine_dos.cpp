@@ -116,23 +116,13 @@ RealAddress real_address_of(const void* data)
 }
 
 namespace {
-// Function 25h: points the vector at the handler, DS:DX.
-void set_vector(uint8_t vector, RealAddress handler)
-{
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(DOS_SET_VECTOR, vector);
-    r.ds = handler.segment;
-    r.dx = handler.offset;
-    dos_call(r);
-}
-
 RealAddress replaced_break; // the int 23h handler machine_catch_breaks replaced
 } // namespace
 
 // interrupt.asm's int 24h handler stores what DOS said here, through CS.
 CriticalError machine_critical_error_record;
 
-void machine_fail_critical_errors() { set_vector(CRITICAL_ERROR_VECTOR, real_address_of(critical_error_handler)); }
+void machine_fail_critical_errors() { dos_set_vector(CRITICAL_ERROR_VECTOR, real_address_of(critical_error_handler)); }
 
 const CriticalError& machine_critical_error() { return machine_critical_error_record; }
 
@@ -143,15 +133,12 @@ uint8_t machine_break_record = 0;
 
 void machine_catch_breaks()
 {
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(DOS_GET_VECTOR, BREAK_VECTOR);
-    dos_call(r);
-    replaced_break = real_address(r.es, r.bx);
+    replaced_break = dos_get_vector(BREAK_VECTOR);
     machine_break_record = 0;
-    set_vector(BREAK_VECTOR, real_address_of(break_handler));
+    dos_set_vector(BREAK_VECTOR, real_address_of(break_handler));
 }
 
-void machine_release_breaks() { set_vector(BREAK_VECTOR, replaced_break); }
+void machine_release_breaks() { dos_set_vector(BREAK_VECTOR, replaced_break); }
 
 bool machine_break_pressed() { return machine_break_record != 0; }
 

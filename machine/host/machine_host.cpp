@@ -166,23 +166,13 @@ bool note_break(RegisterSet& r)
     r.carry = 0; // IRET: DOS goes on
     return true;
 }
-
-// Function 25h: the vector to the handler at DS:DX.
-void set_vector(uint8_t vector, RealAddress handler)
-{
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(DOS_SET_VECTOR, vector);
-    r.ds = handler.segment;
-    r.dx = handler.offset;
-    dos_call(r);
-}
 } // namespace
 
 void machine_fail_critical_errors()
 {
     RealAddress handler = real_address_of(&critical_error_handler);
     sim::SimPC::current().set_routine(handler, keep_and_fail);
-    set_vector(CRITICAL_ERROR_VECTOR, handler);
+    dos_set_vector(CRITICAL_ERROR_VECTOR, handler);
 }
 
 const CriticalError& machine_critical_error() { return critical_error_record; }
@@ -191,17 +181,14 @@ void machine_forget_critical_error() { critical_error_record.seen = 0; }
 
 void machine_catch_breaks()
 {
-    RegisterSet r = registers_cleared();
-    r.ax = function_ax(DOS_GET_VECTOR, BREAK_VECTOR);
-    dos_call(r);
-    replaced_break = real_address(r.es, r.bx);
+    replaced_break = dos_get_vector(BREAK_VECTOR);
     break_record = 0;
     RealAddress handler = real_address_of(&break_handler);
     sim::SimPC::current().set_routine(handler, note_break);
-    set_vector(BREAK_VECTOR, handler);
+    dos_set_vector(BREAK_VECTOR, handler);
 }
 
-void machine_release_breaks() { set_vector(BREAK_VECTOR, replaced_break); }
+void machine_release_breaks() { dos_set_vector(BREAK_VECTOR, replaced_break); }
 
 bool machine_break_pressed() { return break_record != 0; }
 
