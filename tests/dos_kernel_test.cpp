@@ -9,6 +9,7 @@
 #include "runtime/sysexits.h"
 #include "sim/dos_tables.h"
 #include "tools/host_start.h"
+#include "tests/support/case_folder.h"
 #include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DosFolder;
 using testing_support::vga_machine;
 
 sim::MachineConfig kernel_machine()
@@ -30,23 +31,6 @@ sim::MachineConfig kernel_machine()
     m.dos = sim::Dos::kernel;
     return m;
 }
-
-// A fresh folder for DOS's files, removed afterwards.
-class DosFolder {
-public:
-    explicit DosFolder(const std::string& name)
-        : path_(fs::temp_directory_path() / ("vidprobe-kernel-" + std::to_string(::getpid()) + "-" + name))
-    {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~DosFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    bool empty() const { return fs::is_empty(path_); }
-
-private:
-    fs::path path_;
-};
 
 // The run ended with a status, and DOS asked the user nothing.
 void expect_nothing_asked(const sim::SimPC& pc) { EXPECT_EQ(pc.asked_user, "") << "DOS asked the user"; }

@@ -4,11 +4,16 @@
 // when the file is the program's own standard output or SCRPLAY's script.
 // Each run ends with the old file, the new one, or (when the disk failed
 // twice over) both under names that the one error line gives.
+#include "capture/capture_format.h"
 #include "capture/vpcapt.h"
 #include "machine/bios.h"
 #include "player/player.h"
 #include "runtime/sysexits.h"
 #include "tools/host_start.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/disk_writes.h"
+#include "tests/support/open_file_cases.h"
+#include "tests/support/scrplay_cases.h"
 #include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +24,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DUMP_BYTES;
+using testing_support::last_disk_write;
+using testing_support::OpenFileCase;
+using testing_support::writes_to_disk;
 using testing_support::vga_machine;
 
 const std::string OLD = "an old file, kept until the new one is whole";
-constexpr size_t CAPTURE_BYTES = 65664;
-constexpr size_t DUMP_BYTES = 8004;
 
 // A program and the file it replaces, in a folder that holds the old one.
 struct Writer {
@@ -43,30 +49,18 @@ struct Writer {
 std::vector<Writer> writers()
 {
     return {
-        {"VPCAPT", vpcapt_program, {"OLD.CAP"}, {{"OLD.CAP", OLD}}, "OLD.CAP", CAPTURE_BYTES},
+        {"VPCAPT", vpcapt_program, {"OLD.CAP"}, {{"OLD.CAP", OLD}}, "OLD.CAP", CAPTURE_FILE_BYTES},
         {"SCRPLAY", scrplay_program, {"S.SCR"}, {{"S.SCR", "dump old\r\n"}, {"OLD.BIN", OLD}}, "OLD.BIN",
          DUMP_BYTES},
     };
 }
 
-struct Call {
-    uint8_t ah;
-    uint16_t bx;
-};
-
 struct Outcome {
     int status = -1;
     std::string errors;
     std::map<std::string, std::string> files; // the folder afterwards
-    std::vector<Call> calls;                  // the program's DOS calls
+    std::vector<sim::InterruptCall> calls;    // the program's int 21h calls
 };
-
-// A call that writes to the disk, as the simulated disk counts them.
-bool writes_to_disk(const Call& c)
-{
-    return c.ah == DOS_CREATE || c.ah == DOS_CREATE_NEW || c.ah == DOS_DELETE || c.ah == DOS_RENAME ||
-           (c.ah == DOS_WRITE && c.bx >= 5);
-}
 
 int disk_writes(const Outcome& r) { return int(std::count_if(r.calls.begin(), r.calls.end(), writes_to_disk)); }
 
@@ -74,54 +68,26 @@ int disk_writes(const Outcome& r) { return int(std::count_if(r.calls.begin(), r.
 int first_call(const Outcome& r, uint8_t ah)
 {
     for (size_t i = 0; i < r.calls.size(); ++i) {
-        if (r.calls[i].ah == ah)
+        if (r.calls[i].in.ah == ah)
             return int(i + 1);
     }
     return 0;
 }
 
-// The number of the disk write that the last call of that function was, or 0.
-int last_disk_write(const Outcome& r, uint8_t ah)
+// Every file of the folder, by name.
+std::map<std::string, std::string> files_in(const fs::path& folder)
 {
-    int n = 0, last = 0;
-    for (const Call& c : r.calls) {
-        n += writes_to_disk(c);
-        if (c.ah == ah)
-            last = n;
-    }
-    return last;
+    std::map<std::string, std::string> found;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        found[e.path().filename().string()] = testing_support::read_file(e.path());
+    return found;
 }
-
-class Folder {
-public:
-    explicit Folder(const std::map<std::string, std::string>& files)
-        : path_(fs::temp_directory_path() / ("vidprobe-replace-" + std::to_string(::getpid())))
-    {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        for (const auto& [name, text] : files)
-            std::ofstream(path_ / name, std::ios::binary) << text;
-    }
-    ~Folder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-    std::map<std::string, std::string> files() const
-    {
-        std::map<std::string, std::string> found;
-        for (const fs::directory_entry& e : fs::directory_iterator(path_)) {
-            std::ifstream in(e.path(), std::ios::binary);
-            found[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return found;
-    }
-
-private:
-    fs::path path_;
-};
 
 Outcome run(const Writer& w, sim::MachineConfig m, const std::map<std::string, std::string>& files)
 {
-    Folder folder(files);
+    testing_support::DosFolder folder("replace");
+    for (const auto& [name, text] : files)
+        std::ofstream(folder.path() / name, std::ios::binary) << text;
     m.directory = folder.path().string();
     m.stderr_captured = true;
     if (m.stdout_file.empty())
@@ -131,10 +97,9 @@ Outcome run(const Writer& w, sim::MachineConfig m, const std::map<std::string, s
         sim::SimPC pc(m);
         r.status = host_start(pc, w.program, w.args);
         r.errors = pc.error_output;
-        for (const sim::InterruptCall& c : pc.calls_to(0x21))
-            r.calls.push_back({c.in.ah, c.in.bx});
+        r.calls = pc.calls_to(0x21);
     }
-    r.files = folder.files();
+    r.files = files_in(folder.path());
     return r;
 }
 
@@ -288,7 +253,7 @@ TEST(Replacement, SaysWhatEachCauseLeft)
          "VPCAPT: the old OLD.CAP is in OLD.$$0, the capture in OLD.$$$\r\n"},
     };
     // The last rename puts the new file in place; the old one is aside then.
-    int into_place = last_disk_write(run(capt, on(sim::Dos::kernel)), DOS_RENAME);
+    int into_place = last_disk_write(run(capt, on(sim::Dos::kernel)).calls, DOS_RENAME);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim::MachineConfig m = on(c.dos);
@@ -316,83 +281,38 @@ TEST(Replacement, CtrlBreakWhileWritingKeepsTheOldFileAndSaysSo)
     }
 }
 
-// ---- the file a program has open -------------------------------------------
+// ---- the file a program has open (tests/support/open_file_cases.h) ---------
 
-struct OpenCase {
-    const char* name;
-    Writer writer;
-    std::string stdout_file; // "> NAME"
-    int status;
-    std::string error;
-    std::map<std::string, std::string> after; // files that must be so afterwards
-};
-
-std::vector<OpenCase> open_cases()
+// All but the cases that name a drive, which the simulated DOS has not.
+std::vector<OpenFileCase> open_file_cases_on_sim()
 {
-    std::vector<Writer> w = writers();
-    Writer capt_new = {"VPCAPT", vpcapt_program, {"NEW.CAP"}, {}, "NEW.CAP", CAPTURE_BYTES};
-    Writer own_script = {"SCRPLAY", scrplay_program, {"X.BIN"}, {{"X.BIN", "dump x\r\n"}}, "X.BIN", DUMP_BYTES};
-    Writer dump_d = {"SCRPLAY", scrplay_program, {"S.SCR"}, {{"S.SCR", "dump d\r\n"}}, "D.BIN", DUMP_BYTES};
-    Writer capt_other = {"VPCAPT", vpcapt_program, {"NEW.CAP"}, {}, "NEW.CAP", CAPTURE_BYTES};
-    // More lines than standard output's buffer holds, so that some are
-    // written to the file before the dump (a kernel has not yet put the
-    // file's new size in its directory entry then).
-    std::string segment = "scr_video_segment\r\n", shown = "scr_video_segment -> 47104\r\n";
-    std::string lines, six;
-    for (int i = 0; i < 6; ++i) {
-        lines += segment;
-        six += shown;
+    std::vector<OpenFileCase> cases;
+    for (const OpenFileCase& c : testing_support::open_file_cases()) {
+        if (!c.drive)
+            cases.push_back(c);
     }
-    Writer lines_then_dump = {"SCRPLAY", scrplay_program, {"S.SCR"}, {{"S.SCR", lines + "dump d\r\n"}}, "D.BIN",
-                              DUMP_BYTES};
-    return {
-        {"CaptureOntoItsOwnOutput", w[0], "OLD.CAP", EXIT_CANT_CREATE,
-         "VPCAPT: OLD.CAP is this program's standard output", {{"OLD.CAP", ""}}},
-        {"CaptureOntoItsOwnNewOutput", capt_new, "NEW.CAP", EXIT_CANT_CREATE,
-         "VPCAPT: NEW.CAP is this program's standard output", {{"NEW.CAP", ""}}},
-        {"CaptureBesideItsOutput", capt_other, "OUT.TXT", 0, "",
-         {{"OUT.TXT", "Captured this PC in NEW.CAP.\r\n"}}},
-        {"DumpOntoItsOwnOutput", dump_d, "D.BIN", EXIT_CANT_CREATE,
-         "SCRPLAY: line 1: dump: D.BIN is this program's standard output", {{"D.BIN", ""}}},
-        {"DumpOntoItsOwnWrittenOutput", lines_then_dump, "D.BIN", EXIT_CANT_CREATE,
-         "SCRPLAY: line 7: dump: D.BIN is this program's standard output", {{"D.BIN", six}}},
-        {"DumpOntoItsOwnScript", own_script, "", EXIT_CANT_CREATE,
-         "SCRPLAY: line 1: dump: X.BIN is the script being played", {{"X.BIN", "dump x\r\n"}}},
-    };
+    return cases;
 }
 
-// A folder's files for a failure message: a long one by its size.
-std::map<std::string, std::string> shown(std::map<std::string, std::string> files)
-{
-    for (auto& [name, text] : files) {
-        if (text.size() > 64)
-            text = std::to_string(text.size()) + " bytes";
-    }
-    return files;
-}
-
-class OpenFile : public ::testing::TestWithParam<OpenCase> {};
+class OpenFile : public ::testing::TestWithParam<OpenFileCase> {};
 
 TEST_P(OpenFile, IsNeverReplaced)
 {
-    const OpenCase& c = GetParam();
+    const OpenFileCase& c = GetParam();
+    ProgramMain program = std::string(c.program) == "VPCAPT" ? vpcapt_program : scrplay_program;
+    const Writer w = {c.program, program, {c.word}, c.files, c.made, c.made_bytes};
     for (sim::Dos dos : {sim::Dos::kernel, sim::Dos::dosbox}) {
         sim::MachineConfig m = on(dos);
-        m.stdout_file = c.stdout_file;
-        Outcome r = run(c.writer, m);
+        m.stdout_file = c.output;
+        Outcome r = run(w, m);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.errors, c.error.empty() ? "" : c.error + "\r\n");
-        expect_one_line(c.writer, r.errors);
-        std::map<std::string, std::string> expected = c.writer.files;
-        for (const auto& [name, text] : c.after)
-            expected[name] = text;
-        if (c.status == 0)
-            expected[c.writer.target] = r.files[c.writer.target];
-        EXPECT_EQ(shown(r.files), shown(expected));
+        expect_one_line(w, r.errors);
+        testing_support::expect_left(c, r.files);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenFile, ::testing::ValuesIn(open_cases()),
-                         [](const ::testing::TestParamInfo<OpenCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFile, ::testing::ValuesIn(open_file_cases_on_sim()),
+                         [](const ::testing::TestParamInfo<OpenFileCase>& i) { return std::string(i.param.name); });
 
 } // namespace

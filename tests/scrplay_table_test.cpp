@@ -12,11 +12,11 @@
 #include <regex>
 #include <sstream>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DosFolder;
 using testing_support::ScrplayCase;
 using testing_support::read_file;
 
@@ -25,9 +25,7 @@ class ScrplayTable : public ::testing::TestWithParam<ScrplayCase> {};
 TEST_P(ScrplayTable, GivesTheStatusAndTheLines)
 {
     const ScrplayCase& c = GetParam();
-    testing_support::expect_table_case_on_sim(c, scrplay_program, c.output, [](const auto& run, const fs::path& folder) {
-        testing_support::expect_files(run, folder);
-    });
+    testing_support::expect_table_case_on_sim(c, scrplay_program, c.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ScrplayTable, ::testing::ValuesIn(testing_support::scrplay_cases()),
@@ -37,17 +35,15 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ScrplayTable, ::testing::ValuesIn(testing
 // as SCRPLAY refuses one onto its standard output on DOS.
 TEST(ScrplayOutput, ADumpNeverReplacesTheToolsStandardOutput)
 {
-    fs::path folder = fs::temp_directory_path() / ("vidprobe-scrplay-out-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    DosFolder dos_folder("scrplay-out");
+    const fs::path& folder = dos_folder.path();
     std::ofstream(folder / "S.SCR") << "dump d\n";
     std::string command = "cd '" + folder.string() + "' && '" SCRPLAY_TOOL "' --color=never S.SCR >D.BIN 2>err.txt";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 73);
+    EXPECT_EQ(WEXITSTATUS(status), EXIT_CANT_CREATE);
     EXPECT_EQ(read_file(folder / "err.txt"), "scrplay: line 1: dump: D.BIN is this program's standard output\n");
     EXPECT_EQ(read_file(folder / "D.BIN"), "");
-    fs::remove_all(folder);
 }
 
 // A host file that reads as zero bytes for ever is a file, not a device:
@@ -63,9 +59,8 @@ TEST(ScrplayEndlessFile, EndsAtItsFirstLine)
 // its kind, plays to its end; the routines that give a value write it.
 TEST(ScrplayList, EveryRoutinePlaysWithArgumentsOfItsKinds)
 {
-    fs::path folder = fs::temp_directory_path() / ("vidprobe-scrplay-all-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    DosFolder dos_folder("scrplay-all", true);
+    const fs::path& folder = dos_folder.path();
     const std::map<ArgKind, std::string> sample = {
         {ARG_NUMBER, "1"}, {ARG_TEXT, "\"ab\""}, {ARG_REGION, "buf0"}, {ARG_WORD, "all"}};
     std::string script;
@@ -85,8 +80,6 @@ TEST(ScrplayList, EveryRoutinePlaysWithArgumentsOfItsKinds)
     std::string out = "\n" + read_file(folder / "out.txt");
     for (const char* name : {"vid_get_palette", "scr_shadow_buffer", "scr_set_attr_probe", "scr_cell_class"})
         EXPECT_NE(out.find(std::string("\n") + name + " -> "), std::string::npos) << name;
-    if (!HasFailure())
-        fs::remove_all(folder);
 }
 
 // The script language's references, the developers' guide's

@@ -14,6 +14,7 @@ direction flag set.
 
   vidprobe_8086_test.py   (the DOS programs in VIDPROBE_DOS_DIR, or build/dos)
 """
+import copy
 import os
 import sys
 import unittest
@@ -90,15 +91,20 @@ def console_cases():
     ]
 
 
-# The PCs where the direction flag, left set by every interrupt, would
-# change what a string instruction reads or writes: the chip checks' texts,
-# the result line and the help text.
+# The PCs of the table where the direction flag, left set by every
+# interrupt, would change what a string instruction reads or writes: the
+# chip checks' texts, the result line and the help text.
+DIRECTION_PCS = {"tseng text in a 16 KB rom", "s3 without its blank", "a nul in the text", "chinese, resident 7"}
+
+
+# (name, the PC with the flag set, its status, command tail)
 def direction_cases():
-    for name, pc, _ in PCS:
-        if name in ("tseng text in a 16 KB rom", "s3 without its blank", "a nul in the text", "chinese, resident 7"):
-            pc = Pc(pc.adapter, pc.rom, pc.chinese_bx, pc.resident, direction_set=True)
-            yield name, pc, ""
-            yield name, pc, " /?"
+    for name, pc, status in PCS:
+        if name in DIRECTION_PCS:
+            pc = copy.copy(pc)
+            pc.direction_set = True
+            yield name, pc, status, ""
+            yield name, pc, status, " /?"
 
 
 def read(path):
@@ -155,10 +161,12 @@ class VidprobeBefore386(unittest.TestCase):
                 self.assert_as_on_a_386(self.run_on(pc, 8086, tail, stdout), on_386, 8086)
 
     def test_clears_the_direction_flag_after_every_interrupt(self):
-        for name, pc, tail in direction_cases():
+        cases = list(direction_cases())
+        self.assertEqual({name for name, _, _, _ in cases}, DIRECTION_PCS, "each a PC of the table")
+        for name, pc, status, tail in cases:
             with self.subTest(f"{name}, {tail!r}"):
                 on_386 = self.run_on(pc, 386, tail)
-                self.assertEqual(on_386.status, next(s for n, _, s in PCS if n == name), "the 386 clears it too")
+                self.assertEqual(on_386.status, status, "the 386 clears it too")
                 self.assert_as_on_a_386(self.run_on(pc, 8086, tail), on_386, 8086)
                 silent = self.run_on(pc, 286, " nomsg")
                 self.assertEqual((silent.status, bytes(silent.output)), (on_386.status, b""))

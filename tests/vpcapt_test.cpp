@@ -17,27 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <filesystem>
-#include <unistd.h>
 
 using namespace testing_support;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class Folder {
-public:
-    Folder() : path_(fs::temp_directory_path() / ("vidprobe-capture-" + std::to_string(::getpid())))
-    {
-        fs::create_directories(path_);
-    }
-    ~Folder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct Captured {
     int status;
@@ -49,7 +32,7 @@ struct Captured {
 // VPCAPT PC.CAP on the machine, standard output and error taken aside.
 Captured capture(sim::MachineConfig c)
 {
-    Folder folder;
+    DosFolder folder("capture");
     c.directory = folder.path().string();
     c.stdout_redirected = true;
     c.stderr_captured = true;
@@ -189,7 +172,7 @@ TEST_P(CaptureOf, AsksAsVidprobeAsksAndNeverSendsTheRequest)
     VidprobeRun v = vidprobe(GetParam().config, {"nomsg"});
     sim::MachineConfig c = GetParam().config;
     c.stdout_redirected = true;
-    Folder folder;
+    DosFolder folder("capture");
     c.directory = folder.path().string();
     sim::SimPC pc(c);
     std::vector<uint8_t> before;
@@ -245,8 +228,7 @@ class VpcaptTable : public ::testing::TestWithParam<testing_support::VpcaptCase>
 TEST_P(VpcaptTable, GivesTheStatusTheLinesAndTheFiles)
 {
     const testing_support::VpcaptCase& c = GetParam();
-    testing_support::expect_table_case_on_sim(c, vpcapt_program, testing_support::expected_output(c),
-                                              [](const auto& run, const fs::path& folder) { expect_files(run, folder); });
+    testing_support::expect_table_case_on_sim(c, vpcapt_program, testing_support::expected_output(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, VpcaptTable, ::testing::ValuesIn(testing_support::vpcapt_cases()),

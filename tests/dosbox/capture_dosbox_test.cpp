@@ -10,17 +10,19 @@
 #include "tests/support/dos_batch.h"
 #include "tests/support/dosbox_session.h"
 #include "tests/support/dosbox_table_case.h"
+#include "tests/support/open_file_cases.h"
 #include "tests/support/vpcapt_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <map>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::OpenFileCase;
 
 // The plain set-up's capture against the one kept for this machine type.
 void check_recorded(const std::string& machine, const fs::path& capture)
@@ -90,45 +92,51 @@ TEST(CaptureOnDosbox, TwentyEightRowsReplayAsVidprobeRanThere)
         dosbox::remove_folder(s.folder);
 }
 
-// "VPCAPT X.CAP > X.CAP" and the like: DOS holds the target open as the
-// program's standard output, which VPCAPT and SCRPLAY's dump then refuse
-// to replace (on DOSBox's FAT driver that loses the file's clusters), in
-// any form of the name; a file beside it is written as ever.
-TEST(CaptureOnDosbox, NeverReplacesTheFileItsOutputGoesTo)
+// The files VPCAPT and SCRPLAY have open, which they never replace
+// (tests/support/open_file_cases.h): every case in one session and one
+// folder, which their names share.
+TEST(CaptureOnDosbox, NeverReplacesAFileItHasOpen)
 {
-    struct Run {
-        std::string command, output;
-        int status;
-        std::string error;
-    };
-    const Run runs[] = {
-        {"VPCAPT.COM OLD.CAP", "OLD.CAP", 73, "VPCAPT: OLD.CAP is this program's standard output"},
-        {"VPCAPT.COM new.cap", "NEW.CAP", 73, "VPCAPT: NEW.CAP is this program's standard output"},
-        {"VPCAPT.COM C:\\PATH.CAP", "PATH.CAP", 73, "VPCAPT: C:\\PATH.CAP is this program's standard output"},
-        {"SCRPLAY.COM S.SCR", "D.BIN", 73, "SCRPLAY: line 1: dump: D.BIN is this program's standard output"},
-        {"VPCAPT.COM BESIDE.CAP", "OUT.TXT", 0, ""},
-    };
+    const std::vector<OpenFileCase> cases = testing_support::open_file_cases();
+    std::map<std::string, std::string> owner; // a name to the case that uses it
+    for (const OpenFileCase& c : cases) {
+        std::vector<std::string> names = {c.output, c.made};
+        for (const auto& [name, bytes] : files_after(c))
+            names.push_back(name);
+        for (const std::string& name : names) {
+            auto [at, fresh] = owner.emplace(name, c.name);
+            ASSERT_TRUE(name.empty() || fresh || at->second == c.name) << name << " is " << at->second << "'s and " << c.name << "'s";
+        }
+    }
     dosbox::Session s;
     s.machine = "vgaonly";
-    s.folder = dosbox::fresh_folder("capture-own-output");
+    s.folder = dosbox::fresh_folder("capture-open-files");
     for (const char* program : {"VPCAPT.COM", "SCRPLAY.COM", "ERRTO.COM"})
         dosbox::copy_program(s, program);
-    std::ofstream(s.folder / "OLD.CAP") << "an old capture";
-    std::ofstream(s.folder / "S.SCR") << "dump d\r\n";
-    for (size_t i = 0; i < std::size(runs); ++i) {
-        s.lines.push_back("ERRTO " + dosbox::numbered("E", i, ".TXT") + " " + runs[i].command + " > " + runs[i].output);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const OpenFileCase& c = cases[i];
+        for (const auto& [name, bytes] : c.files)
+            std::ofstream(s.folder / name, std::ios::binary) << bytes;
+        std::string line = "ERRTO " + dosbox::numbered("E", i, ".TXT") + " " + c.program + ".COM " + c.word;
+        s.lines.push_back(c.output.empty() ? line : line + " > " + c.output);
         s.lines.push_back(dosbox::save_errorlevel(dosbox::numbered("V", i, ".TXT")));
     }
     std::string problem;
     ASSERT_TRUE(dosbox::run(s, problem)) << problem;
-    for (size_t i = 0; i < std::size(runs); ++i) {
-        const Run& r = runs[i];
-        SCOPED_TRACE(r.command);
-        EXPECT_EQ(dosbox::read_number(s.folder / dosbox::numbered("V", i, ".TXT")), r.status);
-        EXPECT_EQ(dosbox::read_file(s.folder / dosbox::numbered("E", i, ".TXT")), r.error.empty() ? "" : r.error + "\r\n");
-        EXPECT_EQ(dosbox::read_file(s.folder / r.output), r.status == 0 ? "Captured this PC in BESIDE.CAP.\r\n" : "");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const OpenFileCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dosbox::read_number(s.folder / dosbox::numbered("V", i, ".TXT")), c.status);
+        EXPECT_EQ(dosbox::read_file(s.folder / dosbox::numbered("E", i, ".TXT")), c.error.empty() ? "" : c.error + "\r\n");
+        testing_support::Files left;
+        for (const auto& [name, bytes] : files_after(c)) {
+            if (fs::exists(s.folder / name))
+                left[name] = dosbox::read_file(s.folder / name);
+        }
+        if (!c.made.empty() && fs::exists(s.folder / c.made))
+            left[c.made] = dosbox::read_file(s.folder / c.made);
+        testing_support::expect_left(c, left);
     }
-    EXPECT_EQ(dosbox::read_file(s.folder / "BESIDE.CAP").size(), 65664u);
     for (const fs::directory_entry& e : fs::directory_iterator(s.folder))
         EXPECT_NE(e.path().extension().string().substr(0, 2), ".$") << e.path().filename() << " left behind";
     if (!HasFailure())

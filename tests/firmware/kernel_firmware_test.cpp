@@ -3,17 +3,26 @@
 // write-protected disk or given a device's name, one line and the failed
 // step's status, nothing asked of the user; a replaced file never lost,
 // whatever fails and whenever Ctrl-Break comes.
+#include "capture/capture_format.h"
+#include "capture/vpcapt.h"
 #include "runtime/sysexits.h"
 #include "machine/bios.h"
+#include "tools/host_start.h"
 #include "tests/firmware/firmware_session.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/disk_writes.h"
+#include "tests/support/open_file_cases.h"
+#include "tests/support/sim_machines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
 using namespace firmware;
+using testing_support::OpenFileCase;
 
 // One machine of each emulator.
 std::vector<Machine> one_of_each()
@@ -113,13 +122,37 @@ TEST_P(KernelOnFirmware, NoDeviceOpenedAsAFile)
                              "VPCAPT: CON: is the name of a DOS device, not of a file"}});
 }
 
-const std::string OLD = "an old capture";
-constexpr size_t CAPTURE_BYTES = 65664;
+// The job booted, its one command ending with `status` and, unless it is
+// "", `line` on the screen; no fault.
+void expect_one_run(const Machine& m, const Job& job, Report& r, int status, const std::string& line)
+{
+    std::string problem;
+    ASSERT_TRUE(run(m, job, r, problem)) << problem;
+    EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+    ASSERT_EQ(r.exits.size(), 1u);
+    EXPECT_EQ(r.exits[0].status, status);
+    if (!line.empty()) {
+        EXPECT_TRUE(page_has(r, line)) << line;
+    }
+}
 
-// The rename into place is VPCAPT's eighth write to the disk, after the
-// temporary's create, its header, its four ROM chunks and the old file's
-// rename aside; the old file's delete comes last.
-constexpr int RENAME_INTO_PLACE = 8;
+const std::string OLD = "an old capture";
+
+// The disk write that puts VPCAPT's new file in place, as the simulated
+// PC's DOS kernel counts them: the last rename, the old file aside then.
+int rename_into_place()
+{
+    testing_support::DosFolder folder("rename-into-place");
+    std::ofstream(folder.path() / "OLD.CAP", std::ios::binary) << OLD;
+    sim::MachineConfig m = testing_support::vga_machine();
+    m.dos = sim::Dos::kernel;
+    m.directory = folder.path().string();
+    m.stdout_redirected = true;
+    m.stderr_captured = true;
+    sim::SimPC pc(m);
+    host_start(pc, vpcapt_program, {"OLD.CAP"});
+    return testing_support::last_disk_write(pc.calls_to(0x21), DOS_RENAME);
+}
 
 struct Faulted {
     const char* name;
@@ -139,12 +172,14 @@ struct Faulted {
 // both named by the one error line.
 TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
 {
+    const int into_place = rename_into_place();
+    ASSERT_GT(into_place, 0);
     const Faulted cases[] = {
-        {"a write fault at the rename into place", RENAME_INTO_PLACE, 1, 0, 0, 73,
+        {"a write fault at the rename into place", into_place, 1, 0, 0, EXIT_CANT_CREATE,
          "VPCAPT: cannot create OLD.CAP: drive C: had a write fault", {"OLD.CAP"}, true},
-        {"a disk that fails from there on", RENAME_INTO_PLACE, 0xFFFF, 0, 0, 73,
+        {"a disk that fails from there on", into_place, 0xFFFF, 0, 0, EXIT_CANT_CREATE,
          "VPCAPT: the old OLD.CAP is in OLD.$$0, the capture in OLD.$$$", {"OLD.$$$", "OLD.$$0"}, false},
-        {"Ctrl-Break at the capture's second write", 0, 1, 2, DOS_WRITE, 75,
+        {"Ctrl-Break at the capture's second write", 0, 1, 2, DOS_WRITE, EXIT_INTERRUPTED,
          "VPCAPT: Ctrl-Break: OLD.CAP left as it was", {"OLD.CAP"}, true},
         {"Ctrl-Break at the rename into place, too late to undo", 0, 1, 2, DOS_RENAME, 0, "", {"OLD.CAP"},
          false},
@@ -161,14 +196,7 @@ TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
         job.files["OLD.CAP"] = OLD;
         job.commands.push_back({"VPCAPT.COM", " OLD.CAP"});
         Report r;
-        std::string problem;
-        ASSERT_TRUE(run(GetParam(), job, r, problem)) << problem;
-        EXPECT_TRUE(r.faults.empty()) << r.faults[0];
-        ASSERT_EQ(r.exits.size(), 1u);
-        EXPECT_EQ(r.exits[0].status, c.status);
-        if (!c.line.empty()) {
-            EXPECT_TRUE(page_has(r, c.line)) << c.line;
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_one_run(GetParam(), job, r, c.status, c.line));
         std::vector<std::string> names = r.names;
         names.erase(std::remove(names.begin(), names.end(), "VPCAPT.COM"), names.end());
         std::sort(names.begin(), names.end());
@@ -177,39 +205,43 @@ TEST_P(KernelOnFirmware, AReplacementLosesNothingAtAnyCause)
         auto contents = [&](const std::string& name) { return r.files.count(name) ? r.files[name] : job.files[name]; };
         if (c.names.size() == 2) {
             EXPECT_EQ(contents("OLD.$$0"), OLD);
-            EXPECT_EQ(contents("OLD.$$$").size(), CAPTURE_BYTES);
+            EXPECT_EQ(contents("OLD.$$$").size(), CAPTURE_FILE_BYTES);
         } else if (c.old_kept) {
             EXPECT_EQ(contents("OLD.CAP"), OLD);
         } else {
-            EXPECT_EQ(contents("OLD.CAP").size(), CAPTURE_BYTES);
+            EXPECT_EQ(contents("OLD.CAP").size(), CAPTURE_FILE_BYTES);
         }
     }
 }
 
-// Standard output on the target, and a dump onto its own script: refused
-// before anything is written, the file as it was.
+// The files VPCAPT and SCRPLAY have open, which they never replace
+// (tests/support/open_file_cases.h), each case a boot.  A file the monitor
+// does not send is the job's as it was; one that must be so was never
+// written.
 TEST_P(KernelOnFirmware, NoFileReplacedThatTheProgramHasOpen)
 {
-    Job job;
-    job.dos_kernel = true;
-    for (const char* program : {"VPCAPT.COM", "SCRPLAY.COM"})
+    for (const OpenFileCase& c : testing_support::open_file_cases()) {
+        SCOPED_TRACE(c.name);
+        std::string program = std::string(c.program) + ".COM";
+        Job job;
+        job.dos_kernel = true;
+        job.files = c.files;
         job.files[program] = built_file(program);
-    job.files["X.BIN"] = "dump x\r\n";
-    job.stdout_name = "OUT.CAP";
-    job.commands.push_back({"VPCAPT.COM", " OUT.CAP", true});
-    job.commands.push_back({"SCRPLAY.COM", " X.BIN"});
-    Report r;
-    std::string problem;
-    ASSERT_TRUE(run(GetParam(), job, r, problem)) << problem;
-    EXPECT_TRUE(r.faults.empty()) << r.faults[0];
-    ASSERT_EQ(r.exits.size(), 2u);
-    EXPECT_EQ(r.exits[0].status, 73);
-    EXPECT_EQ(r.exits[1].status, 73);
-    EXPECT_TRUE(page_has(r, "VPCAPT: OUT.CAP is this program's standard output"));
-    EXPECT_TRUE(page_has(r, "SCRPLAY: line 1: dump: X.BIN is the script being played"));
-    EXPECT_EQ(r.files["OUT.CAP"], "");
-    EXPECT_EQ(r.files.count("X.BIN"), 0u) << "the script was touched";
-    EXPECT_NE(std::find(r.names.begin(), r.names.end(), "X.BIN"), r.names.end());
+        job.stdout_name = c.output;
+        job.commands.push_back({program, " " + c.word, !c.output.empty()});
+        Report r;
+        ASSERT_NO_FATAL_FAILURE(expect_one_run(GetParam(), job, r, c.status, c.error));
+        testing_support::Files left;
+        for (const std::string& name : r.names) {
+            if (name != program)
+                left[name] = r.files.count(name) ? r.files[name] : job.files[name];
+        }
+        testing_support::expect_left(c, left);
+        testing_support::Files after = files_after(c);
+        for (const auto& [name, bytes] : c.files) {
+            EXPECT_FALSE(after[name] == bytes && r.files.count(name)) << name << " was written";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, KernelOnFirmware, ::testing::ValuesIn(one_of_each()),

@@ -4,21 +4,21 @@
 #define VIDPROBE_TESTS_SUPPORT_CAPTURE_FILES_H
 
 #include "sim/sim_pc.h"
+#include "tests/support/case_folder.h"
 #include "tools/capture_machine.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 namespace testing_support {
 
 inline std::vector<uint8_t> file_bytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = read_file(path);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 inline sim::MachineConfig replayed(const std::vector<uint8_t>& bytes)

@@ -1,8 +1,9 @@
 // The folder a table case of a DOS program runs in, the same for the host
 // build and for DOSBox: text files, read-only files, subfolders, links, and
 // a disk with little room; the check that afterwards every one of them is
-// as it was made, but the file the program was asked to write; and a
-// file's bytes, as every test reads them.
+// as it was made, but the file the program was asked to write; a fresh
+// folder for a test's DOS files; and a file's bytes, as every test reads
+// them.
 #ifndef VIDPROBE_TESTS_CASE_FOLDER_H
 #define VIDPROBE_TESTS_CASE_FOLDER_H
 
@@ -14,9 +15,37 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace testing_support {
+
+// A fresh folder for DOS's files, named for the process and `name`, and
+// removed afterwards; with `kept_on_failure`, kept for a look when the test
+// has failed.
+class DosFolder {
+public:
+    explicit DosFolder(const std::string& name, bool kept_on_failure = false)
+        : path_(std::filesystem::temp_directory_path() / ("vidprobe-" + std::to_string(::getpid()) + "-" + name)),
+          kept_on_failure_(kept_on_failure)
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~DosFolder()
+    {
+        if (!(kept_on_failure_ && ::testing::Test::HasFailure()))
+            std::filesystem::remove_all(path_);
+    }
+    DosFolder(const DosFolder&) = delete;
+    DosFolder& operator=(const DosFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    bool empty() const { return std::filesystem::is_empty(path_); }
+
+private:
+    std::filesystem::path path_;
+    bool kept_on_failure_;
+};
 
 struct FolderEntry {
     enum Kind { TEXT, READ_ONLY, SUBFOLDER, LINK, ROOM } kind;

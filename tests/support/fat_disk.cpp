@@ -1,6 +1,8 @@
 #include "tests/support/fat_disk.h"
 
+#include "capture/capture_format.h"
 #include "runtime/sysexits.h"
+#include "tests/support/scrplay_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char IMAGE[] = "DISK.IMG";
-constexpr size_t CAPTURE_BYTES = 65664;
-constexpr size_t DUMP_BYTES = 8004;        // scrplay's: two screens and the cursor
+using testing_support::DUMP_BYTES;
 constexpr size_t SCREEN_DUMP_BYTES = 4004; // SCRDUMP's: the screen and the cursor
 
 bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
@@ -134,7 +135,7 @@ void expect_image(const dosbox::Session& s, const std::vector<ImageFile>& files)
         if (f.kind == ImageFile::BYTES) {
             EXPECT_TRUE(bytes == f.bytes) << "changed: " << bytes.size() << " bytes, not " << f.bytes.size();
         } else {
-            EXPECT_EQ(bytes.size(), f.kind == ImageFile::CAPTURE ? CAPTURE_BYTES : DUMP_BYTES);
+            EXPECT_EQ(bytes.size(), f.kind == ImageFile::CAPTURE ? CAPTURE_FILE_BYTES : DUMP_BYTES);
             if (f.kind == ImageFile::CAPTURE) {
                 EXPECT_EQ(bytes.substr(0, 8), "VPCAPT\r\n");
             }

@@ -17,6 +17,10 @@
 
 namespace testing_support {
 
+// A dump's bytes (player/player.h): the text page shown, the shadow screen
+// and the cursor.
+constexpr size_t DUMP_BYTES = 8004;
+
 struct ScrplayCase {
     const char* name;
     std::vector<FolderEntry> entries;
@@ -121,7 +125,7 @@ inline void expect_files(const ScrplayCase& c, const std::filesystem::path& fold
         EXPECT_EQ(read_file(folder / c.kept), entry_text(c, c.kept)) << c.kept << " changed";
     }
     if (!c.made.empty()) {
-        EXPECT_EQ(read_file(folder / c.made).size(), 8004u) << c.made;
+        EXPECT_EQ(read_file(folder / c.made).size(), DUMP_BYTES) << c.made;
     }
     expect_entries_kept(c, folder, c.made);
 }

@@ -14,10 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -51,24 +49,22 @@ private:
 };
 
 // The case run in a fresh folder on both DOS versions, `output` expected
-// on standard output; `expect_files` checks the folder after each run.
+// on standard output; the table's `expect_files` checks the folder after
+// each run, which a failure keeps.
 // The simulated DOS keeps its files in a host folder, whose folders only
 // / parts: the case's \ is given to it, and expected from it, as /.
-template <typename Case, typename Check>
-void expect_table_case_on_sim(const Case& c, ProgramMain program, const std::string& output, Check expect_files)
+template <typename Case>
+void expect_table_case_on_sim(const Case& c, ProgramMain program, const std::string& output)
 {
     std::string tail;
     for (const std::string& arg : c.args)
         tail += " " + arg;
     for (int dos_version : {5, 2}) {
         SCOPED_TRACE("DOS " + std::to_string(dos_version));
-        namespace fs = std::filesystem;
-        fs::path folder = fs::temp_directory_path() / ("vidprobe-table-" + std::to_string(::getpid())) / c.name;
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        set_up_folder(c, folder);
+        DosFolder folder(std::string(c.name) + "-DOS" + std::to_string(dos_version), true);
+        set_up_folder(c, folder.path());
         sim::MachineConfig m = vga_machine();
-        m.directory = folder.string();
+        m.directory = folder.path().string();
         m.stdout_redirected = true;
         m.stderr_captured = true;
         m.dos_version = dos_version;
@@ -82,9 +78,7 @@ void expect_table_case_on_sim(const Case& c, ProgramMain program, const std::str
         EXPECT_EQ(pc.error_output, with_host_slashes(c.error.empty() ? "" : c.error + "\r\n"));
         EXPECT_EQ(pc.redirected_output, with_host_slashes(output.empty() ? "" : output + "\r\n"));
         expect_lines_fit_the_screen(pc.error_output + pc.redirected_output);
-        expect_files(c, folder);
-        if (!::testing::Test::HasFailure())
-            fs::remove_all(folder.parent_path());
+        expect_files(c, folder.path());
     }
 }
 

@@ -8,6 +8,7 @@
 #ifndef VIDPROBE_TESTS_VPCAPT_CASES_H
 #define VIDPROBE_TESTS_VPCAPT_CASES_H
 
+#include "capture/capture_format.h"
 #include "runtime/sysexits.h"
 #include "tests/support/case_folder.h"
 
@@ -96,7 +97,7 @@ inline void expect_files(const VpcaptCase& c, const std::filesystem::path& folde
     auto text = [&](const std::string& name) { return read_file(folder / with_host_slashes(name)); };
     if (!c.made.empty()) {
         std::string bytes = text(c.made);
-        EXPECT_EQ(bytes.size(), 65664u) << c.made;
+        EXPECT_EQ(bytes.size(), CAPTURE_FILE_BYTES) << c.made;
         EXPECT_EQ(bytes.substr(0, 8), "VPCAPT\r\n") << c.made;
     }
     if (!c.kept.empty()) {
