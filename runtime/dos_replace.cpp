@@ -141,9 +141,11 @@ bool handle_has(int handle, const FileMark& target)
 
 // A kernel keeps the size of a file being written in the handle's own
 // entry until a handle on the file is closed: closing a duplicate (45h,
-// 3Eh) writes it to the directory entry, as DOS 2 commits a file.
+// 3Eh) writes it to the directory entry, as DOS 2 commits a file.  A seek
+// first writes out what DOSBox's DOS still holds in its host buffer.
 void commit(int handle)
 {
+    seek(handle, SEEK_FROM_HERE, 0, 0);
     RegisterSet r = handle_call(function_ax(DOS_DUPLICATE_HANDLE), handle);
     if (!r.carry)
         dos_close(r.ax);

@@ -63,8 +63,8 @@ inline std::vector<OpenFileCase> open_file_cases()
          {{"OUT.TXT", "Captured this PC in BESIDE.CAP.\r\n"}}, "BESIDE.CAP", CAPTURE_FILE_BYTES},
         {"DumpOntoItsOwnOutput", "SCRPLAY", {{"S.SCR", "dump d\r\n"}}, "S.SCR", "D.BIN", EXIT_CANT_CREATE,
          "SCRPLAY: line 1: dump: D.BIN" + is_output, {{"D.BIN", ""}}},
-        {"DumpOntoItsOwnWrittenOutput", "SCRPLAY", {{"S.SCR", lines + "dump d\r\n"}}, "S.SCR", "D.BIN",
-         EXIT_CANT_CREATE, "SCRPLAY: line 7: dump: D.BIN" + is_output, {{"D.BIN", shown}}},
+        {"DumpOntoItsOwnWrittenOutput", "SCRPLAY", {{"T.SCR", lines + "dump e\r\n"}}, "T.SCR", "E.BIN",
+         EXIT_CANT_CREATE, "SCRPLAY: line 7: dump: E.BIN" + is_output, {{"E.BIN", shown}}},
         {"DumpOntoItsOwnScript", "SCRPLAY", {{"X.BIN", "dump x\r\n"}}, "X.BIN", "", EXIT_CANT_CREATE,
          "SCRPLAY: line 1: dump: X.BIN is the script being played", {{"X.BIN", "dump x\r\n"}}},
     };
